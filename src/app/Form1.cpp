@@ -1,0 +1,190 @@
+#include "Form1.h"
+
+#include "ui_Form1.h"
+
+#include "app/LaunchSettings.h"
+#include "image/CreateCommand.h"
+#include "info/About.h"
+#include "info/ReadMe.h"
+#include "platform/Platform.h"
+#include "selection/Navigation.h"
+#include "selection/SelectionFigures.h"
+#include "transfer/Send.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+namespace {
+Form1* mainWindow = nullptr;
+}
+
+Form1::Form1(Platform& platform, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()), platform_(platform)
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The places were made for a narrow 8 point face; the default face here is wider, so
+    // take it at 8 points and slightly condensed to keep the captions whole. Each control
+    // is set itself, since themes give some kinds of control a font of their own.
+    for (QWidget* control : ui_->centralwidget->findChildren<QWidget*>()) {
+        QFont narrow = control->font();
+        narrow.setPointSize(8);
+        narrow.setStretch(QFont::SemiCondensed);
+        control->setFont(narrow);
+    }
+    // Client area of 364 x 230 pixels below the menu bar.
+    resize(364, 230 + menuBar()->sizeHint().height());
+    mainWindow = this;
+
+    figures_ = std::make_unique<SelectionFigures>(*this);
+    navigation_ = std::make_unique<Navigation>(*this, platform_);
+    create_ = std::make_unique<CreateCommand>(*this);
+
+    connect(ui_->Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
+    connect(ui_->Dir1, &FolderList::openRequested, navigation_.get(), &Navigation::openFolder);
+    connect(ui_->Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
+    connect(ui_->Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
+    connect(ui_->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(ui_->Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(ui_->Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(ui_->ABT, &QAction::triggered, this, &Form1::Abt_Click);
+    connect(ui_->VRM, &QAction::triggered, this, &Form1::VRM_Click);
+    connect(ui_->Snd, &QAction::triggered, this, &Form1::Snd_Click);
+    connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
+
+    Form_Load();
+}
+
+Form1::~Form1()
+{
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
+
+Form1* Form1::instance()
+{
+    return mainWindow;
+}
+
+QString Form1::programFolder() const
+{
+    return ui_->Dir2->path();
+}
+
+void Form1::Form_Load()
+{
+    const QString startFolder = platform_.currentFolder();
+    ui_->Dir2->display(startFolder, {});
+    restoreLaunchSettings(platform_, startFolder);
+    navigation_->start(startFolder);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+void Form1::Form_Unload()
+{
+    if (mainWindow == this)
+        mainWindow = nullptr;
+    about_.reset();
+    emit unloaded();
+    QCoreApplication::quit();
+}
+
+QList<QWidget*> Form1::selectionControls() const
+{
+    return {ui_->File1,  ui_->Combo1, ui_->Combo2,  ui_->Combo3, ui_->Label1,
+            ui_->Label2, ui_->Label3, ui_->Option1, ui_->Option2};
+}
+
+QList<QWidget*> Form1::namingControls() const
+{
+    return {ui_->Label4, ui_->Combo4, ui_->Label5};
+}
+
+static void setShown(const QList<QWidget*>& widgets, bool shown)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(shown);
+}
+
+void Form1::cre_Click()
+{
+    setShown(selectionControls(), true);
+    setShown(namingControls(), false);
+    ui_->Command2->hide();
+    ui_->Command2->setEnabled(true);
+    ui_->Command1->show();
+    ui_->Command1->setEnabled(true);
+    ui_->Command3->hide();
+    ui_->File2->hide();
+}
+
+void Form1::Command2_Click()
+{
+    setShown(selectionControls(), true);
+    setShown(namingControls(), false);
+    ui_->Command2->hide();
+    ui_->Command2->setEnabled(true);
+    ui_->Command1->setEnabled(true);
+    ui_->Command3->hide();
+}
+
+void Form1::Snd_Click()
+{
+    setShown(selectionControls(), false);
+    ui_->Command2->hide();
+    ui_->Command1->hide();
+    ui_->Command3->show();
+    ui_->File2->show();
+}
+
+void Form1::showNamingView()
+{
+    setShown(selectionControls(), false);
+    setShown(namingControls(), true);
+    ui_->Command2->show();
+}
+
+void Form1::Drive1_Change()
+{
+    navigation_->driveChosen();
+}
+
+void Form1::Option1_Click()
+{
+    figures_->recolour();
+}
+
+void Form1::Option2_Click()
+{
+    Option1_Click();
+}
+
+void Form1::Command1_Click()
+{
+    create_->run();
+}
+
+void Form1::Command3_Click()
+{
+    Send::SendImage();
+}
+
+void Form1::Abt_Click()
+{
+    if (!about_)
+        about_ = std::make_unique<About>();
+    about_->showCentredOn(*this);
+    if (about_ && about_->closedByCloseBox())
+        about_.reset();
+}
+
+void Form1::VRM_Click()
+{
+    viewReadMe(platform_, programFolder());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class Form1;
+}
+class About;
+class CreateCommand;
+class Navigation;
+class Platform;
+class SelectionFigures;
+
+// The one main window. Its controls are the model: handlers read back what others left there.
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(Platform& platform, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The program-wide reference to the main window; null once it has been unloaded.
+    static Form1* instance();
+
+    Ui::Form1& ui() { return *ui_; }
+    Platform& platform() { return platform_; }
+    QString programFolder() const;
+
+    // The folder the selected games are taken from, as a folder prefix.
+    QString SourceFolder;
+    // The games collected for the next image (see PendingList.h).
+    QString PendingList;
+
+    void cre_Click();
+    void Snd_Click();
+    void Command2_Click();
+    void showNamingView();
+
+    void Drive1_Change();
+    void Option1_Click();
+    void Option2_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Abt_Click();
+    void VRM_Click();
+
+    About* aboutDialog() const { return about_.get(); }
+    Navigation& navigation() { return *navigation_; }
+    SelectionFigures& figures() { return *figures_; }
+
+signals:
+    // The window has been closed; whatever waits on it must let go.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    QList<QWidget*> selectionControls() const;
+    QList<QWidget*> namingControls() const;
+
+    std::unique_ptr<Ui::Form1> ui_;
+    Platform& platform_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<SelectionFigures> figures_;
+    std::unique_ptr<CreateCommand> create_;
+    std::unique_ptr<About> about_;
+};

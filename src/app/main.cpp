@@ -1,0 +1,13 @@
+#include "app/Form1.h"
+#include "platform/SystemPlatform.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    SystemPlatform platform;
+    Form1 window(platform);
+    window.show();
+    return app.exec();
+}

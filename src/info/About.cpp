@@ -1,0 +1,50 @@
+#include "About.h"
+
+#include "ui_About.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+// Designer keeps whole points only, and the old bitmap fonts are rarely installed: ask for
+// the size exactly and let a face of the same kind stand in.
+void setLabelFont(QLabel& label, qreal points, QFont::StyleHint kind)
+{
+    QFont font = label.font();
+    if (points > 0)
+        font.setPointSizeF(points);
+    font.setStyleHint(kind);
+    label.setFont(font);
+}
+
+} // namespace
+
+About::About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::About>())
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(120, 147); // client area of 1800 x 2205 twips
+    setLabelFont(*ui_->Label1, 0, QFont::SansSerif);
+    setLabelFont(*ui_->Label3, 0, QFont::SansSerif);
+    setLabelFont(*ui_->Label4, 6.75, QFont::Serif);
+    setLabelFont(*ui_->Label7, 8.25, QFont::SansSerif);
+    connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+About::~About() = default;
+
+void About::showCentredOn(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect own = frameGeometry();
+    const double top = outer.top() + outer.height() / 2.0 - own.height() / 2.0;
+    const double left = outer.left() + outer.width() / 2.0 - own.width() / 2.0;
+    move(qRound(left), qRound(top));
+    exec();
+}
+
+void About::closeEvent(QCloseEvent* event)
+{
+    closedByCloseBox_ = true;
+    QDialog::closeEvent(event);
+}

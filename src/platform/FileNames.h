@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// `folder` followed by the platform's separator, unless it already ends in one (a root does).
+QString folderPrefix(const QString& folder);
+
+// The name of the entry in `folder` that equals `name` without regard to case; the exact
+// match wins when several differ only by case. Empty when there is none.
+QString findNameCaseBlind(const QString& folder, const QString& name);
+
+// Sorts file names the way a user reads them: case-blind, numbers by value.
+void sortNames(QStringList& names);

@@ -1,0 +1,47 @@
+#include "SystemPlatform.h"
+
+#include "FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+QString SystemPlatform::volumeOf(const QString& path) const
+{
+    const QStorageInfo storage(path);
+    return storage.isValid() ? storage.rootPath() : QString();
+}
+
+std::optional<FolderContents> SystemPlatform::readFolder(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+        return std::nullopt;
+    const QDir dir(path);
+    FolderContents contents;
+    contents.folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    contents.games = dir.entryList({QStringLiteral("*.GB*")}, QDir::Files, QDir::NoSort);
+    // The folder may vanish between the check and the listing; an empty listing of a
+    // folder that no longer exists must not pass for an empty folder.
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    sortNames(contents.folders);
+    sortNames(contents.games);
+    return contents;
+}
+
+QString SystemPlatform::currentFolder() const
+{
+    return QDir::currentPath();
+}
+
+bool SystemPlatform::setCurrentFolder(const QString& path)
+{
+    return QDir::setCurrent(path);
+}
+
+QString SystemPlatform::findFile(const QString& folder, const QString& name) const
+{
+    const QString found = findNameCaseBlind(folder, name);
+    return found.isEmpty() ? QString() : folderPrefix(folder) + found;
+}

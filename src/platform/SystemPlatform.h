@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform.h"
+
+// The machine the program runs on.
+class SystemPlatform : public Platform
+{
+public:
+    QList<Volume> volumes() const override;
+    QString volumeOf(const QString& path) const override;
+    std::optional<FolderContents> readFolder(const QString& path) const override;
+    QString currentFolder() const override;
+    bool setCurrentFolder(const QString& path) override;
+    QString findFile(const QString& folder, const QString& name) const override;
+    QString findProgram(const QString& folder, const QString& name) const override;
+    void prepareTransferRun(QProcess& process) const override;
+    bool openTextFile(const QString& path) override;
+};

@@ -1,0 +1,45 @@
+#include "SystemPlatform.h"
+
+#include "FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+
+#include <windows.h>
+
+QList<Volume> SystemPlatform::volumes() const
+{
+    QList<Volume> result;
+    for (const QFileInfo& drive : QDir::drives()) {
+        const QStorageInfo storage(drive.absoluteFilePath());
+        result.append({drive.absoluteFilePath(), storage.isValid() ? storage.name() : QString()});
+    }
+    return result;
+}
+
+QString SystemPlatform::findProgram(const QString& folder, const QString& name) const
+{
+    static const QStringList extensions = {QStringLiteral(".exe"), QStringLiteral(".com"),
+                                           QStringLiteral(".bat"), QStringLiteral(".cmd")};
+    for (const QString& extension : extensions) {
+        const QString found = findFile(folder, name + extension);
+        if (QFileInfo(found).isFile())
+            return found;
+    }
+    return {};
+}
+
+void SystemPlatform::prepareTransferRun(QProcess& process) const
+{
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+    });
+}
+
+bool SystemPlatform::openTextFile(const QString& path)
+{
+    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
+}

@@ -1,0 +1,84 @@
+#include "SizeAccounting.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+double toMbit(qint64 bytes)
+{
+    return static_cast<double>(bytes) / 1024.0 / 128.0;
+}
+
+double imageMbit(qint64 selectedBytes)
+{
+    return toMbit(selectedBytes) + 0.25;
+}
+
+bool exceedsCard(qint64 selectedBytes, Card card)
+{
+    const double limit = card == Card::Mbit16 ? 16.0 : 4.0;
+    return imageMbit(selectedBytes) > limit;
+}
+
+QString mbitText(double mbit, const QLocale& locale)
+{
+    constexpr int significantDigits = 15;
+    int decimals = 0;
+    if (mbit != 0.0) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(mbit))));
+        decimals = std::max(0, significantDigits - 1 - magnitude);
+    }
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = plain.toString(mbit, 'f', decimals);
+    const QString point = plain.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(plain.zeroDigit()))
+            text.chop(plain.zeroDigit().size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text + QStringLiteral(" Mbit");
+}
+
+QString countText(int count)
+{
+    return count == 0 ? QString() : QString::number(count);
+}
+
+int leadingNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && digits < 9 && trimmed.at(digits).isDigit() &&
+           trimmed.at(digits).unicode() < 128)
+        ++digits;
+    return digits == 0 ? 0 : trimmed.left(digits).toInt();
+}
+
+std::optional<qint64> fileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}
+
+qint64 sumOfLengths(const QString& folder, const QStringList& names)
+{
+    qint64 sum = 0;
+    for (const QString& name : names)
+        sum += fileLength(folder + name).value_or(0);
+    return sum;
+}
+
+Figures workOutFigures(const QString& folder, const QString& currentName,
+                       const QStringList& selectedNames)
+{
+    Figures figures;
+    if (!currentName.isEmpty())
+        figures.gameBytes = fileLength(folder + currentName);
+    figures.selectedBytes = sumOfLengths(folder, selectedNames);
+    figures.count = static_cast<int>(selectedNames.size());
+    return figures;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class Card { Mbit4, Mbit16 };
+
+// The menu area at the head of every pack image.
+inline constexpr qint64 MenuAreaBytes = 32768;
+
+double toMbit(qint64 bytes);
+
+// What the selected games make, menu area included, in Mbit.
+double imageMbit(qint64 selectedBytes);
+
+bool exceedsCard(qint64 selectedBytes, Card card);
+
+// "12,25 Mbit" under a comma locale: no grouping, no trailing zeros, at most 15 significant
+// digits, and never an exponent, so a file of a few bytes still reads as a plain number.
+QString mbitText(double mbit, const QLocale& locale = QLocale());
+
+// The number-of-games text: empty rather than "0" when nothing is selected.
+QString countText(int count);
+
+// The whole number a text begins with, 0 when it begins with none.
+int leadingNumber(const QString& text);
+
+// Length of a regular file; nullopt when it is missing or no regular file.
+std::optional<qint64> fileLength(const QString& path);
+
+// What the selection view shows for the games picked in one folder.
+struct Figures
+{
+    std::optional<qint64> gameBytes; // the current entry's length, if it can be read
+    qint64 selectedBytes = 0;        // unreadable files count as empty
+    int count = 0;
+};
+
+// `folder` is a folder prefix; names are bare file names in it.
+qint64 sumOfLengths(const QString& folder, const QStringList& names);
+Figures workOutFigures(const QString& folder, const QString& currentName,
+                       const QStringList& selectedNames);
