@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -31,7 +32,10 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
 
 void sortNames(QStringList& names)
 {
-    QCollator collator;
+    // The C locale compares code points and ignores numeric mode; users of it still expect
+    // "game9" before "game10".
+    const QLocale locale;
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::sort(names.begin(), names.end(), collator);

@@ -1,0 +1,327 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "ui_Form1.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString textOf(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+// Which controls show, as a string like "File1 Combo1 ...", in a fixed order.
+QString shownControls(Form1& form)
+{
+    static const QStringList order = {"File1",  "Combo1", "Combo2",   "Combo3",   "Label1",
+                                      "Label2", "Label3", "Option1",  "Option2",  "Label4",
+                                      "Combo4", "Label5", "Command2", "Command1", "Command3",
+                                      "File2",  "Drive1", "Dir1",     "Dir2"};
+    QStringList shown;
+    for (const QString& name : order) {
+        if (!form.findChild<QWidget*>(name)->isHidden())
+            shown.append(name);
+    }
+    return shown.join(u' ');
+}
+
+const QString SelectionView = "File1 Combo1 Combo2 Combo3 Label1 Label2 Label3 Option1 Option2 "
+                              "Command1 Drive1 Dir1";
+const QString NamingView = "Label4 Combo4 Label5 Command2 Command1 Drive1 Dir1";
+const QString SendView = "Command3 File2 Drive1 Dir1";
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir programFolder_;
+
+private slots:
+    void initTestCase()
+    {
+        writeFile(programFolder_.filePath("Tetra.gb"), patterned(1000, 'a'));
+        writeFile(programFolder_.filePath("GB-IMG.GB"), patterned(2000, 'b'));
+        writeFile(programFolder_.filePath("Dorvel.16m"), patterned(32768, 'm'));
+        QLocale::setDefault(QLocale(QLocale::English)); // the start text keeps its comma anyway
+    }
+
+    void startState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+
+        QTest::addRow("Drive1") << "Drive1" << "QComboBox" << true << "";
+        QTest::addRow("Dir1") << "Dir1" << "FolderList" << true << "";
+        QTest::addRow("File1") << "File1" << "QListWidget" << true << "";
+        QTest::addRow("Option2") << "Option2" << "QRadioButton" << true << "16 Mbit Card";
+        QTest::addRow("Option1") << "Option1" << "QRadioButton" << true << "4 Mbit Card";
+        QTest::addRow("Command1") << "Command1" << "QPushButton" << true << "Create";
+        QTest::addRow("Label2") << "Label2" << "QLabel" << true << "Size of the Image";
+        QTest::addRow("Combo2") << "Combo2" << "QLineEdit" << true << "0,25 Mbit";
+        QTest::addRow("Label3") << "Label3" << "QLabel" << true << "Number of Games";
+        QTest::addRow("Combo3") << "Combo3" << "QLineEdit" << true << "";
+        QTest::addRow("Label1") << "Label1" << "QLabel" << true << "Size of the Game";
+        QTest::addRow("Combo1") << "Combo1" << "QLineEdit" << true << "";
+        QTest::addRow("Label5") << "Label5" << "QLabel" << false << "Select destination Path and Filename";
+        QTest::addRow("Label4") << "Label4" << "QLabel" << false << "Image Name";
+        QTest::addRow("Combo4") << "Combo4" << "QLineEdit" << false << "GB-IMG.GB";
+        QTest::addRow("Command2") << "Command2" << "QPushButton" << false << "Abort";
+        QTest::addRow("File2") << "File2" << "QListWidget" << false << "";
+        QTest::addRow("Command3") << "Command3" << "QPushButton" << false << "Send";
+        QTest::addRow("Dir2") << "Dir2" << "FolderList" << false << "";
+    }
+    void startState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->metaObject()->className(), kind);
+        QCOMPARE(!control->isHidden(), shown);
+        QVERIFY(control->isEnabled());
+        QCOMPARE(textOf(control), text);
+    }
+
+    void startStateOfTheWindow()
+    {
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        Ui::Form1& ui = form.ui();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vexo Dorvel  Beta"));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
+        QCOMPARE(form.windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
+        QVERIFY(ui.Option2->isChecked());
+        QVERIFY(!ui.Option1->isChecked());
+        QVERIFY(ui.Combo1->isReadOnly() && ui.Combo2->isReadOnly() && ui.Combo3->isReadOnly());
+        QVERIFY(!ui.Combo4->isReadOnly());
+        QCOMPARE(ui.File1->selectionMode(), QAbstractItemView::MultiSelection);
+        QCOMPARE(ui.File2->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(ui.File1->count(), 2);
+        QVERIFY(ui.File1->selectedItems().isEmpty());
+        QCOMPARE(ui.File2->count(), 2);
+        QCOMPARE(form.SourceFolder, QString());
+        QCOMPARE(form.PendingList, QString());
+        QCOMPARE(QFileInfo(ui.Dir1->path()).canonicalFilePath(),
+                 QFileInfo(programFolder_.path()).canonicalFilePath());
+        QCOMPARE(ui.Dir2->path(), ui.Dir1->path());
+        QCOMPARE(ui.Command1->geometry(), QRect(272, 40, 73, 41));
+        QCOMPARE(ui.File2->geometry(), ui.File1->geometry());
+
+        const QList<QAction*> bar = form.menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QStringLiteral("Info"));
+        QCOMPARE(bar[0]->menu()->actions(), (QList<QAction*>{ui.ABT, ui.VRM}));
+        QCOMPARE(ui.ABT->text(), QStringLiteral("About"));
+        QCOMPARE(ui.VRM->text(), QStringLiteral("View ReadMe"));
+        QCOMPARE(bar[1], ui.Snd);
+        QCOMPARE(bar[1]->text(), QStringLiteral("Send"));
+        QCOMPARE(bar[2], ui.cre);
+        QCOMPARE(bar[2]->text(), QStringLiteral("Create"));
+    }
+
+    void tabOrderFollowsTheTable()
+    {
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        const QStringList expected = {"Option1", "Option2", "Drive1", "Dir1",     "File1",
+                                      "Combo1",  "Combo2",  "Command1", "Combo3", "Combo4",
+                                      "Command2", "Dir2",   "Command3", "File2"};
+        QWidget* widget = form.ui().Option1;
+        for (const QString& name : expected) {
+            QCOMPARE(widget->objectName(), name);
+            widget = widget->nextInFocusChain();
+            while (widget->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel*>(widget))
+                widget = widget->nextInFocusChain();
+        }
+    }
+
+    // Each switch from each view; "from" names the switches that lead into the start view.
+    void switches_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("viewSwitch");
+        QTest::addColumn<QString>("shown");
+
+        const QStringList froms = {"selection", "naming", "send", "send from naming"};
+        for (const QString& from : froms) {
+            QTest::addRow("menu Create from %s", qPrintable(from)) << from << "cre" << SelectionView;
+            QTest::addRow("menu Send from %s", qPrintable(from))
+                << from << "Snd"
+                << (from.contains("naming") ? "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1"
+                                            : SendView);
+        }
+        QTest::addRow("Abort from naming") << "naming" << "Abort" << SelectionView;
+        QTest::addRow("naming switch from selection") << "selection" << "naming" << NamingView;
+    }
+    void switches()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, viewSwitch);
+        QFETCH(QString, shown);
+
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        if (from.contains("naming"))
+            form.showNamingView();
+        if (from.startsWith("send"))
+            form.ui().Snd->trigger();
+        form.ui().Combo4->setText("MINE.GB");
+        form.SourceFolder = "kept/";
+        form.PendingList = "kept@~@";
+
+        if (viewSwitch == "cre")
+            form.ui().cre->trigger();
+        else if (viewSwitch == "Snd")
+            form.ui().Snd->trigger();
+        else if (viewSwitch == "Abort")
+            QTest::mouseClick(form.ui().Command2, Qt::LeftButton);
+        else
+            form.showNamingView();
+
+        QCOMPARE(shownControls(form), shown);
+        QVERIFY(form.ui().Command1->isEnabled());
+        QVERIFY(form.ui().Command2->isEnabled());
+        QVERIFY(form.ui().Command3->isEnabled());
+        QVERIFY(form.ui().Dir2->isHidden());
+        QCOMPARE(form.ui().Combo4->text(), QStringLiteral("MINE.GB"));
+        QCOMPARE(form.SourceFolder, QStringLiteral("kept/"));
+        QCOMPARE(form.PendingList, QStringLiteral("kept@~@"));
+    }
+
+    void createAndAbortEnableTheButtonsAgain_data()
+    {
+        QTest::addColumn<bool>("viaMenu");
+        QTest::addRow("menu Create") << true;
+        QTest::addRow("Abort") << false;
+    }
+    void createAndAbortEnableTheButtonsAgain()
+    {
+        QFETCH(bool, viaMenu);
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.showNamingView();
+        form.ui().Command1->setEnabled(false);
+        form.ui().Command2->setEnabled(false);
+        if (viaMenu)
+            form.ui().cre->trigger();
+        else
+            form.Command2_Click();
+        QVERIFY(form.ui().Command1->isEnabled());
+        QVERIFY(form.ui().Command2->isEnabled());
+    }
+
+    // Start-up puts the transfer program's launch settings back from the backup when needed.
+    void launchSettings_data()
+    {
+        QTest::addColumn<QString>("settingsName"); // empty: absent
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("restoredAs");   // empty: nothing written
+
+        QTest::addRow("present, lower case") << "gbt.pif" << true << "";
+        QTest::addRow("present, upper case") << "GBT.PIF" << true << "";
+        QTest::addRow("present, mixed case") << "Gbt.Pif" << true << "";
+        QTest::addRow("absent, backup there") << "" << true << "Gbt.PIF";
+        QTest::addRow("absent, no backup") << "" << false << "";
+    }
+    void launchSettings()
+    {
+        QFETCH(QString, settingsName);
+        QFETCH(bool, backup);
+        QFETCH(QString, restoredAs);
+
+        QTemporaryDir folder;
+        const QByteArray settings = "settings of the transfer program";
+        const QByteArray saved = "backup of the settings";
+        if (!settingsName.isEmpty())
+            writeFile(folder.filePath(settingsName), settings);
+        if (backup)
+            writeFile(folder.filePath("Gbt.BIF"), saved);
+
+        MessageCatcher messages;
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        Form1 form(platform);
+
+        QVERIFY(messages.texts.isEmpty());
+        if (!settingsName.isEmpty())
+            QCOMPARE(readFile(folder.filePath(settingsName)), settings);
+        if (backup)
+            QCOMPARE(readFile(folder.filePath("Gbt.BIF")), saved);
+        if (!restoredAs.isEmpty())
+            QCOMPARE(readFile(folder.filePath(restoredAs)), saved);
+        QStringList expected = {settingsName, backup ? "Gbt.BIF" : "", restoredAs};
+        expected.removeAll("");
+        expected.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+#ifdef Q_OS_UNIX
+    void launchSettingsUnreadableIsRestored()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir folder;
+        writeFile(folder.filePath("gbt.pif"), "locked");
+        writeFile(folder.filePath("Gbt.BIF"), "backup");
+        QFile(folder.filePath("gbt.pif")).setPermissions(QFileDevice::WriteOwner);
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        QFile(folder.filePath("gbt.pif")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(folder.filePath("gbt.pif")), QByteArray("backup"));
+    }
+#endif
+
+    void closingUnloadsTheWindow()
+    {
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QCOMPARE(Form1::instance(), &form);
+        bool unloaded = false;
+        connect(&form, &Form1::unloaded, this, [&] { unloaded = true; });
+        QVERIFY(form.close());
+        QVERIFY(unloaded);
+        QCOMPARE(Form1::instance(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

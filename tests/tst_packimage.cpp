@@ -1,0 +1,275 @@
+#include "TestSupport.h"
+
+#include "image/PackImage.h"
+#include "image/PendingList.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The layout written out plainly: template, games over it from 32768 on, no filler.
+QByteArray expectedImage(const QByteArray& templateBytes, const QList<QByteArray>& games)
+{
+    QByteArray image = templateBytes;
+    if (image.size() < 32768)
+        image.append(QByteArray(32768 - image.size(), '\0'));
+    qsizetype at = 32768;
+    for (const QByteArray& game : games) {
+        if (image.size() < at + game.size())
+            image.resize(at + game.size());
+        image.replace(at, game.size(), game);
+        at += game.size();
+    }
+    return image;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString templatePath;
+    QString target;
+    QStringList gamePaths;
+
+    Fixture(const QByteArray& templateBytes, const QList<QByteArray>& games)
+        : templatePath(dir.filePath("Dorvel.16m")), target(dir.filePath("GB-IMG.GB"))
+    {
+        writeFile(templatePath, templateBytes);
+        for (int i = 0; i < games.size(); ++i) {
+            gamePaths.append(dir.filePath(QStringLiteral("game%1.gb").arg(i)));
+            writeFile(gamePaths.last(), games[i]);
+        }
+    }
+
+    PackResult write(int count = -1)
+    {
+        QStringList queue = gamePaths;
+        return writePackImage(templatePath, target, count < 0 ? int(queue.size()) : count,
+                              [&]() -> std::optional<QString> {
+                                  if (queue.isEmpty())
+                                      return std::nullopt;
+                                  return queue.takeFirst();
+                              });
+    }
+
+    // Nothing but the files the test made.
+    QStringList strays() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.removeOne("Dorvel.16m");
+        names.removeOne("GB-IMG.GB");
+        for (const QString& path : gamePaths)
+            names.removeOne(QFileInfo(path).fileName());
+        return names;
+    }
+};
+
+} // namespace
+
+class TestPackImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data()
+    {
+        QTest::addColumn<QByteArray>("templateBytes");
+        QTest::addColumn<QList<QByteArray>>("games");
+        QTest::addColumn<qsizetype>("imageLength");
+
+        QTest::addRow("template of 32768, games of 32768 and 65536")
+            << patterned(32768, 'T') << QList<QByteArray>{patterned(32768, 'a'), patterned(65536, 'b')}
+            << qsizetype(131072);
+        QTest::addRow("template of 2 MiB keeps its tail past the games")
+            << patterned(2097152, 'T') << QList<QByteArray>{patterned(40000, 'a'), patterned(60000, 'b')}
+            << qsizetype(2097152);
+        QTest::addRow("template of 1000 bytes, zeros up to the first game")
+            << patterned(1000, 'T') << QList<QByteArray>{patterned(3, 'a'), patterned(5, 'b')}
+            << qsizetype(32768 + 8);
+        QTest::addRow("empty game in the middle takes no room")
+            << patterned(32768, 'T')
+            << QList<QByteArray>{patterned(100, 'a'), QByteArray(), patterned(200, 'c')}
+            << qsizetype(32768 + 300);
+        QTest::addRow("games run past the template's end")
+            << patterned(40000, 'T') << QList<QByteArray>{patterned(5000, 'a'), patterned(7000, 'b')}
+            << qsizetype(32768 + 12000);
+        QTest::addRow("games larger than the copy buffer")
+            << patterned(32768, 'T')
+            << QList<QByteArray>{patterned((1 << 20) + 17, 'a'), patterned((3 << 20) - 5, 'b')}
+            << qsizetype(32768 + (4 << 20) + 12);
+    }
+    void layout()
+    {
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(QList<QByteArray>, games);
+        QFETCH(qsizetype, imageLength);
+
+        Fixture fixture(templateBytes, games);
+        const PackResult result = fixture.write();
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QByteArray image = readFile(fixture.target);
+        QCOMPARE(image.size(), imageLength);
+        QVERIFY(image == expectedImage(templateBytes, games));
+        QCOMPARE(readFile(fixture.templatePath), templateBytes);
+        QVERIFY(fixture.strays().isEmpty());
+    }
+
+    void emptyMiddleGameEqualsImageWithoutIt()
+    {
+        Fixture withEmpty(patterned(32768, 'T'),
+                          {patterned(100, 'a'), QByteArray(), patterned(200, 'c')});
+        Fixture without(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'c')});
+        QVERIFY(withEmpty.write().ok);
+        QVERIFY(without.write().ok);
+        QCOMPARE(readFile(withEmpty.target), readFile(without.target));
+    }
+
+    void replacesAnEarlierImageWhole()
+    {
+        Fixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
+        writeFile(fixture.target, patterned(500000, 'x'));
+        QVERIFY(fixture.write().ok);
+        const QByteArray first = readFile(fixture.target);
+        QCOMPARE(first.size(), 32768 + 300);
+        QVERIFY(fixture.write().ok);
+        QCOMPARE(readFile(fixture.target), first);
+    }
+
+    void randomSizesMatchTheLayout()
+    {
+        const QList<qint64> sizes = {0, 1, 32767, 32768, 32769, 40000, 70001, 200000};
+        QRandomGenerator random(20261212);
+        for (int round = 0; round < 40; ++round) {
+            const QByteArray templateBytes = patterned(sizes[random.bounded(int(sizes.size()))], 'T');
+            QList<QByteArray> games;
+            const int count = 1 + random.bounded(4);
+            for (int k = 0; k < count; ++k) {
+                qint64 length = sizes[random.bounded(int(sizes.size()))];
+                if (k == count - 1 && length == 0)
+                    length = 1;
+                games.append(patterned(length, char('a' + k)));
+            }
+            Fixture fixture(templateBytes, games);
+            const PackResult result = fixture.write();
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QVERIFY2(readFile(fixture.target) == expectedImage(templateBytes, games),
+                     qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+    }
+
+    // Every failure leaves the target exactly as it was and no temporary file behind.
+    void failureLeavesTargetAsItWas_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("earlierImage");
+        for (const bool earlier : {false, true}) {
+            const char* suffix = earlier ? ", earlier image kept" : ", no image left";
+            for (const char* fault : {"missing template", "empty last game", "game vanished",
+                                      "game is a folder", "game is a named pipe",
+                                      "fewer paths than games", "target is the template"})
+                QTest::addRow("%s%s", fault, suffix) << QString::fromLatin1(fault) << earlier;
+        }
+        QTest::addRow("target folder missing") << "target folder missing" << false;
+        QTest::addRow("target names a folder") << "target names a folder" << false;
+    }
+    void failureLeavesTargetAsItWas()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, earlierImage);
+
+        Fixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
+        const QByteArray earlier = patterned(70000, 'E');
+        if (earlierImage)
+            writeFile(fixture.target, earlier);
+        int count = -1;
+
+        if (fault == "missing template") {
+            QFile::remove(fixture.templatePath);
+        } else if (fault == "empty last game") {
+            writeFile(fixture.gamePaths.last(), {});
+        } else if (fault == "game vanished") {
+            QFile::remove(fixture.gamePaths.last());
+        } else if (fault == "game is a folder") {
+            QFile::remove(fixture.gamePaths.first());
+            QVERIFY(QDir(fixture.dir.path()).mkdir(QFileInfo(fixture.gamePaths.first()).fileName()));
+        } else if (fault == "game is a named pipe") {
+#ifdef Q_OS_UNIX
+            QFile::remove(fixture.gamePaths.first());
+            QCOMPARE(mkfifo(QFile::encodeName(fixture.gamePaths.first()).constData(), 0600), 0);
+#else
+            QSKIP("no named pipes in the file system here");
+#endif
+        } else if (fault == "fewer paths than games") {
+            count = 3;
+        } else if (fault == "target is the template") {
+            fixture.target = fixture.templatePath;
+        } else if (fault == "target folder missing") {
+            fixture.target = fixture.dir.filePath("no such folder/GB-IMG.GB");
+        } else if (fault == "target names a folder") {
+            QVERIFY(QDir(fixture.dir.path()).mkdir("GB-IMG.GB"));
+        }
+
+        const QByteArray templateBefore = readFile(fixture.templatePath);
+        const PackResult result = fixture.write(count);
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        if (fault == "target is the template")
+            QCOMPARE(readFile(fixture.templatePath), templateBefore);
+        else if (fault == "target names a folder")
+            QVERIFY(QFileInfo(fixture.target).isDir());
+        else if (earlierImage)
+            QCOMPARE(readFile(fixture.target), earlier);
+        else
+            QVERIFY(!QFileInfo::exists(fixture.target));
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    void outOfRoomLeavesTargetAsItWas()
+    {
+#ifdef Q_OS_UNIX
+        Fixture fixture(patterned(32768, 'T'), {patterned(300000, 'a'), patterned(300000, 'b')});
+        const QByteArray earlier = patterned(1000, 'E');
+        writeFile(fixture.target, earlier);
+
+        // A child with a small file size limit meets a full disk halfway through the games.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{200000, 200000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(fixture.write().ok ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 3);
+        QCOMPARE(readFile(fixture.target), earlier);
+        QCOMPARE(fixture.strays(), QStringList());
+#else
+        QSKIP("needs a file size limit");
+#endif
+    }
+
+    void pendingListTakesPathsInOrder()
+    {
+        QString list;
+        PendingList::append(list, "/games/a.gb");
+        PendingList::append(list, "/games/b c.gbc");
+        QCOMPARE(list, QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
+        QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/a.gb"));
+        QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/b c.gbc"));
+        QCOMPARE(PendingList::takeFirst(list), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPackImage)
+#include "tst_packimage.moc"

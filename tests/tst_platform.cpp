@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+
+#include "platform/FileNames.h"
+
+#include <QTemporaryDir>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsFilesWhateverTheirCase_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("asked");
+        QTest::addRow("same case") << "gbt.pif" << "gbt.pif";
+        QTest::addRow("upper case on disk") << "GBT.PIF" << "gbt.pif";
+        QTest::addRow("mixed case on disk") << "Gbt.Pif" << "gbt.pif";
+        QTest::addRow("name with blanks") << "Big Quest.GBC" << "big quest.gbc";
+    }
+    void findsFilesWhateverTheirCase()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(onDisk), "x");
+        SystemPlatform platform;
+        QCOMPARE(platform.findFile(dir.path(), asked), folderPrefix(dir.path()) + onDisk);
+        QCOMPARE(platform.findFile(dir.path(), "other.pif"), QString());
+    }
+
+    void findsTheTransferProgram()
+    {
+        QTemporaryDir dir;
+        SystemPlatform platform;
+        QCOMPARE(platform.findProgram(dir.path(), "GBT"), QString());
+        QVERIFY(QDir(dir.path()).mkdir("gbt")); // a folder is no program
+        QCOMPARE(platform.findProgram(dir.path(), "GBT"), QString());
+#ifndef Q_OS_WIN
+        QDir(dir.path()).rmdir("gbt");
+        writeFile(dir.filePath("gbt"), "#!/bin/sh\n");
+        QCOMPARE(platform.findProgram(dir.path(), "GBT"), folderPrefix(dir.path()) + "gbt");
+#endif
+    }
+
+    void listsGamesCaseBlindSortedWithoutHiddenFiles()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"GB-IMG.GB", "Dorvel.16m", "game10.gb", "game9.GBC", "Alpha.gbc",
+                                 "beta.Gb", ".hidden.gb", "notes.txt"})
+            writeFile(dir.filePath(name), "x");
+        QVERIFY(QDir(dir.path()).mkdir("Sub 2"));
+        QVERIFY(QDir(dir.path()).mkdir("sub 10"));
+        QVERIFY(QDir(dir.path()).mkdir("a folder.gb"));
+
+        SystemPlatform platform;
+        const std::optional<FolderContents> contents = platform.readFolder(dir.path());
+        QVERIFY(contents);
+        QCOMPARE(contents->games,
+                 QStringList({"Alpha.gbc", "beta.Gb", "game9.GBC", "game10.gb", "GB-IMG.GB"}));
+        QCOMPARE(contents->folders, QStringList({"a folder.gb", "Sub 2", "sub 10"}));
+    }
+
+    void unreadableFolderIsNoEmptyFolder()
+    {
+        QTemporaryDir dir;
+        SystemPlatform platform;
+        QVERIFY(!platform.readFolder(dir.filePath("gone")));
+        writeFile(dir.filePath("plain.gb"), "x");
+        QVERIFY(!platform.readFolder(dir.filePath("plain.gb")));
+    }
+
+    void currentFolderFollows()
+    {
+        QTemporaryDir dir;
+        SystemPlatform platform;
+        const CurrentFolder keep(QDir::currentPath());
+        QVERIFY(platform.setCurrentFolder(dir.path()));
+        QCOMPARE(QFileInfo(platform.currentFolder()).canonicalFilePath(),
+                 QFileInfo(dir.path()).canonicalFilePath());
+        QVERIFY(!platform.setCurrentFolder(dir.filePath("gone")));
+    }
+
+#ifdef Q_OS_LINUX
+    void volumesLeaveOutThePlumbing()
+    {
+        SystemPlatform platform;
+        QStringList roots;
+        for (const Volume& volume : platform.volumes())
+            roots.append(volume.root);
+        QVERIFY(roots.contains("/"));
+        for (const QString& root : roots) {
+            QVERIFY2(!root.startsWith("/proc") && !root.startsWith("/sys") &&
+                         !root.startsWith("/dev") && !root.startsWith("/run/user"),
+                     qPrintable(root));
+        }
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
