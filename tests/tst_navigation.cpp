@@ -1,0 +1,208 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "selection/FolderList.h"
+#include "selection/Navigation.h"
+#include "ui_Form1.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QStringList names(const QListWidget& list)
+{
+    QStringList result;
+    for (int row = 0; row < list.count(); ++row)
+        result.append(list.item(row)->text());
+    return result;
+}
+
+QListWidgetItem* entryFor(const FolderList& folders, const QString& path)
+{
+    for (int row = 0; row < folders.count(); ++row) {
+        if (folders.item(row)->data(FolderList::PathRole).toString() == path)
+            return folders.item(row);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A tree of three fake volumes: "a" and "b" with games, "c" that cannot be read.
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    QString a_, b_, c_;
+
+    QString path(const QString& relative) const { return root_.filePath(relative); }
+
+    void useFakeDrives(FakePlatform& platform)
+    {
+        platform.drives = QList<Volume>{{a_, "A"}, {b_, "B"}, {c_, "C"}};
+        platform.unreadable.insert(c_);
+    }
+
+    void pickDrive(Form1& form, const QString& root)
+    {
+        const int index = form.ui().Drive1->findData(root);
+        QVERIFY(index >= 0);
+        form.ui().Drive1->setCurrentIndex(index);
+        emit form.ui().Drive1->activated(index);
+    }
+
+    // The state navigation must keep in step, as one comparable text.
+    static QString state(Form1& form)
+    {
+        Ui::Form1& ui = form.ui();
+        return QStringList{ui.Drive1->currentData().toString(), canonical(ui.Dir1->path()),
+                           names(*ui.File1).join(u','), names(*ui.File2).join(u','),
+                           canonical(QDir::currentPath())}
+            .join(u'|');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        a_ = canonical(root_.path()) + "/a";
+        b_ = canonical(root_.path()) + "/b";
+        c_ = canonical(root_.path()) + "/c";
+        for (const char* folder : {"a/games/old", "a/empty", "b/more", "c"})
+            QVERIFY(QDir(root_.path()).mkpath(folder));
+        writeFile(path("a/Zelda Like.GBC"), patterned(1000, 'z'));
+        writeFile(path("a/games/Tetra.gb"), patterned(2000, 't'));
+        writeFile(path("a/games/GB-IMG.GB"), patterned(3000, 'i'));
+        writeFile(path("a/games/Dorvel.16m"), patterned(100, 'm'));
+        writeFile(path("b/more/Pong.gbc"), patterned(4000, 'p'));
+    }
+
+    void openingAFolderMovesEverything_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addRow("double-click") << false;
+        QTest::addRow("Enter") << true;
+    }
+    void openingAFolderMovesEverything()
+    {
+        QFETCH(bool, byKeyboard);
+        const CurrentFolder in(a_);
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        form.show();
+        Ui::Form1& ui = form.ui();
+        ui.File1->item(0)->setSelected(true);
+
+        const QString games = a_ + "/games";
+        QListWidgetItem* entry = entryFor(*ui.Dir1, games);
+        QVERIFY(entry);
+        if (byKeyboard) {
+            ui.Dir1->setCurrentItem(entry);
+            QTest::keyClick(ui.Dir1, Qt::Key_Return);
+        } else {
+            // A real double-click: press and release, then the second press.
+            const QPoint at = ui.Dir1->visualItemRect(entry).center();
+            QTest::mouseClick(ui.Dir1->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(ui.Dir1->viewport(), Qt::LeftButton, {}, at);
+        }
+
+        QCOMPARE(state(form), a_ + "|" + games + "|GB-IMG.GB,Tetra.gb|GB-IMG.GB,Tetra.gb|" + games);
+        QVERIFY(ui.File1->selectedItems().isEmpty());
+        // The chain down to the folder, then its sub-folders.
+        QCOMPARE(ui.Dir1->currentItem()->data(FolderList::PathRole).toString(), games);
+        QCOMPARE(ui.Dir1->item(ui.Dir1->count() - 1)->data(FolderList::PathRole).toString(),
+                 games + "/old");
+        QCOMPARE(ui.Dir1->item(0)->data(FolderList::PathRole).toString(), QDir::rootPath());
+    }
+
+    void aFileIsFoundByBareNameAfterAnyMoves()
+    {
+        const CurrentFolder in(a_);
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        Navigation& navigation = form.navigation();
+
+        QVERIFY(navigation.openFolder(a_ + "/games"));
+        pickDrive(form, b_);
+        QVERIFY(navigation.openFolder(b_ + "/more"));
+        pickDrive(form, a_); // back where this drive was left
+        QCOMPARE(canonical(form.ui().Dir1->path()), a_ + "/games");
+        QVERIFY(QFile::exists("Tetra.gb"));
+        pickDrive(form, b_);
+        QCOMPARE(canonical(form.ui().Dir1->path()), b_ + "/more");
+        QVERIFY(QFile::exists("Pong.gbc"));
+        QVERIFY(navigation.openFolder(a_ + "/empty"));
+        QCOMPARE(form.ui().File1->count(), 0);
+        QCOMPARE(canonical(QDir::currentPath()), a_ + "/empty");
+    }
+
+    void aDriveOpensAtItsRootTheFirstTime()
+    {
+        const CurrentFolder in(a_ + "/games");
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        pickDrive(form, b_);
+        QCOMPARE(state(form), b_ + "|" + b_ + "|||" + b_);
+    }
+
+    void whatCannotBeReadLeavesEverythingWhereItWas_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addRow("drive that cannot be read") << "drive c";
+        QTest::addRow("folder that cannot be read") << "folder";
+        QTest::addRow("folder that vanished") << "vanished";
+    }
+    void whatCannotBeReadLeavesEverythingWhereItWas()
+    {
+        QFETCH(QString, target);
+        const CurrentFolder in(a_ + "/games");
+        FakePlatform platform;
+        useFakeDrives(platform);
+        MessageCatcher messages;
+        Form1 form(platform);
+        form.ui().File1->item(1)->setSelected(true);
+        const QString before = state(form);
+        const QString figures = form.ui().Combo3->text();
+
+        if (target == "drive c") {
+            pickDrive(form, c_);
+        } else if (target == "folder") {
+            platform.unreadable.insert(a_ + "/games/old");
+            QVERIFY(!form.navigation().openFolder(a_ + "/games/old"));
+        } else {
+            QVERIFY(QDir(a_ + "/games/old").removeRecursively());
+            emit form.ui().Dir1->openRequested(a_ + "/games/old");
+            QDir(a_).mkpath("games/old");
+        }
+
+        QCOMPARE(state(form), before);
+        QCOMPARE(form.ui().File1->selectedItems().size(), 1);
+        QCOMPARE(form.ui().Combo3->text(), figures);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void namingAndSendViewsNavigateToo()
+    {
+        const CurrentFolder in(a_);
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        form.ui().Snd->trigger();
+        form.ui().File1->item(0)->setSelected(true);
+        QVERIFY(form.navigation().openFolder(a_ + "/games"));
+        QVERIFY(form.ui().File1->isHidden());
+        QVERIFY(form.ui().File1->selectedItems().isEmpty());
+        QCOMPARE(names(*form.ui().File2), QStringList({"GB-IMG.GB", "Tetra.gb"}));
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
