@@ -265,6 +265,7 @@ private slots:
         PendingList::append(list, "/games/a.gb");
         PendingList::append(list, "/games/b c.gbc");
         QCOMPARE(list, QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
+        QCOMPARE(PendingList::count(list), 2);
         QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/a.gb"));
         QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/b c.gbc"));
         QCOMPARE(PendingList::takeFirst(list), std::nullopt);

@@ -60,7 +60,9 @@ void CreateCommand::writeImage()
     if (templatePath.isEmpty())
         templatePath = folderPrefix(programFolder) + TemplateName;
     const QString targetPath = folderPrefix(ui.Dir1->path()) + name;
-    const int gameCount = leadingNumber(ui.Combo3->text());
+    // The games checked against the card are the ones collected; the figures may since
+    // describe another folder the user walked to for the destination.
+    const int gameCount = int(PendingList::count(form_.PendingList));
 
     const PackResult result = writePackImage(templatePath, targetPath, gameCount, [this] {
         return PendingList::takeFirst(form_.PendingList);

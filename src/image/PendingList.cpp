@@ -8,6 +8,11 @@ void append(QString& list, const QString& path)
     list += Separator;
 }
 
+qsizetype count(const QString& list)
+{
+    return list.count(Separator);
+}
+
 std::optional<QString> takeFirst(QString& list)
 {
     const qsizetype at = list.indexOf(Separator, 0, Qt::CaseSensitive);

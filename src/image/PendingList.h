@@ -11,6 +11,8 @@ inline const QString Separator = QStringLiteral("@~@");
 
 void append(QString& list, const QString& path);
 
+qsizetype count(const QString& list);
+
 // Takes the first path off the front of the list; nullopt when no separator is left.
 std::optional<QString> takeFirst(QString& list);
 

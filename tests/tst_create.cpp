@@ -1,0 +1,194 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "platform/FileNames.h"
+#include "selection/Navigation.h"
+#include "ui_Form1.h"
+
+#include <QTemporaryDir>
+
+class TestCreate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> program_;
+    std::unique_ptr<CurrentFolder> in_;
+    FakePlatform platform_;
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MessageCatcher> messages_;
+    QByteArray template_ = patterned(32768, 'M');
+
+    Ui::Form1& ui() { return form_->ui(); }
+    QString path(const QString& relative) const { return program_->filePath(relative); }
+
+    void select(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = ui().File1->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QListWidget& list = *ui().File1;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found[0]).center());
+    }
+    void pressCreate() { QTest::mouseClick(ui().Command1, Qt::LeftButton); }
+
+    QByteArray game(const QString& name) const { return readFile(path("games/" + name)); }
+
+private slots:
+    void init()
+    {
+        program_ = std::make_unique<QTemporaryDir>();
+        QDir(program_->path()).mkpath("games");
+        QDir(program_->path()).mkpath("images");
+        writeFile(path("DORVEL.16M"), template_); // found whatever its case
+        writeFile(path("games/Alpha.gb"), patterned(40000, 'a'));
+        writeFile(path("games/Beta.gbc"), patterned(60000, 'b'));
+        writeFile(path("games/Gamma.gb"), patterned(1000, 'c'));
+        writeFile(path("games/Huge.gbc"), QByteArray(2100000, 'h'));
+        in_ = std::make_unique<CurrentFolder>(program_->path());
+        messages_ = std::make_unique<MessageCatcher>();
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(form_->navigation().openFolder(path("games")));
+    }
+    void cleanup()
+    {
+        form_.reset();
+        messages_.reset();
+        in_.reset();
+        program_.reset();
+    }
+
+    void checksBeforeCollecting_data()
+    {
+        QTest::addColumn<QStringList>("games");
+        QTest::addColumn<bool>("fourMbitCard");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no press at all") << QStringList() << false << "Select more files";
+        QTest::addRow("one game") << QStringList{"Alpha.gb"} << false << "Select more files";
+        QTest::addRow("too big, one game") << QStringList{"Huge.gbc"} << false << "File is to big";
+        QTest::addRow("too big for the 4 Mbit card")
+            << QStringList{"Alpha.gb", "Beta.gbc", "Gamma.gb"} << true << "";
+    }
+    void checksBeforeCollecting()
+    {
+        QFETCH(QStringList, games);
+        QFETCH(bool, fourMbitCard);
+        QFETCH(QString, message);
+        for (const QString& name : games)
+            select(name);
+        if (fourMbitCard) {
+            QTest::mouseClick(ui().Option1, Qt::LeftButton);
+            // Small enough for either card: the check passes.
+        }
+        pressCreate();
+        if (message.isEmpty()) {
+            QVERIFY(messages_->texts.isEmpty());
+            QVERIFY(!ui().Command2->isHidden());
+            return;
+        }
+        QCOMPARE(messages_->texts, QStringList{message});
+        QVERIFY(ui().Command2->isHidden());
+        QVERIFY(!ui().File1->isHidden());
+        QCOMPARE(form_->PendingList, QString());
+    }
+
+    void writesTheSelectedGamesInListOrder()
+    {
+        select("Beta.gbc");
+        select("Alpha.gb");
+        pressCreate();
+        const QString prefix = folderPrefix(ui().Dir1->path());
+        QCOMPARE(form_->PendingList, prefix + "Alpha.gb@~@" + prefix + "Beta.gbc@~@");
+        QVERIFY(!ui().Label4->isHidden() && !ui().Combo4->isHidden() && !ui().Command2->isHidden());
+
+        ui().Combo4->setText("Pack One.gb");
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(readFile(path("games/Pack One.gb")), template_ + game("Alpha.gb") + game("Beta.gbc"));
+        QVERIFY(!ui().Command1->isEnabled());
+        QVERIFY(!ui().Command2->isEnabled());
+        QVERIFY(ui().Command3->isEnabled());
+        QVERIFY(!ui().Command2->isHidden());
+
+        // A click on the disabled buttons does nothing; menu Create brings them back.
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        ui().cre->trigger();
+        QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
+    }
+
+    void abortThenANewSelectionWritesOnlyTheNewOne()
+    {
+        select("Alpha.gb");
+        select("Beta.gbc");
+        pressCreate();
+        QTest::mouseClick(ui().Command2, Qt::LeftButton);
+        QVERIFY(!ui().File1->isHidden());
+        select("Beta.gbc"); // off again
+        select("Gamma.gb");
+        pressCreate();
+        pressCreate();
+        QCOMPARE(readFile(path("games/GB-IMG.GB")), template_ + game("Alpha.gb") + game("Gamma.gb"));
+    }
+
+    void emptyNameIsRefused()
+    {
+        select("Alpha.gb");
+        select("Beta.gbc");
+        pressCreate();
+        ui().Combo4->clear();
+        pressCreate();
+        QCOMPARE(messages_->texts, QStringList{"Select a Imagename"});
+        QVERIFY(!ui().Command2->isHidden());
+        QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
+        QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
+    }
+
+    void imageGoesToTheFolderShownAtTheSecondPress()
+    {
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        QVERIFY(form_->navigation().openFolder(path("images")));
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(readFile(path("images/GB-IMG.GB")), template_ + game("Alpha.gb") + game("Gamma.gb"));
+        QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
+    }
+
+    void failedWriteKeepsTheEarlierImage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addRow("a game deleted before the write") << "deleted";
+        QTest::addRow("the last game is empty") << "empty";
+        QTest::addRow("the menu template is missing") << "template";
+    }
+    void failedWriteKeepsTheEarlierImage()
+    {
+        QFETCH(QString, fault);
+        const QByteArray earlier = patterned(50000, 'E');
+        writeFile(path("games/GB-IMG.GB"), earlier);
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        if (fault == "deleted")
+            QFile::remove(path("games/Alpha.gb"));
+        else if (fault == "empty")
+            writeFile(path("games/Gamma.gb"), {});
+        else
+            QFile::remove(path("DORVEL.16M"));
+        pressCreate();
+
+        QCOMPARE(messages_->texts, QStringList{"Error Reading File"});
+        QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
+        QVERIFY(ui().Command2->isHidden());
+        QVERIFY(ui().Command3->isHidden());
+        QVERIFY(!ui().File1->isHidden());
+        QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
+        QCOMPARE(QDir(path("games")).entryList(QDir::Files | QDir::Hidden).size(),
+                 fault == "deleted" ? 4 : 5);
+    }
+};
+
+QTEST_MAIN(TestCreate)
+#include "tst_create.moc"

@@ -1,0 +1,176 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "platform/FileNames.h"
+#include "selection/Navigation.h"
+#include "selection/SelectionFigures.h"
+#include "ui_Form1.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+void click(QListWidget& list, int row, Qt::MouseButton button = Qt::LeftButton)
+{
+    list.scrollToItem(list.item(row));
+    QTest::mouseClick(list.viewport(), button, {}, list.visualItemRect(list.item(row)).center());
+}
+
+bool isRed(const QLineEdit& box)
+{
+    return box.palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+} // namespace
+
+class TestFigures : public QObject
+{
+    Q_OBJECT
+
+    // One folder per test, with games of the given sizes named g0.gb, g1.gb, ...
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<CurrentFolder> in_;
+    FakePlatform platform_;
+    std::unique_ptr<Form1> form_;
+
+    Ui::Form1& ui() { return form_->ui(); }
+
+    void open(const QList<qint64>& sizes)
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        for (int i = 0; i < sizes.size(); ++i)
+            writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)), QByteArray(sizes[i], 'x'));
+        in_ = std::make_unique<CurrentFolder>(folder_->path());
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::German)); }
+    void cleanup()
+    {
+        form_.reset();
+        in_.reset();
+        folder_.reset();
+    }
+
+    void capacityThroughTheList_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("fourMbitCard");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("imageText");
+        QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit";
+        QTest::addRow("16 Mbit, one byte over") << qint64(2064385) << false << true << "16,0000076293945 Mbit";
+        QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit";
+        QTest::addRow("4 Mbit, one byte over") << qint64(491521) << true << true << "4,00000762939453 Mbit";
+    }
+    void capacityThroughTheList()
+    {
+        QFETCH(qint64, total);
+        QFETCH(bool, fourMbitCard);
+        QFETCH(bool, red);
+        QFETCH(QString, imageText);
+        open({total / 2, total - total / 2});
+        if (fourMbitCard)
+            QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        click(*ui().File1, 0);
+        click(*ui().File1, 1);
+        QCOMPARE(isRed(*ui().Combo2), red);
+        QCOMPARE(ui().Combo2->text(), imageText);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+    }
+
+    void figuresOfAPress()
+    {
+        open({524288, 1048576, 40000});
+        click(*ui().File1, 0);
+        click(*ui().File1, 1);
+        QCOMPARE(ui().Combo1->text(), QStringLiteral("8 Mbit"));
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("12,25 Mbit"));
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        QCOMPARE(form_->SourceFolder, folderPrefix(ui().Dir1->path()));
+
+        // Deselecting leaves the game size of the entry under the focus.
+        click(*ui().File1, 1);
+        QCOMPARE(ui().Combo1->text(), QStringLiteral("8 Mbit"));
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("4,25 Mbit"));
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("1"));
+
+        click(*ui().File1, 0);
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("0,25 Mbit"));
+        QCOMPARE(ui().Combo3->text(), QString());
+        QVERIFY(!isRed(*ui().Combo2));
+    }
+
+    void cardOptionsOnlyRecolour()
+    {
+        open({1048576, 1});
+        click(*ui().File1, 0);
+        const QString texts = ui().Combo1->text() + ui().Combo2->text() + ui().Combo3->text();
+        QVERIFY(!isRed(*ui().Combo2));
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        QVERIFY(isRed(*ui().Combo2));
+        QTest::mouseClick(ui().Option2, Qt::LeftButton);
+        QVERIFY(!isRed(*ui().Combo2));
+        QCOMPARE(ui().Combo1->text() + ui().Combo2->text() + ui().Combo3->text(), texts);
+    }
+
+    // The figures follow the selection whatever changed it, so Create can trust them.
+    void spaceKeyAndRefillKeepFiguresTrue()
+    {
+        open({100000, 200000, 300000});
+        click(*ui().File1, 0);
+        QTest::keyClick(ui().File1, Qt::Key_Down);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("1"));
+        QCOMPARE(ui().Combo1->text(), mbitText(toMbit(200000)));
+        QTest::keyClick(ui().File1, Qt::Key_Space);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        QCOMPARE(ui().Combo2->text(), mbitText(imageMbit(300000)));
+
+        QDir(folder_->path()).mkdir("sub");
+        QVERIFY(form_->navigation().openFolder(folder_->filePath("sub")));
+        QCOMPARE(ui().Combo3->text(), QString());
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("0,25 Mbit"));
+        QCOMPARE(form_->SourceFolder, folderPrefix(ui().Dir1->path()));
+    }
+
+    void everyButtonAsksTheDiskAgain_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addRow("right") << Qt::RightButton;
+        QTest::addRow("middle") << Qt::MiddleButton;
+    }
+    void everyButtonAsksTheDiskAgain()
+    {
+        QFETCH(Qt::MouseButton, button);
+        open({131072, 131072});
+        click(*ui().File1, 0);
+        click(*ui().File1, 1);
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("2,25 Mbit"));
+        writeFile(folder_->filePath("g0.gb"), QByteArray(262144, 'y'));
+        click(*ui().File1, 1, button);
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("3,25 Mbit"));
+    }
+
+    void vanishedGameCountsAsEmpty()
+    {
+        open({131072, 131072});
+        click(*ui().File1, 0);
+        QFile::remove(folder_->filePath("g0.gb"));
+        click(*ui().File1, 1);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("1,25 Mbit"));
+    }
+
+    void rootFolderHasNoDoubledSeparator()
+    {
+        open({10});
+        QVERIFY(form_->navigation().openFolder(QDir::rootPath()));
+        QCOMPARE(form_->SourceFolder, QDir::toNativeSeparators(QDir::rootPath()));
+    }
+};
+
+QTEST_MAIN(TestFigures)
+#include "tst_figures.moc"
