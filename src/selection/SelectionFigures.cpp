@@ -7,6 +7,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <vector>
 
 SelectionFigures::SelectionFigures(Form1& form) : QObject(&form), form_(form)
 {
@@ -33,14 +34,20 @@ bool SelectionFigures::eventFilter(QObject*, QEvent* event)
 
 QStringList SelectionFigures::selectedNames() const
 {
+    // From the selection's ranges rather than selectedRows(), which tests every row against
+    // every range and grows with the square of the selection.
     QListWidget& games = *form_.ui().File1;
-    QModelIndexList rows = games.selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : games.selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QStringList names;
-    names.reserve(rows.size());
-    for (const QModelIndex& row : rows)
-        names.append(row.data().toString());
+    names.reserve(qsizetype(rows.size()));
+    for (const int row : rows)
+        names.append(games.item(row)->text());
     return names;
 }
 

@@ -1,6 +1,11 @@
 #include "SizeAccounting.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include <cmath>
 
@@ -58,10 +63,18 @@ int leadingNumber(const QString& text)
 
 std::optional<qint64> fileLength(const QString& path)
 {
+#ifdef Q_OS_UNIX
+    // A bare stat: a selection of thousands of games is measured on every change of it.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
+#else
     const QFileInfo info(path);
     if (!info.isFile())
         return std::nullopt;
     return info.size();
+#endif
 }
 
 qint64 sumOfLengths(const QString& folder, const QStringList& names)

@@ -1,0 +1,72 @@
+// Works out the figures of the selection view with 2,000 of 20,000 games selected, against
+// 2,000 bare stat calls on the same files in the same run.
+#include "app/Form1.h"
+#include "platform/SystemPlatform.h"
+#include "selection/SelectionFigures.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    for (int i = 0; i < 20000; ++i) {
+        QFile file(folder.filePath(QStringLiteral("game%1.gb").arg(i, 5, 10, QChar('0'))));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+    }
+    QDir::setCurrent(folder.path());
+    SystemPlatform platform;
+    Form1 form(platform);
+    QListWidget& games = *form.ui().File1;
+    QStringList selectedPaths;
+    for (int row = 0; row < games.count(); row += 10) {
+        games.item(row)->setSelected(true);
+        selectedPaths.append(folder.filePath(games.item(row)->text()));
+    }
+
+    QList<double> figures, stats;
+    for (int round = 0; round < 21; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        form.figures().workOut();
+        figures.append(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        long long total = 0;
+        for (const QString& path : std::as_const(selectedPaths)) {
+            struct stat info {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            total += info.st_size;
+        }
+        stats.append(timer.nsecsElapsed() / 1e6);
+        if (total != 2000)
+            qFatal("unexpected sizes");
+    }
+    if (form.ui().Combo3->text() != "2000")
+        qFatal("unexpected count %s", qPrintable(form.ui().Combo3->text()));
+    std::printf("figures, 2000 of 20000 selected: %.2f ms, 2000 stat calls: %.2f ms, ratio %.2f "
+                "(goal <= 1.5)\n",
+                median(figures), median(stats), median(figures) / median(stats));
+    return 0;
+}
