@@ -35,6 +35,8 @@ About::~About() = default;
 
 void About::showCentredOn(const QWidget& window)
 {
+    // The outer size counts the frame, which is known only once the window exists.
+    winId();
     const QRect outer = window.frameGeometry();
     const QRect own = frameGeometry();
     const double top = outer.top() + outer.height() / 2.0 - own.height() / 2.0;

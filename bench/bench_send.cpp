@@ -1,0 +1,65 @@
+// Processor time the tool spends while the Send command waits 10 seconds for the transfer
+// program, as a share of one core; the same process spinning for a second gives the scale.
+#include "app/Form1.h"
+#include "platform/SystemPlatform.h"
+#include "selection/Navigation.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage); // this process alone, not the transfer program
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QFile program(folder.filePath("GBT"));
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\nsleep 5\n");
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile(folder.filePath("GB-IMG.GB")).open(QIODevice::WriteOnly);
+
+    QDir::setCurrent(folder.path());
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    form.ui().Snd->trigger();
+    form.ui().File2->item(0)->setSelected(true);
+
+    QElapsedTimer wall;
+    wall.start();
+    double before = cpuSeconds();
+    QTest::mouseClick(form.ui().Command3, Qt::LeftButton);
+    const double waitShare = (cpuSeconds() - before) / (wall.nsecsElapsed() / 1e9);
+
+    // What a busy wait costs, for scale.
+    wall.restart();
+    before = cpuSeconds();
+    while (wall.elapsed() < 1000)
+        QCoreApplication::processEvents();
+    const double spinShare = (cpuSeconds() - before) / (wall.nsecsElapsed() / 1e9);
+
+    std::printf("send waiting 10 s: %.2f%% of one core (goal < 1%%); a busy wait: %.0f%%\n",
+                waitShare * 100, spinShare * 100);
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "info/About.h"
+#include "platform/FileNames.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+class TestInfo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir program_;
+
+    // Opens About from the menu and runs `whileShown` inside its modal showing.
+    static void showAbout(Form1& form, const std::function<void(About&)>& whileShown)
+    {
+        QTimer::singleShot(0, &form, [&form, whileShown] {
+            About* about = form.aboutDialog();
+            QVERIFY(about);
+            whileShown(*about);
+            if (about->isVisible())
+                about->hide();
+        });
+        form.ui().ABT->trigger();
+    }
+
+    static QPointF centre(const QRect& r)
+    {
+        return QPointF(r.left() + r.width() / 2.0, r.top() + r.height() / 2.0);
+    }
+
+private slots:
+    void aboutShowsItsTexts()
+    {
+        const CurrentFolder in(program_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        showAbout(form, [](About& about) {
+            QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+            QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QStringLiteral("Vexo Dorvel"));
+            QCOMPARE(about.findChild<QLabel*>("Label2")->text(), QStringLiteral("1999"));
+            QCOMPARE(about.findChild<QLabel*>("Label5")->text(), QStringLiteral("GB Menucode"));
+            QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("1999"));
+            QCOMPARE(about.findChild<QPushButton*>("Command1")->text(), QStringLiteral("Ok now i know"));
+            QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);
+            QVERIFY(about.findChild<QLabel*>("Label7")->font().bold());
+            QCOMPARE(about.findChild<QWidget*>("Line1")->geometry(), QRect(0, 64, 120, 1));
+            QCOMPARE(about.size(), QSize(120, 147));
+            QVERIFY(about.windowFlags() & Qt::Tool);
+            // The main window takes no input while About shows.
+            QCOMPARE(QApplication::activeModalWidget(), &about);
+        });
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void aboutIsCentredOnTheWindow_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addRow("small, top left") << QRect(10, 20, 364, 250);
+        QTest::addRow("large") << QRect(300, 100, 900, 700);
+        QTest::addRow("partly off the screen") << QRect(-200, -50, 364, 250);
+    }
+    void aboutIsCentredOnTheWindow()
+    {
+        QFETCH(QRect, window);
+        const CurrentFolder in(program_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.setGeometry(window);
+        form.show();
+        QPointer<About> first;
+        showAbout(form, [&](About& about) {
+            first = &about;
+            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <= 1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <= 1);
+            about.move(0, 0);
+            QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+            QVERIFY(about.isHidden());
+        });
+
+        // Hidden, not destroyed; shown again, centred on where the window is now.
+        QVERIFY(first);
+        form.move(form.pos() + QPoint(40, 30));
+        showAbout(form, [&](About& about) {
+            QCOMPARE(&about, first.data());
+            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <= 1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <= 1);
+        });
+    }
+
+    void closeBoxDestroysAbout()
+    {
+        const CurrentFolder in(program_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QPointer<About> first;
+        showAbout(form, [&](About& about) {
+            first = &about;
+            about.close();
+        });
+        QVERIFY(!first);
+        QVERIFY(!form.aboutDialog());
+        showAbout(form, [&](About& about) { QVERIFY(about.isVisible()); });
+    }
+
+    void closingTheWindowEndsWithAHiddenAbout()
+    {
+        const CurrentFolder in(program_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        showAbout(form, [](About& about) { about.hide(); });
+        QVERIFY(form.close());
+        QCOMPARE(Form1::instance(), nullptr);
+        QVERIFY(!form.aboutDialog());
+    }
+
+    void readMeOpensInTheEditor_data()
+    {
+        QTest::addColumn<QString>("onDisk"); // empty: no ReadMe
+        QTest::addRow("ReadMe.TXT") << "ReadMe.TXT";
+        QTest::addRow("other letter case") << "readme.txt";
+        QTest::addRow("missing") << "";
+    }
+    void readMeOpensInTheEditor()
+    {
+        QFETCH(QString, onDisk);
+        QTemporaryDir folder(QDir::tempPath() + "/program folder XXXXXX");
+        if (!onDisk.isEmpty())
+            writeFile(folder.filePath(onDisk), "read me");
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.ui().VRM->trigger();
+        const QString expected = folderPrefix(form.programFolder()) +
+                                 (onDisk.isEmpty() ? QStringLiteral("ReadMe.TXT") : onDisk);
+        QCOMPARE(platform.openedTextFiles, QStringList{expected});
+    }
+};
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"

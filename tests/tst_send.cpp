@@ -1,0 +1,249 @@
+#include "TestSupport.h"
+
+#include "app/Form1.h"
+#include "selection/Navigation.h"
+#include "transfer/Send.h"
+#include "ui_Form1.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Logs each start and end with its working folder and arguments, one field a tab.
+const QByteArray StubProgram = R"(#!/bin/sh
+log() { printf '%s\t%s' "$1" "$PWD" >>"$STUB_LOG"; shift; for a in "$@"; do printf '\t%s' "$a" >>"$STUB_LOG"; done; printf '\n' >>"$STUB_LOG"; }
+log start "$@"
+sleep "${STUB_SLEEP:-0}"
+log end "$@"
+case "$1" in -e) exit "${STUB_EXIT_E:-0}" ;; *) exit "${STUB_EXIT_L:-0}" ;; esac
+)";
+
+} // namespace
+
+class TestSend : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root_;
+    QString program_; // the program folder, with a blank in its path
+    QString images_;
+    QString log_;
+    std::unique_ptr<CurrentFolder> in_;
+    FakePlatform platform_;
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MessageCatcher> messages_;
+
+    Ui::Form1& ui() { return form_->ui(); }
+
+    QStringList logLines() const
+    {
+        return QString::fromUtf8(readFile(log_)).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QString line(const QString& event, const QString& folder, const QStringList& args) const
+    {
+        return QStringList({event, folder}).join(u'\t') + u'\t' + args.join(u'\t');
+    }
+
+    void startIn(const QString& folder)
+    {
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(form_->navigation().openFolder(folder));
+        ui().Snd->trigger();
+    }
+
+    void choose(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = ui().File2->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found[0]->setSelected(true);
+    }
+
+    // Runs `action` while the send waits; the click returns when the send has ended.
+    void pressSendAndDuring(int afterMs, const std::function<void()>& action)
+    {
+        QTimer::singleShot(afterMs, this, action);
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        root_ = std::make_unique<QTemporaryDir>();
+        program_ = QFileInfo(root_->path()).canonicalFilePath() + "/Program Folder";
+        images_ = QFileInfo(root_->path()).canonicalFilePath() + "/images";
+        QDir().mkpath(program_);
+        QDir().mkpath(images_);
+        writeFile(program_ + "/GBT", StubProgram);
+        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        for (const char* name : {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
+            writeFile(images_ + "/" + QString::fromUtf8(name), "image");
+        log_ = root_->filePath("log");
+        qputenv("STUB_LOG", QFile::encodeName(log_));
+        qputenv("STUB_SLEEP", "0.3");
+        qunsetenv("STUB_EXIT_E");
+        in_ = std::make_unique<CurrentFolder>(program_);
+        messages_ = std::make_unique<MessageCatcher>();
+        startIn(images_);
+    }
+    void cleanup()
+    {
+        form_.reset();
+        messages_.reset();
+        in_.reset();
+        root_.reset();
+    }
+
+    void runsEraseThenLoadInTheChosenFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("default name") << "GB-IMG.GB";
+        QTest::addRow("name with blanks") << "with blanks.gb";
+        QTest::addRow("name that starts with a dash") << "-starts with a dash.gb";
+        QTest::addRow("name with non-ASCII letters") << "Ünïcödé.gbc";
+    }
+    void runsEraseThenLoadInTheChosenFolder()
+    {
+        QFETCH(QString, name);
+        choose(name);
+        QString caption;
+        bool enabled = true;
+        pressSendAndDuring(100, [&] {
+            caption = ui().Command3->text();
+            enabled = ui().Command3->isEnabled();
+        });
+        QCOMPARE(caption, QStringLiteral("Working"));
+        QVERIFY(!enabled);
+        QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"}), line("end", images_, {"-e"}),
+                                          line("start", images_, {"-l", name}),
+                                          line("end", images_, {"-l", name})}));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+        QVERIFY(messages_->texts.isEmpty());
+    }
+
+    void nothingChosenStartsNothing()
+    {
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QVERIFY(!QFile::exists(log_));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    void failedEraseStillLoads()
+    {
+        qputenv("STUB_EXIT_E", "3");
+        qputenv("STUB_SLEEP", "0");
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(logLines().size(), 4);
+        QVERIFY(logLines()[2].startsWith("start"));
+        QVERIFY(messages_->texts.isEmpty());
+    }
+
+    void windowStaysLiveDuringTheWait()
+    {
+        choose("GB-IMG.GB");
+        bool selectionShownAtOnce = false;
+        pressSendAndDuring(100, [&] {
+            ui().cre->trigger();
+            selectionShownAtOnce = !ui().File1->isHidden() && ui().Command3->isHidden();
+        });
+        QVERIFY(selectionShownAtOnce);
+        QCOMPARE(logLines().size(), 4);
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    void secondRunKeepsTheFolderOfThePress()
+    {
+        choose("GB-IMG.GB");
+        pressSendAndDuring(100, [&] { QVERIFY(form_->navigation().openFolder(program_)); });
+        QCOMPARE(logLines().value(2), line("start", images_, {"-l", "GB-IMG.GB"}));
+    }
+
+    void aModalBoxHoldsTheSend()
+    {
+        choose("GB-IMG.GB");
+        pressSendAndDuring(100, [&] {
+            QDialog box(form_.get());
+            QTimer::singleShot(600, &box, [&] {
+                QFile log(log_);
+                log.open(QIODevice::Append);
+                log.write("box closed\n");
+                box.accept();
+            });
+            box.exec();
+        });
+        QCOMPARE(logLines().value(2), QStringLiteral("box closed"));
+        QVERIFY(logLines().value(3).startsWith("start"));
+    }
+
+    void createLeavesARunningSendAlone()
+    {
+        writeFile(program_ + "/Dorvel.16m", patterned(32768, 'm'));
+        choose("GB-IMG.GB");
+        pressSendAndDuring(100, [&] {
+            ui().cre->trigger();
+            QListWidget& games = *ui().File1;
+            games.item(0)->setSelected(true);
+            games.item(1)->setSelected(true);
+            ui().Combo4->setText("second.gb");
+            QTest::mouseClick(ui().Command1, Qt::LeftButton);
+            QTest::mouseClick(ui().Command1, Qt::LeftButton);
+            QVERIFY(QFile::exists(images_ + "/second.gb"));
+            QVERIFY(!ui().Command3->isEnabled());
+            QCOMPARE(ui().Command3->text(), QStringLiteral("Working"));
+        });
+        QVERIFY(ui().Command3->isEnabled());
+        QCOMPARE(logLines().size(), 4);
+    }
+
+    void missingProgramIsReported()
+    {
+        QFile::remove(program_ + "/GBT");
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(messages_->texts.size(), 1);
+        QVERIFY2(messages_->texts[0].contains(QDir::toNativeSeparators(program_ + "/GBT")),
+                 qPrintable(messages_->texts[0]));
+        QVERIFY(!QFile::exists(log_));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    void programThatCannotStartIsReported()
+    {
+        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
+        if (QFileInfo(program_ + "/GBT").isExecutable())
+            QSKIP("this user may run any file");
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(messages_->texts.size(), 1);
+        QVERIFY(!QFile::exists(log_));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+    }
+
+    void closingMidSendLetsTheRunFinishAlone()
+    {
+        choose("GB-IMG.GB");
+        QPointer<Form1> window = form_.get();
+        pressSendAndDuring(100, [&] { form_->close(); });
+        // The click returned at once, without waiting for the run.
+        QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"})}));
+        QCOMPARE(Form1::instance(), nullptr);
+        QVERIFY(!Send::isSending());
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
+        QCOMPARE(logLines()[1], line("end", images_, {"-e"}));
+        QTest::qWait(300);
+        QCOMPARE(logLines().size(), 2); // no second run
+        QVERIFY(window);
+    }
+};
+
+QTEST_MAIN(TestSend)
+#include "tst_send.moc"
