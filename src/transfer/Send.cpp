@@ -24,8 +24,8 @@ bool sending = false;
 // kills its run, and a transfer cut off halfway leaves the card half-written.
 std::vector<QProcess*>& abandonedRuns()
 {
-    static std::vector<QProcess*> runs;
-    return runs;
+    static auto* runs = new std::vector<QProcess*>; // outlives every destructor at exit
+    return *runs;
 }
 
 enum class Outcome { Ended, NotStarted, WindowClosed };
