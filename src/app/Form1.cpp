@@ -50,7 +50,8 @@ Form1::Form1(Platform& platform, QWidget* parent)
     create_ = std::make_unique<CreateCommand>(*this);
 
     connect(ui_->Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
-    connect(ui_->Dir1, &FolderList::openRequested, navigation_.get(), &Navigation::openFolder);
+    connect(ui_->Dir1, &FolderList::openRequested, this, &Form1::Dir1_Change);
+    ui_->File1->viewport()->installEventFilter(this);
     connect(ui_->Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(ui_->Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(ui_->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -161,6 +162,24 @@ void Form1::showNamingView()
 void Form1::Drive1_Change()
 {
     navigation_->driveChosen();
+}
+
+void Form1::Dir1_Change(const QString& path)
+{
+    navigation_->openFolder(path);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->File1->viewport() && event->type() == QEvent::MouseButtonPress)
+        File1_MouseDown();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::File1_MouseDown()
+{
+    // A press that changes nothing still asks the disk again, as any press does.
+    figures_->workOut();
 }
 
 void Form1::Option1_Click()

@@ -40,6 +40,8 @@ public:
     void showNamingView();
 
     void Drive1_Change();
+    void Dir1_Change(const QString& path);
+    void File1_MouseDown();
     void Option1_Click();
     void Option2_Click();
     void Command1_Click();
@@ -57,6 +59,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();

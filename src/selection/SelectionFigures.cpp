@@ -4,16 +4,13 @@
 #include "platform/FileNames.h"
 #include "ui_Form1.h"
 
-#include <QEvent>
 
 #include <algorithm>
 #include <vector>
 
 SelectionFigures::SelectionFigures(Form1& form) : QObject(&form), form_(form)
 {
-    QListWidget& games = *form_.ui().File1;
-    games.viewport()->installEventFilter(this);
-    QItemSelectionModel* selection = games.selectionModel();
+    QItemSelectionModel* selection = form_.ui().File1->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, &SelectionFigures::onListChanged);
     connect(selection, &QItemSelectionModel::currentChanged, this, &SelectionFigures::onListChanged);
 }
@@ -22,14 +19,6 @@ void SelectionFigures::onListChanged()
 {
     if (holds_ == 0)
         workOut();
-}
-
-bool SelectionFigures::eventFilter(QObject*, QEvent* event)
-{
-    // A press that changes nothing still asks the disk again, as any press does.
-    if (event->type() == QEvent::MouseButtonPress && holds_ == 0)
-        workOut();
-    return false;
 }
 
 QStringList SelectionFigures::selectedNames() const

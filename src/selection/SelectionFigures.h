@@ -50,9 +50,6 @@ public:
         After after_;
     };
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QStringList selectedNames() const;
     Card chosenCard() const;
