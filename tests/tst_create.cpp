@@ -43,6 +43,7 @@ private slots:
         writeFile(path("games/Beta.gbc"), patterned(60000, 'b'));
         writeFile(path("games/Gamma.gb"), patterned(1000, 'c'));
         writeFile(path("games/Huge.gbc"), QByteArray(2100000, 'h'));
+        writeFile(path("games/Medium.gb"), QByteArray(500000, 'm'));
         in_ = std::make_unique<CurrentFolder>(program_->path());
         messages_ = std::make_unique<MessageCatcher>();
         form_ = std::make_unique<Form1>(platform_);
@@ -67,6 +68,8 @@ private slots:
         QTest::addRow("one game") << QStringList{"Alpha.gb"} << false << "Select more files";
         QTest::addRow("too big, one game") << QStringList{"Huge.gbc"} << false << "File is to big";
         QTest::addRow("too big for the 4 Mbit card")
+            << QStringList{"Alpha.gb", "Medium.gb"} << true << "File is to big";
+        QTest::addRow("three games, 4 Mbit card")
             << QStringList{"Alpha.gb", "Beta.gbc", "Gamma.gb"} << true << "";
     }
     void checksBeforeCollecting()
@@ -76,10 +79,8 @@ private slots:
         QFETCH(QString, message);
         for (const QString& name : games)
             select(name);
-        if (fourMbitCard) {
+        if (fourMbitCard)
             QTest::mouseClick(ui().Option1, Qt::LeftButton);
-            // Small enough for either card: the check passes.
-        }
         pressCreate();
         if (message.isEmpty()) {
             QVERIFY(messages_->texts.isEmpty());
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(!ui().File1->isHidden());
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QCOMPARE(QDir(path("games")).entryList(QDir::Files | QDir::Hidden).size(),
-                 fault == "deleted" ? 4 : 5);
+                 fault == "deleted" ? 5 : 6);
     }
 };
 

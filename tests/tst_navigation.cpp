@@ -189,6 +189,22 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    void sendViewListsImagesWrittenSince()
+    {
+        const CurrentFolder in(a_ + "/games");
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        form.ui().Snd->trigger();
+        form.ui().File2->findItems("Tetra.gb", Qt::MatchExactly).first()->setSelected(true);
+        writeFile(a_ + "/games/Another.gb", "new");
+        form.ui().cre->trigger();
+        form.ui().Snd->trigger();
+        QCOMPARE(names(*form.ui().File2), QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
+        QCOMPARE(form.ui().File2->selectedItems().value(0)->text(), QStringLiteral("Tetra.gb"));
+        QFile::remove(a_ + "/games/Another.gb");
+    }
+
     void namingAndSendViewsNavigateToo()
     {
         const CurrentFolder in(a_);

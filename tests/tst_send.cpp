@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -216,6 +217,20 @@ private slots:
         QVERIFY(ui().Command3->isEnabled());
     }
 
+    void programFolderAtAVolumeRoot()
+    {
+        if (QFileInfo::exists(QDir::rootPath() + "GBT"))
+            QSKIP("the root folder holds a GBT of its own");
+        form_.reset();
+        const CurrentFolder atRoot(QDir::rootPath());
+        startIn(images_);
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(messages_->texts.size(), 1);
+        const QString expected = QDir::toNativeSeparators(QDir::rootPath()) + "GBT";
+        QVERIFY2(messages_->texts[0].contains(" " + expected + " "), qPrintable(messages_->texts[0]));
+    }
+
     void programThatCannotStartIsReported()
     {
         QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
@@ -226,6 +241,38 @@ private slots:
         QCOMPARE(messages_->texts.size(), 1);
         QVERIFY(!QFile::exists(log_));
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+    }
+
+    // The demo folder of ./run, with its simulated transfer program, from games to card.
+    void demoRound()
+    {
+        form_.reset();
+        const QString demo = root_->filePath("demo");
+        QCOMPARE(QProcess::execute(DORVEL_DEMO_DIR "/prepare", {demo}), 0);
+        qputenv("GBT_STEP_SECONDS", "0");
+        const CurrentFolder in(demo);
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QListWidget& games = *ui().File1;
+        for (int row : {0, 2}) {
+            QTest::mouseClick(games.viewport(), Qt::LeftButton, {},
+                              games.visualItemRect(games.item(row)).center());
+        }
+        QTest::mouseClick(ui().Command1, Qt::LeftButton);
+        QTest::mouseClick(ui().Command1, Qt::LeftButton);
+        ui().Snd->trigger();
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QVERIFY(messages_->texts.isEmpty());
+
+        const QByteArray image = readFile(demo + "/GB-IMG.GB");
+        const QByteArray card = readFile(demo + "/card.bin");
+        QCOMPARE(image.size(), 32768 + readFile(demo + "/" + games.item(0)->text()).size() +
+                                   readFile(demo + "/" + games.item(2)->text()).size());
+        QCOMPARE(card.size(), 16 * 131072);
+        QVERIFY(card.startsWith(image));
+        QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));
     }
 
     void closingMidSendLetsTheRunFinishAlone()

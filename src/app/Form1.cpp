@@ -123,17 +123,17 @@ static void setShown(const QList<QWidget*>& widgets, bool shown)
 
 void Form1::cre_Click()
 {
-    setShown(selectionControls(), true);
-    setShown(namingControls(), false);
-    ui_->Command2->hide();
-    ui_->Command2->setEnabled(true);
+    returnToSelection();
     ui_->Command1->show();
-    ui_->Command1->setEnabled(true);
-    ui_->Command3->hide();
     ui_->File2->hide();
 }
 
 void Form1::Command2_Click()
+{
+    returnToSelection();
+}
+
+void Form1::returnToSelection()
 {
     setShown(selectionControls(), true);
     setShown(namingControls(), false);
@@ -149,6 +149,7 @@ void Form1::Snd_Click()
     ui_->Command2->hide();
     ui_->Command1->hide();
     ui_->Command3->show();
+    navigation_->refreshImages();
     ui_->File2->show();
 }
 

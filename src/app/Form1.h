@@ -64,6 +64,8 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    // What menu Create and Abort have in common.
+    void returnToSelection();
     QList<QWidget*> selectionControls() const;
     QList<QWidget*> namingControls() const;
 

@@ -72,6 +72,22 @@ bool Navigation::moveTo(const QString& path, bool starting)
     return true;
 }
 
+void Navigation::refreshImages()
+{
+    const std::optional<FolderContents> contents = platform_.readFolder(form_.ui().Dir1->path());
+    if (!contents)
+        return;
+    QListWidget& images = *form_.ui().File2;
+    const QList<QListWidgetItem*> chosen = images.selectedItems();
+    const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
+    fill(images, contents->games);
+    const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
+    if (!chosenName.isEmpty() && !again.isEmpty()) {
+        images.setCurrentItem(again.first());
+        again.first()->setSelected(true);
+    }
+}
+
 void Navigation::showVolume(const QString& root)
 {
     QComboBox& drives = *form_.ui().Drive1;

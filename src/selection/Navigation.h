@@ -26,6 +26,10 @@ public:
     // folder cannot be read.
     bool openFolder(const QString& path);
 
+    // Lists the images of the folder shown anew, keeping the chosen one: an image just
+    // written must be there to send.
+    void refreshImages();
+
 private:
     bool moveTo(const QString& path, bool starting);
     void showVolume(const QString& root);
