@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
@@ -55,7 +54,9 @@ int main(int argc, char* argv[])
         timer.restart();
         long long total = 0;
         for (const QString& path : std::as_const(selectedPaths)) {
-            struct stat info {};
+            struct stat info
+            {
+            };
             ::stat(QFile::encodeName(path).constData(), &info);
             total += info.st_size;
         }

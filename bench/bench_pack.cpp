@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>

@@ -13,14 +13,11 @@
 class FakePlatform : public SystemPlatform
 {
 public:
-    QSet<QString> unreadable;           // folders that cannot be listed
+    QSet<QString> unreadable;            // folders that cannot be listed
     std::optional<QList<Volume>> drives; // replaces the machine's volumes
-    QStringList openedTextFiles;        // what the editor was asked to open
+    QStringList openedTextFiles;         // what the editor was asked to open
 
-    QList<Volume> volumes() const override
-    {
-        return drives ? *drives : SystemPlatform::volumes();
-    }
+    QList<Volume> volumes() const override { return drives ? *drives : SystemPlatform::volumes(); }
     QString volumeOf(const QString& path) const override
     {
         if (!drives)

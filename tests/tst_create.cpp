@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "platform/FileNames.h"
 #include "selection/Navigation.h"
@@ -26,7 +25,8 @@ class TestCreate : public QObject
         const QList<QListWidgetItem*> found = ui().File1->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         QListWidget& list = *ui().File1;
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found[0]).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(found[0]).center());
     }
     void pressCreate() { QTest::mouseClick(ui().Command1, Qt::LeftButton); }
 
@@ -105,7 +105,8 @@ private slots:
         ui().Combo4->setText("Pack One.gb");
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
-        QCOMPARE(readFile(path("games/Pack One.gb")), template_ + game("Alpha.gb") + game("Beta.gbc"));
+        QCOMPARE(readFile(path("games/Pack One.gb")),
+                 template_ + game("Alpha.gb") + game("Beta.gbc"));
         QVERIFY(!ui().Command1->isEnabled());
         QVERIFY(!ui().Command2->isEnabled());
         QVERIFY(ui().Command3->isEnabled());
@@ -129,7 +130,8 @@ private slots:
         select("Gamma.gb");
         pressCreate();
         pressCreate();
-        QCOMPARE(readFile(path("games/GB-IMG.GB")), template_ + game("Alpha.gb") + game("Gamma.gb"));
+        QCOMPARE(readFile(path("games/GB-IMG.GB")),
+                 template_ + game("Alpha.gb") + game("Gamma.gb"));
     }
 
     void emptyNameIsRefused()
@@ -153,7 +155,8 @@ private slots:
         QVERIFY(form_->navigation().openFolder(path("images")));
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
-        QCOMPARE(readFile(path("images/GB-IMG.GB")), template_ + game("Alpha.gb") + game("Gamma.gb"));
+        QCOMPARE(readFile(path("images/GB-IMG.GB")),
+                 template_ + game("Alpha.gb") + game("Gamma.gb"));
         QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
     }
 

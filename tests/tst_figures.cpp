@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "platform/FileNames.h"
 #include "selection/Navigation.h"
@@ -39,7 +38,8 @@ class TestFigures : public QObject
     {
         folder_ = std::make_unique<QTemporaryDir>();
         for (int i = 0; i < sizes.size(); ++i)
-            writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)), QByteArray(sizes[i], 'x'));
+            writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
+                      QByteArray(sizes[i], 'x'));
         in_ = std::make_unique<CurrentFolder>(folder_->path());
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
@@ -62,9 +62,11 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("imageText");
         QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit";
-        QTest::addRow("16 Mbit, one byte over") << qint64(2064385) << false << true << "16,0000076293945 Mbit";
+        QTest::addRow("16 Mbit, one byte over")
+            << qint64(2064385) << false << true << "16,0000076293945 Mbit";
         QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit";
-        QTest::addRow("4 Mbit, one byte over") << qint64(491521) << true << true << "4,00000762939453 Mbit";
+        QTest::addRow("4 Mbit, one byte over")
+            << qint64(491521) << true << true << "4,00000762939453 Mbit";
     }
     void capacityThroughTheList()
     {

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "info/About.h"
 #include "platform/FileNames.h"
@@ -49,7 +48,8 @@ private slots:
             QCOMPARE(about.findChild<QLabel*>("Label2")->text(), QStringLiteral("1999"));
             QCOMPARE(about.findChild<QLabel*>("Label5")->text(), QStringLiteral("GB Menucode"));
             QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("1999"));
-            QCOMPARE(about.findChild<QPushButton*>("Command1")->text(), QStringLiteral("Ok now i know"));
+            QCOMPARE(about.findChild<QPushButton*>("Command1")->text(),
+                     QStringLiteral("Ok now i know"));
             QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);
             QVERIFY(about.findChild<QLabel*>("Label7")->font().bold());
             QCOMPARE(about.findChild<QWidget*>("Line1")->geometry(), QRect(0, 64, 120, 1));
@@ -79,8 +79,10 @@ private slots:
         QPointer<About> first;
         showAbout(form, [&](About& about) {
             first = &about;
-            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <= 1);
-            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <= 1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <=
+                    1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <=
+                    1);
             about.move(0, 0);
             QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
             QVERIFY(about.isHidden());
@@ -91,8 +93,10 @@ private slots:
         form.move(form.pos() + QPoint(40, 30));
         showAbout(form, [&](About& about) {
             QCOMPARE(&about, first.data());
-            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <= 1);
-            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <= 1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).x() - centre(form.frameGeometry()).x()) <=
+                    1);
+            QVERIFY(qAbs(centre(about.frameGeometry()).y() - centre(form.frameGeometry()).y()) <=
+                    1);
         });
     }
 

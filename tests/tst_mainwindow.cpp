@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "ui_Form1.h"
 
@@ -71,25 +70,44 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("text");
 
-        QTest::addRow("Drive1") << "Drive1" << "QComboBox" << true << "";
-        QTest::addRow("Dir1") << "Dir1" << "FolderList" << true << "";
-        QTest::addRow("File1") << "File1" << "QListWidget" << true << "";
-        QTest::addRow("Option2") << "Option2" << "QRadioButton" << true << "16 Mbit Card";
-        QTest::addRow("Option1") << "Option1" << "QRadioButton" << true << "4 Mbit Card";
-        QTest::addRow("Command1") << "Command1" << "QPushButton" << true << "Create";
-        QTest::addRow("Label2") << "Label2" << "QLabel" << true << "Size of the Image";
-        QTest::addRow("Combo2") << "Combo2" << "QLineEdit" << true << "0,25 Mbit";
-        QTest::addRow("Label3") << "Label3" << "QLabel" << true << "Number of Games";
-        QTest::addRow("Combo3") << "Combo3" << "QLineEdit" << true << "";
-        QTest::addRow("Label1") << "Label1" << "QLabel" << true << "Size of the Game";
-        QTest::addRow("Combo1") << "Combo1" << "QLineEdit" << true << "";
-        QTest::addRow("Label5") << "Label5" << "QLabel" << false << "Select destination Path and Filename";
-        QTest::addRow("Label4") << "Label4" << "QLabel" << false << "Image Name";
-        QTest::addRow("Combo4") << "Combo4" << "QLineEdit" << false << "GB-IMG.GB";
-        QTest::addRow("Command2") << "Command2" << "QPushButton" << false << "Abort";
-        QTest::addRow("File2") << "File2" << "QListWidget" << false << "";
-        QTest::addRow("Command3") << "Command3" << "QPushButton" << false << "Send";
-        QTest::addRow("Dir2") << "Dir2" << "FolderList" << false << "";
+        QTest::addRow("Drive1") << "Drive1"
+                                << "QComboBox" << true << "";
+        QTest::addRow("Dir1") << "Dir1"
+                              << "FolderList" << true << "";
+        QTest::addRow("File1") << "File1"
+                               << "QListWidget" << true << "";
+        QTest::addRow("Option2") << "Option2"
+                                 << "QRadioButton" << true << "16 Mbit Card";
+        QTest::addRow("Option1") << "Option1"
+                                 << "QRadioButton" << true << "4 Mbit Card";
+        QTest::addRow("Command1") << "Command1"
+                                  << "QPushButton" << true << "Create";
+        QTest::addRow("Label2") << "Label2"
+                                << "QLabel" << true << "Size of the Image";
+        QTest::addRow("Combo2") << "Combo2"
+                                << "QLineEdit" << true << "0,25 Mbit";
+        QTest::addRow("Label3") << "Label3"
+                                << "QLabel" << true << "Number of Games";
+        QTest::addRow("Combo3") << "Combo3"
+                                << "QLineEdit" << true << "";
+        QTest::addRow("Label1") << "Label1"
+                                << "QLabel" << true << "Size of the Game";
+        QTest::addRow("Combo1") << "Combo1"
+                                << "QLineEdit" << true << "";
+        QTest::addRow("Label5") << "Label5"
+                                << "QLabel" << false << "Select destination Path and Filename";
+        QTest::addRow("Label4") << "Label4"
+                                << "QLabel" << false << "Image Name";
+        QTest::addRow("Combo4") << "Combo4"
+                                << "QLineEdit" << false << "GB-IMG.GB";
+        QTest::addRow("Command2") << "Command2"
+                                  << "QPushButton" << false << "Abort";
+        QTest::addRow("File2") << "File2"
+                               << "QListWidget" << false << "";
+        QTest::addRow("Command3") << "Command3"
+                                  << "QPushButton" << false << "Send";
+        QTest::addRow("Dir2") << "Dir2"
+                              << "FolderList" << false << "";
     }
     void startState()
     {
@@ -156,9 +174,9 @@ private slots:
         const CurrentFolder in(programFolder_.path());
         FakePlatform platform;
         Form1 form(platform);
-        const QStringList expected = {"Option1", "Option2", "Drive1", "Dir1",     "File1",
-                                      "Combo1",  "Combo2",  "Command1", "Combo3", "Combo4",
-                                      "Command2", "Dir2",   "Command3", "File2"};
+        const QStringList expected = {"Option1",  "Option2", "Drive1",   "Dir1",   "File1",
+                                      "Combo1",   "Combo2",  "Command1", "Combo3", "Combo4",
+                                      "Command2", "Dir2",    "Command3", "File2"};
         QWidget* widget = form.ui().Option1;
         for (const QString& name : expected) {
             QCOMPARE(widget->objectName(), name);
@@ -177,14 +195,17 @@ private slots:
 
         const QStringList froms = {"selection", "naming", "send", "send from naming"};
         for (const QString& from : froms) {
-            QTest::addRow("menu Create from %s", qPrintable(from)) << from << "cre" << SelectionView;
+            QTest::addRow("menu Create from %s", qPrintable(from))
+                << from << "cre" << SelectionView;
             QTest::addRow("menu Send from %s", qPrintable(from))
                 << from << "Snd"
                 << (from.contains("naming") ? "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1"
                                             : SendView);
         }
-        QTest::addRow("Abort from naming") << "naming" << "Abort" << SelectionView;
-        QTest::addRow("naming switch from selection") << "selection" << "naming" << NamingView;
+        QTest::addRow("Abort from naming") << "naming"
+                                           << "Abort" << SelectionView;
+        QTest::addRow("naming switch from selection") << "selection"
+                                                      << "naming" << NamingView;
     }
     void switches()
     {
@@ -251,7 +272,7 @@ private slots:
     {
         QTest::addColumn<QString>("settingsName"); // empty: absent
         QTest::addColumn<bool>("backup");
-        QTest::addColumn<QString>("restoredAs");   // empty: nothing written
+        QTest::addColumn<QString>("restoredAs"); // empty: nothing written
 
         QTest::addRow("present, lower case") << "gbt.pif" << true << "";
         QTest::addRow("present, upper case") << "GBT.PIF" << true << "";
@@ -303,7 +324,8 @@ private slots:
         const CurrentFolder in(folder.path());
         FakePlatform platform;
         Form1 form(platform);
-        QFile(folder.filePath("gbt.pif")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile(folder.filePath("gbt.pif"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readFile(folder.filePath("gbt.pif")), QByteArray("backup"));
     }
 #endif

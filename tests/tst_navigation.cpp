@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "selection/FolderList.h"
 #include "selection/Navigation.h"

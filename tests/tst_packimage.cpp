@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "image/PackImage.h"
 #include "image/PendingList.h"
 
@@ -86,10 +85,11 @@ private slots:
         QTest::addColumn<qsizetype>("imageLength");
 
         QTest::addRow("template of 32768, games of 32768 and 65536")
-            << patterned(32768, 'T') << QList<QByteArray>{patterned(32768, 'a'), patterned(65536, 'b')}
-            << qsizetype(131072);
+            << patterned(32768, 'T')
+            << QList<QByteArray>{patterned(32768, 'a'), patterned(65536, 'b')} << qsizetype(131072);
         QTest::addRow("template of 2 MiB keeps its tail past the games")
-            << patterned(2097152, 'T') << QList<QByteArray>{patterned(40000, 'a'), patterned(60000, 'b')}
+            << patterned(2097152, 'T')
+            << QList<QByteArray>{patterned(40000, 'a'), patterned(60000, 'b')}
             << qsizetype(2097152);
         QTest::addRow("template of 1000 bytes, zeros up to the first game")
             << patterned(1000, 'T') << QList<QByteArray>{patterned(3, 'a'), patterned(5, 'b')}
@@ -99,7 +99,8 @@ private slots:
             << QList<QByteArray>{patterned(100, 'a'), QByteArray(), patterned(200, 'c')}
             << qsizetype(32768 + 300);
         QTest::addRow("games run past the template's end")
-            << patterned(40000, 'T') << QList<QByteArray>{patterned(5000, 'a'), patterned(7000, 'b')}
+            << patterned(40000, 'T')
+            << QList<QByteArray>{patterned(5000, 'a'), patterned(7000, 'b')}
             << qsizetype(32768 + 12000);
         QTest::addRow("games larger than the copy buffer")
             << patterned(32768, 'T')
@@ -148,7 +149,8 @@ private slots:
         const QList<qint64> sizes = {0, 1, 32767, 32768, 32769, 40000, 70001, 200000};
         QRandomGenerator random(20261212);
         for (int round = 0; round < 40; ++round) {
-            const QByteArray templateBytes = patterned(sizes[random.bounded(int(sizes.size()))], 'T');
+            const QByteArray templateBytes =
+                patterned(sizes[random.bounded(int(sizes.size()))], 'T');
             QList<QByteArray> games;
             const int count = 1 + random.bounded(4);
             for (int k = 0; k < count; ++k) {
@@ -172,9 +174,9 @@ private slots:
         QTest::addColumn<bool>("earlierImage");
         for (const bool earlier : {false, true}) {
             const char* suffix = earlier ? ", earlier image kept" : ", no image left";
-            for (const char* fault : {"missing template", "empty last game", "game vanished",
-                                      "game is a folder", "game is a named pipe",
-                                      "fewer paths than games", "target is the template"})
+            for (const char* fault :
+                 {"missing template", "empty last game", "game vanished", "game is a folder",
+                  "game is a named pipe", "fewer paths than games", "target is the template"})
                 QTest::addRow("%s%s", fault, suffix) << QString::fromLatin1(fault) << earlier;
         }
         QTest::addRow("target folder missing") << "target folder missing" << false;
@@ -199,7 +201,8 @@ private slots:
             QFile::remove(fixture.gamePaths.last());
         } else if (fault == "game is a folder") {
             QFile::remove(fixture.gamePaths.first());
-            QVERIFY(QDir(fixture.dir.path()).mkdir(QFileInfo(fixture.gamePaths.first()).fileName()));
+            QVERIFY(
+                QDir(fixture.dir.path()).mkdir(QFileInfo(fixture.gamePaths.first()).fileName()));
         } else if (fault == "game is a named pipe") {
 #ifdef Q_OS_UNIX
             QFile::remove(fixture.gamePaths.first());

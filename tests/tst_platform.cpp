@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "platform/FileNames.h"
 
 #include <QTemporaryDir>
@@ -13,10 +12,14 @@ private slots:
     {
         QTest::addColumn<QString>("onDisk");
         QTest::addColumn<QString>("asked");
-        QTest::addRow("same case") << "gbt.pif" << "gbt.pif";
-        QTest::addRow("upper case on disk") << "GBT.PIF" << "gbt.pif";
-        QTest::addRow("mixed case on disk") << "Gbt.Pif" << "gbt.pif";
-        QTest::addRow("name with blanks") << "Big Quest.GBC" << "big quest.gbc";
+        QTest::addRow("same case") << "gbt.pif"
+                                   << "gbt.pif";
+        QTest::addRow("upper case on disk") << "GBT.PIF"
+                                            << "gbt.pif";
+        QTest::addRow("mixed case on disk") << "Gbt.Pif"
+                                            << "gbt.pif";
+        QTest::addRow("name with blanks") << "Big Quest.GBC"
+                                          << "big quest.gbc";
     }
     void findsFilesWhateverTheirCase()
     {

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Form1.h"
 #include "selection/Navigation.h"
 #include "transfer/Send.h"
@@ -81,7 +80,8 @@ private slots:
         QDir().mkpath(images_);
         writeFile(program_ + "/GBT", StubProgram);
         QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        for (const char* name : {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
+        for (const char* name :
+             {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
             writeFile(images_ + "/" + QString::fromUtf8(name), "image");
         log_ = root_->filePath("log");
         qputenv("STUB_LOG", QFile::encodeName(log_));
@@ -119,9 +119,10 @@ private slots:
         });
         QCOMPARE(caption, QStringLiteral("Working"));
         QVERIFY(!enabled);
-        QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"}), line("end", images_, {"-e"}),
-                                          line("start", images_, {"-l", name}),
-                                          line("end", images_, {"-l", name})}));
+        QCOMPARE(logLines(),
+                 QStringList({line("start", images_, {"-e"}), line("end", images_, {"-e"}),
+                              line("start", images_, {"-l", name}),
+                              line("end", images_, {"-l", name})}));
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
         QVERIFY(messages_->texts.isEmpty());
@@ -228,7 +229,8 @@ private slots:
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         QCOMPARE(messages_->texts.size(), 1);
         const QString expected = QDir::toNativeSeparators(QDir::rootPath()) + "GBT";
-        QVERIFY2(messages_->texts[0].contains(" " + expected + " "), qPrintable(messages_->texts[0]));
+        QVERIFY2(messages_->texts[0].contains(" " + expected + " "),
+                 qPrintable(messages_->texts[0]));
     }
 
     void programThatCannotStartIsReported()

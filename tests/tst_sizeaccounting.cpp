@@ -41,13 +41,20 @@ private slots:
         const auto point = QStringLiteral("en_US");
         QTest::addRow("empty image, comma") << comma << qint64(0) << true << "0,25 Mbit";
         QTest::addRow("empty image, point") << point << qint64(0) << true << "0.25 Mbit";
-        QTest::addRow("whole number, no separator") << comma << qint64(1048576) << false << "8 Mbit";
-        QTest::addRow("two games, comma") << comma << qint64(524288 + 1048576) << true << "12,25 Mbit";
-        QTest::addRow("two games, point") << point << qint64(524288 + 1048576) << true << "12.25 Mbit";
-        QTest::addRow("no grouping above a thousand") << point << (qint64(1) << 30) << false << "8192 Mbit";
-        QTest::addRow("one byte, plain decimals") << comma << qint64(1) << false << "0,00000762939453125 Mbit";
-        QTest::addRow("15 significant digits") << point << qint64(2064385) << true << "16.0000076293945 Mbit";
-        QTest::addRow("a game of odd size") << comma << qint64(40000) << false << "0,30517578125 Mbit";
+        QTest::addRow("whole number, no separator")
+            << comma << qint64(1048576) << false << "8 Mbit";
+        QTest::addRow("two games, comma")
+            << comma << qint64(524288 + 1048576) << true << "12,25 Mbit";
+        QTest::addRow("two games, point")
+            << point << qint64(524288 + 1048576) << true << "12.25 Mbit";
+        QTest::addRow("no grouping above a thousand")
+            << point << (qint64(1) << 30) << false << "8192 Mbit";
+        QTest::addRow("one byte, plain decimals")
+            << comma << qint64(1) << false << "0,00000762939453125 Mbit";
+        QTest::addRow("15 significant digits")
+            << point << qint64(2064385) << true << "16.0000076293945 Mbit";
+        QTest::addRow("a game of odd size")
+            << comma << qint64(40000) << false << "0,30517578125 Mbit";
     }
     void mbitText()
     {

@@ -1,7 +1,5 @@
 #include "Form1.h"
 
-#include "ui_Form1.h"
-
 #include "app/LaunchSettings.h"
 #include "image/CreateCommand.h"
 #include "info/About.h"
@@ -10,6 +8,7 @@
 #include "selection/Navigation.h"
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
+#include "ui_Form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <vector>
 
 namespace {
@@ -96,19 +95,21 @@ PackResult writePackImage(const QString& templatePath, const QString& targetPath
 
     QSaveFile target(targetPath);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(QStringLiteral("cannot create %1: %2").arg(targetPath, target.errorString()));
+        return failure(
+            QStringLiteral("cannot create %1: %2").arg(targetPath, target.errorString()));
     ImageWriter image(target);
 
     const qint64 menuFromTemplate = std::min(templateLength, MenuAreaBytes);
     if (!image.copy(templateFile, menuFromTemplate) ||
         !image.writeZeros(MenuAreaBytes - menuFromTemplate))
-        return failure(QStringLiteral("cannot copy the menu template %1 to %2")
-                           .arg(templatePath, targetPath));
+        return failure(
+            QStringLiteral("cannot copy the menu template %1 to %2").arg(templatePath, targetPath));
 
     for (int k = 1; k <= gameCount; ++k) {
         const std::optional<QString> gamePath = nextGame();
         if (!gamePath)
-            return failure(QStringLiteral("game %1 of %2 is missing from the list").arg(k).arg(gameCount));
+            return failure(
+                QStringLiteral("game %1 of %2 is missing from the list").arg(k).arg(gameCount));
         QFile game(*gamePath);
         qint64 length = 0;
         if (!openRegularFile(game, length))
@@ -122,8 +123,8 @@ PackResult writePackImage(const QString& templatePath, const QString& targetPath
     const qint64 gamesEnd = image.position();
     if (templateLength > gamesEnd) {
         if (!templateFile.seek(gamesEnd) || !image.copy(templateFile, templateLength - gamesEnd))
-            return failure(QStringLiteral("cannot copy the end of the menu template %1")
-                               .arg(templatePath));
+            return failure(
+                QStringLiteral("cannot copy the end of the menu template %1").arg(templatePath));
     }
 
     if (!target.commit())

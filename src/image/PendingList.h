@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The games collected for the next image, as one text: each full path followed by "@~@".

@@ -1,13 +1,11 @@
-#include "SystemPlatform.h"
-
 #include "FileNames.h"
+#include "SystemPlatform.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QUrl>
-
 #include <algorithm>
 
 namespace {
@@ -31,7 +29,9 @@ QList<Volume> SystemPlatform::volumes() const
     QList<Volume> result;
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         const QString root = storage.rootPath();
-        if (!storage.isValid() || !isUserVolume(root))
+        const bool listed = std::any_of(result.cbegin(), result.cend(),
+                                        [&](const Volume& volume) { return volume.root == root; });
+        if (!storage.isValid() || !isUserVolume(root) || listed) // bind mounts repeat a root
             continue;
         result.append({root, storage.displayName() == root ? QString() : storage.displayName()});
     }

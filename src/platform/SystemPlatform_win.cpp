@@ -1,12 +1,10 @@
-#include "SystemPlatform.h"
-
 #include "FileNames.h"
+#include "SystemPlatform.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
-
 #include <windows.h>
 
 QList<Volume> SystemPlatform::volumes() const

@@ -14,7 +14,8 @@ QList<QPair<QString, QString>> chainOf(const QString& path)
     QList<QPair<QString, QString>> chain;
     QDir dir(path);
     while (true) {
-        const QString name = dir.isRoot() ? QDir::toNativeSeparators(dir.absolutePath()) : dir.dirName();
+        const QString name =
+            dir.isRoot() ? QDir::toNativeSeparators(dir.absolutePath()) : dir.dirName();
         chain.prepend({dir.absolutePath(), name});
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -27,9 +28,8 @@ QList<QPair<QString, QString>> chainOf(const QString& path)
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        emit openRequested(item->data(PathRole).toString());
-    });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { emit openRequested(item->data(PathRole).toString()); });
 }
 
 void FolderList::display(const QString& path, const QStringList& subfolders)

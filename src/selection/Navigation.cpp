@@ -26,7 +26,8 @@ void Navigation::start(const QString& folder)
     for (const Volume& volume : platform_.volumes()) {
         const QString text = volume.label.isEmpty()
                                  ? QDir::toNativeSeparators(volume.root)
-                                 : QStringLiteral("%1  [%2]").arg(QDir::toNativeSeparators(volume.root), volume.label);
+                                 : QStringLiteral("%1  [%2]")
+                                       .arg(QDir::toNativeSeparators(volume.root), volume.label);
         form_.ui().Drive1->addItem(text, volume.root);
     }
     if (!moveTo(folder, true)) {
@@ -59,9 +60,9 @@ bool Navigation::moveTo(const QString& path, bool starting)
     Ui::Form1& ui = form_.ui();
     ui.Dir1->display(folder, contents->folders);
     {
-        const SelectionFigures::Hold hold(form_.figures(), starting
-                                                               ? SelectionFigures::After::KeepStartTexts
-                                                               : SelectionFigures::After::WorkOut);
+        const SelectionFigures::Hold hold(form_.figures(),
+                                          starting ? SelectionFigures::After::KeepStartTexts
+                                                   : SelectionFigures::After::WorkOut);
         fill(*ui.File1, contents->games);
     }
     fill(*ui.File2, contents->games);

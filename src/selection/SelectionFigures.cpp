@@ -4,15 +4,16 @@
 #include "platform/FileNames.h"
 #include "ui_Form1.h"
 
-
 #include <algorithm>
 #include <vector>
 
 SelectionFigures::SelectionFigures(Form1& form) : QObject(&form), form_(form)
 {
     QItemSelectionModel* selection = form_.ui().File1->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, this, &SelectionFigures::onListChanged);
-    connect(selection, &QItemSelectionModel::currentChanged, this, &SelectionFigures::onListChanged);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &SelectionFigures::onListChanged);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            &SelectionFigures::onListChanged);
 }
 
 void SelectionFigures::onListChanged()

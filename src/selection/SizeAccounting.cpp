@@ -65,7 +65,9 @@ std::optional<qint64> fileLength(const QString& path)
 {
 #ifdef Q_OS_UNIX
     // A bare stat: a selection of thousands of games is measured on every change of it.
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return qint64(info.st_size);

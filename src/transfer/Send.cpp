@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
-
 #include <memory>
 #include <vector>
 
@@ -92,8 +91,8 @@ void SendImage()
 
     const QList<QStringList> runs = {{QStringLiteral("-e")}, {QStringLiteral("-l"), imageName}};
     for (const QStringList& arguments : runs) {
-        const Outcome outcome = program.isEmpty() ? Outcome::NotStarted
-                                                  : runAndWait(*form, program, arguments, folder);
+        const Outcome outcome =
+            program.isEmpty() ? Outcome::NotStarted : runAndWait(*form, program, arguments, folder);
         if (outcome == Outcome::WindowClosed) {
             sending = false;
             return;
