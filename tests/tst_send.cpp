@@ -173,7 +173,7 @@ private slots:
         choose("GB-IMG.GB");
         pressSendAndDuring(100, [&] {
             QDialog box(form_.get());
-            QTimer::singleShot(600, &box, [&] {
+            QTimer::singleShot(1000, &box, [&] {
                 QFile log(log_);
                 log.open(QIODevice::Append);
                 log.write("box closed\n");
