@@ -4,7 +4,11 @@
 #include "selection/Navigation.h"
 #include "ui_Form1.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestCreate : public QObject
 {
@@ -158,6 +162,28 @@ private slots:
         QCOMPARE(readFile(path("images/GB-IMG.GB")),
                  template_ + game("Alpha.gb") + game("Gamma.gb"));
         QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
+    }
+
+    void realBoxCarriesTheProgramTitleAndOnlyOk()
+    {
+        messages_.reset(); // the real box this time
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(QMessageBox::Ok)->click();
+        });
+        pressCreate();
+        QCOMPARE(title, QStringLiteral("Vexo Dorvel"));
+        QCOMPARE(text, QStringLiteral("Select more files"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
     void failedWriteKeepsTheEarlierImage_data()
