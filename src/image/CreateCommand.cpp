@@ -36,11 +36,8 @@ void CreateCommand::collectSelection()
         return;
     }
     form_.PendingList.clear();
-    for (int row = 0; row < ui.File1->count(); ++row) {
-        const QListWidgetItem* entry = ui.File1->item(row);
-        if (entry->isSelected())
-            PendingList::append(form_.PendingList, form_.SourceFolder + entry->text());
-    }
+    for (const QString& name : form_.figures().selectedNames())
+        PendingList::append(form_.PendingList, form_.SourceFolder + name);
     form_.showNamingView();
 }
 

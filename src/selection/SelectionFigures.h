@@ -50,8 +50,10 @@ public:
         After after_;
     };
 
-private:
+    // The selected entries of the game list, in list order.
     QStringList selectedNames() const;
+
+private:
     Card chosenCard() const;
     void colourImageSize(qint64 selectedBytes);
     void onListChanged();
