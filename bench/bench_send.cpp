@@ -2,13 +2,13 @@
 // program, as a share of one core; the same process spinning for a second gives the scale.
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
-#include "selection/Navigation.h"
-#include "ui_Form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -42,13 +42,13 @@ int main(int argc, char* argv[])
     SystemPlatform platform;
     Form1 form(platform);
     form.show();
-    form.ui().Snd->trigger();
-    form.ui().File2->item(0)->setSelected(true);
+    form.findChild<QAction*>("Snd")->trigger();
+    form.findChild<QListWidget*>("File2")->item(0)->setSelected(true);
 
     QElapsedTimer wall;
     wall.start();
     double before = cpuSeconds();
-    QTest::mouseClick(form.ui().Command3, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("Command3"), Qt::LeftButton);
     const double waitShare = (cpuSeconds() - before) / (wall.nsecsElapsed() / 1e9);
 
     // What a busy wait costs, for scale.

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "app/Form1.h"
 #include "app/MessageBox.h"
 #include "platform/SystemPlatform.h"
+#include "selection/FolderList.h"
+#include "selection/GameList.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
@@ -32,11 +41,12 @@ public:
         }
         return best;
     }
-    std::optional<FolderContents> readFolder(const QString& path) const override
+    std::optional<FolderContents> readFolder(const QString& path,
+                                             const QString& pattern) const override
     {
         if (unreadable.contains(QDir::cleanPath(path)))
             return std::nullopt;
-        return SystemPlatform::readFolder(path);
+        return SystemPlatform::readFolder(path, pattern);
     }
     bool openTextFile(const QString& path) override
     {
@@ -44,6 +54,62 @@ public:
         return true;
     }
 };
+
+// The main window's controls, found by the object names the design gives them.
+struct Form1Controls
+{
+    explicit Form1Controls(QWidget& form)
+        : Drive1(find<QComboBox>(form, "Drive1")), Dir1(find<FolderList>(form, "Dir1")),
+          Dir2(find<FolderList>(form, "Dir2")), File1(find<GameList>(form, "File1")),
+          File2(find<QListWidget>(form, "File2")), Combo1(find<QLineEdit>(form, "Combo1")),
+          Combo2(find<QLineEdit>(form, "Combo2")), Combo3(find<QLineEdit>(form, "Combo3")),
+          Combo4(find<QLineEdit>(form, "Combo4")), Command1(find<QPushButton>(form, "Command1")),
+          Command2(find<QPushButton>(form, "Command2")),
+          Command3(find<QPushButton>(form, "Command3")),
+          Option1(find<QRadioButton>(form, "Option1")),
+          Option2(find<QRadioButton>(form, "Option2")), Label4(find<QLabel>(form, "Label4")),
+          ABT(find<QAction>(form, "ABT")),
+          VRM(find<QAction>(form, "VRM")), Snd(find<QAction>(form, "Snd")),
+          cre(find<QAction>(form, "cre"))
+    {
+    }
+
+    QComboBox* Drive1;
+    FolderList* Dir1;
+    FolderList* Dir2;
+    GameList* File1;
+    QListWidget* File2;
+    QLineEdit* Combo1;
+    QLineEdit* Combo2;
+    QLineEdit* Combo3;
+    QLineEdit* Combo4;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLabel* Label4;
+    QAction* ABT;
+    QAction* VRM;
+    QAction* Snd;
+    QAction* cre;
+
+private:
+    template <typename T> static T* find(QWidget& form, const char* name)
+    {
+        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the main window has no %s named %s", T::staticMetaObject.className(), name);
+        return found;
+    }
+};
+
+// Walks the window to `path` as opening an entry of the folder list does; true when it moved.
+inline bool openFolder(Form1& form, const QString& path)
+{
+    form.Dir1_Change(path);
+    return QDir::cleanPath(Form1Controls(form).Dir1->path()) == QDir::cleanPath(path);
+}
 
 // Answers every message box for the length of a test and keeps its text.
 class MessageCatcher

@@ -1,8 +1,6 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
-#include "selection/Navigation.h"
-#include "ui_Form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +19,7 @@ class TestCreate : public QObject
     std::unique_ptr<MessageCatcher> messages_;
     QByteArray template_ = patterned(32768, 'M');
 
-    Ui::Form1& ui() { return form_->ui(); }
+    Form1Controls ui() { return Form1Controls(*form_); }
     QString path(const QString& relative) const { return program_->filePath(relative); }
 
     void select(const QString& name)
@@ -53,7 +51,7 @@ private slots:
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QVERIFY(form_->navigation().openFolder(path("games")));
+        QVERIFY(openFolder(*form_, path("games")));
     }
     void cleanup()
     {
@@ -94,7 +92,6 @@ private slots:
         QCOMPARE(messages_->texts, QStringList{message});
         QVERIFY(ui().Command2->isHidden());
         QVERIFY(!ui().File1->isHidden());
-        QCOMPARE(form_->PendingList, QString());
     }
 
     void writesTheSelectedGamesInListOrder()
@@ -102,8 +99,6 @@ private slots:
         select("Beta.gbc");
         select("Alpha.gb");
         pressCreate();
-        const QString prefix = folderPrefix(ui().Dir1->path());
-        QCOMPARE(form_->PendingList, prefix + "Alpha.gb@~@" + prefix + "Beta.gbc@~@");
         QVERIFY(!ui().Label4->isHidden() && !ui().Combo4->isHidden() && !ui().Command2->isHidden());
 
         ui().Combo4->setText("Pack One.gb");
@@ -156,7 +151,7 @@ private slots:
         select("Alpha.gb");
         select("Gamma.gb");
         pressCreate();
-        QVERIFY(form_->navigation().openFolder(path("images")));
+        QVERIFY(openFolder(*form_, path("images")));
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
         QCOMPARE(readFile(path("images/GB-IMG.GB")),

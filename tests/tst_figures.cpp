@@ -1,9 +1,7 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
-#include "selection/Navigation.h"
-#include "selection/SelectionFigures.h"
-#include "ui_Form1.h"
+#include "selection/SizeAccounting.h"
 
 #include <QTemporaryDir>
 
@@ -32,7 +30,7 @@ class TestFigures : public QObject
     FakePlatform platform_;
     std::unique_ptr<Form1> form_;
 
-    Ui::Form1& ui() { return form_->ui(); }
+    Form1Controls ui() { return Form1Controls(*form_); }
 
     void open(const QList<qint64>& sizes)
     {
@@ -92,7 +90,6 @@ private slots:
         QCOMPARE(ui().Combo1->text(), QStringLiteral("8 Mbit"));
         QCOMPARE(ui().Combo2->text(), QStringLiteral("12,25 Mbit"));
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
-        QCOMPARE(form_->SourceFolder, folderPrefix(ui().Dir1->path()));
 
         // Deselecting leaves the game size of the entry under the focus.
         click(*ui().File1, 1);
@@ -132,10 +129,9 @@ private slots:
         QCOMPARE(ui().Combo2->text(), mbitText(imageMbit(300000)));
 
         QDir(folder_->path()).mkdir("sub");
-        QVERIFY(form_->navigation().openFolder(folder_->filePath("sub")));
+        QVERIFY(openFolder(*form_, folder_->filePath("sub")));
         QCOMPARE(ui().Combo3->text(), QString());
         QCOMPARE(ui().Combo2->text(), QStringLiteral("0,25 Mbit"));
-        QCOMPARE(form_->SourceFolder, folderPrefix(ui().Dir1->path()));
     }
 
     void everyButtonAsksTheDiskAgain_data()
@@ -164,13 +160,6 @@ private slots:
         click(*ui().File1, 1);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
         QCOMPARE(ui().Combo2->text(), QStringLiteral("1,25 Mbit"));
-    }
-
-    void rootFolderHasNoDoubledSeparator()
-    {
-        open({10});
-        QVERIFY(form_->navigation().openFolder(QDir::rootPath()));
-        QCOMPARE(form_->SourceFolder, QDir::toNativeSeparators(QDir::rootPath()));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "app/Form1.h"
 #include "info/About.h"
 #include "platform/FileNames.h"
-#include "ui_Form1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,17 +16,27 @@ class TestInfo : public QObject
 
     QTemporaryDir program_;
 
+    // The About dialog, which has no owner window.
+    static About* aboutDialog()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* about = qobject_cast<About*>(widget))
+                return about;
+        }
+        return nullptr;
+    }
+
     // Opens About from the menu and runs `whileShown` inside its modal showing.
     static void showAbout(Form1& form, const std::function<void(About&)>& whileShown)
     {
         QTimer::singleShot(0, &form, [&form, whileShown] {
-            About* about = form.aboutDialog();
+            About* about = aboutDialog();
             QVERIFY(about);
             whileShown(*about);
             if (about->isVisible())
                 about->hide();
         });
-        form.ui().ABT->trigger();
+        Form1Controls(form).ABT->trigger();
     }
 
     static QPointF centre(const QRect& r)
@@ -112,7 +121,7 @@ private slots:
             about.close();
         });
         QVERIFY(!first);
-        QVERIFY(!form.aboutDialog());
+        QVERIFY(!aboutDialog());
         showAbout(form, [&](About& about) { QVERIFY(about.isVisible()); });
     }
 
@@ -125,7 +134,7 @@ private slots:
         showAbout(form, [](About& about) { about.hide(); });
         QVERIFY(form.close());
         QCOMPARE(Form1::instance(), nullptr);
-        QVERIFY(!form.aboutDialog());
+        QVERIFY(!aboutDialog());
     }
 
     void readMeOpensInTheEditor_data()
@@ -144,7 +153,7 @@ private slots:
         const CurrentFolder in(folder.path());
         FakePlatform platform;
         Form1 form(platform);
-        form.ui().VRM->trigger();
+        Form1Controls(form).VRM->trigger();
         const QString expected = folderPrefix(form.programFolder()) +
                                  (onDisk.isEmpty() ? QStringLiteral("ReadMe.TXT") : onDisk);
         QCOMPARE(platform.openedTextFiles, QStringList{expected});

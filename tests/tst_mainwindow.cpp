@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
-#include "ui_Form1.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -75,7 +74,7 @@ private slots:
         QTest::addRow("Dir1") << "Dir1"
                               << "FolderList" << true << "";
         QTest::addRow("File1") << "File1"
-                               << "QListWidget" << true << "";
+                               << "GameList" << true << "";
         QTest::addRow("Option2") << "Option2"
                                  << "QRadioButton" << true << "16 Mbit Card";
         QTest::addRow("Option1") << "Option1"
@@ -134,7 +133,7 @@ private slots:
         FakePlatform platform;
         Form1 form(platform);
         form.show();
-        Ui::Form1& ui = form.ui();
+        const Form1Controls ui(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Vexo Dorvel  Beta"));
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -149,8 +148,6 @@ private slots:
         QCOMPARE(ui.File1->count(), 2);
         QVERIFY(ui.File1->selectedItems().isEmpty());
         QCOMPARE(ui.File2->count(), 2);
-        QCOMPARE(form.SourceFolder, QString());
-        QCOMPARE(form.PendingList, QString());
         QCOMPARE(QFileInfo(ui.Dir1->path()).canonicalFilePath(),
                  QFileInfo(programFolder_.path()).canonicalFilePath());
         QCOMPARE(ui.Dir2->path(), ui.Dir1->path());
@@ -177,7 +174,7 @@ private slots:
         const QStringList expected = {"Option1",  "Option2", "Drive1",   "Dir1",   "File1",
                                       "Combo1",   "Combo2",  "Command1", "Combo3", "Combo4",
                                       "Command2", "Dir2",    "Command3", "File2"};
-        QWidget* widget = form.ui().Option1;
+        QWidget* widget = Form1Controls(form).Option1;
         for (const QString& name : expected) {
             QCOMPARE(widget->objectName(), name);
             widget = widget->nextInFocusChain();
@@ -220,28 +217,28 @@ private slots:
         if (from.contains("naming"))
             form.showNamingView();
         if (from.startsWith("send"))
-            form.ui().Snd->trigger();
-        form.ui().Combo4->setText("MINE.GB");
-        form.SourceFolder = "kept/";
-        form.PendingList = "kept@~@";
+            Form1Controls(form).Snd->trigger();
+        Form1Controls(form).Combo4->setText("MINE.GB");
+        const QString figures =
+            Form1Controls(form).Combo2->text() + '|' + Form1Controls(form).Combo3->text();
 
         if (viewSwitch == "cre")
-            form.ui().cre->trigger();
+            Form1Controls(form).cre->trigger();
         else if (viewSwitch == "Snd")
-            form.ui().Snd->trigger();
+            Form1Controls(form).Snd->trigger();
         else if (viewSwitch == "Abort")
-            QTest::mouseClick(form.ui().Command2, Qt::LeftButton);
+            QTest::mouseClick(Form1Controls(form).Command2, Qt::LeftButton);
         else
             form.showNamingView();
 
         QCOMPARE(shownControls(form), shown);
-        QVERIFY(form.ui().Command1->isEnabled());
-        QVERIFY(form.ui().Command2->isEnabled());
-        QVERIFY(form.ui().Command3->isEnabled());
-        QVERIFY(form.ui().Dir2->isHidden());
-        QCOMPARE(form.ui().Combo4->text(), QStringLiteral("MINE.GB"));
-        QCOMPARE(form.SourceFolder, QStringLiteral("kept/"));
-        QCOMPARE(form.PendingList, QStringLiteral("kept@~@"));
+        QVERIFY(Form1Controls(form).Command1->isEnabled());
+        QVERIFY(Form1Controls(form).Command2->isEnabled());
+        QVERIFY(Form1Controls(form).Command3->isEnabled());
+        QVERIFY(Form1Controls(form).Dir2->isHidden());
+        QCOMPARE(Form1Controls(form).Combo4->text(), QStringLiteral("MINE.GB"));
+        QCOMPARE(Form1Controls(form).Combo2->text() + '|' + Form1Controls(form).Combo3->text(),
+                 figures);
     }
 
     void createAndAbortEnableTheButtonsAgain_data()
@@ -257,14 +254,14 @@ private slots:
         FakePlatform platform;
         Form1 form(platform);
         form.showNamingView();
-        form.ui().Command1->setEnabled(false);
-        form.ui().Command2->setEnabled(false);
+        Form1Controls(form).Command1->setEnabled(false);
+        Form1Controls(form).Command2->setEnabled(false);
         if (viaMenu)
-            form.ui().cre->trigger();
+            Form1Controls(form).cre->trigger();
         else
             form.Command2_Click();
-        QVERIFY(form.ui().Command1->isEnabled());
-        QVERIFY(form.ui().Command2->isEnabled());
+        QVERIFY(Form1Controls(form).Command1->isEnabled());
+        QVERIFY(Form1Controls(form).Command2->isEnabled());
     }
 
     // Start-up puts the transfer program's launch settings back from the backup when needed.

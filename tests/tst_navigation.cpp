@@ -1,8 +1,6 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "selection/FolderList.h"
-#include "selection/Navigation.h"
-#include "ui_Form1.h"
 
 #include <QTemporaryDir>
 
@@ -50,16 +48,16 @@ class TestNavigation : public QObject
 
     void pickDrive(Form1& form, const QString& root)
     {
-        const int index = form.ui().Drive1->findData(root);
+        const int index = Form1Controls(form).Drive1->findData(root);
         QVERIFY(index >= 0);
-        form.ui().Drive1->setCurrentIndex(index);
-        emit form.ui().Drive1->activated(index);
+        Form1Controls(form).Drive1->setCurrentIndex(index);
+        emit Form1Controls(form).Drive1->activated(index);
     }
 
     // The state navigation must keep in step, as one comparable text.
     static QString state(Form1& form)
     {
-        Ui::Form1& ui = form.ui();
+        const Form1Controls ui(form);
         return QStringList{ui.Drive1->currentData().toString(), canonical(ui.Dir1->path()),
                            names(*ui.File1).join(u','), names(*ui.File2).join(u','),
                            canonical(QDir::currentPath())}
@@ -95,7 +93,7 @@ private slots:
         useFakeDrives(platform);
         Form1 form(platform);
         form.show();
-        Ui::Form1& ui = form.ui();
+        const Form1Controls ui(form);
         ui.File1->item(0)->setSelected(true);
 
         const QString games = a_ + "/games";
@@ -126,19 +124,18 @@ private slots:
         FakePlatform platform;
         useFakeDrives(platform);
         Form1 form(platform);
-        Navigation& navigation = form.navigation();
 
-        QVERIFY(navigation.openFolder(a_ + "/games"));
+        QVERIFY(openFolder(form, a_ + "/games"));
         pickDrive(form, b_);
-        QVERIFY(navigation.openFolder(b_ + "/more"));
+        QVERIFY(openFolder(form, b_ + "/more"));
         pickDrive(form, a_); // back where this drive was left
-        QCOMPARE(canonical(form.ui().Dir1->path()), a_ + "/games");
+        QCOMPARE(canonical(Form1Controls(form).Dir1->path()), a_ + "/games");
         QVERIFY(QFile::exists("Tetra.gb"));
         pickDrive(form, b_);
-        QCOMPARE(canonical(form.ui().Dir1->path()), b_ + "/more");
+        QCOMPARE(canonical(Form1Controls(form).Dir1->path()), b_ + "/more");
         QVERIFY(QFile::exists("Pong.gbc"));
-        QVERIFY(navigation.openFolder(a_ + "/empty"));
-        QCOMPARE(form.ui().File1->count(), 0);
+        QVERIFY(openFolder(form, a_ + "/empty"));
+        QCOMPARE(Form1Controls(form).File1->count(), 0);
         QCOMPARE(canonical(QDir::currentPath()), a_ + "/empty");
     }
 
@@ -167,24 +164,24 @@ private slots:
         useFakeDrives(platform);
         MessageCatcher messages;
         Form1 form(platform);
-        form.ui().File1->item(1)->setSelected(true);
+        Form1Controls(form).File1->item(1)->setSelected(true);
         const QString before = state(form);
-        const QString figures = form.ui().Combo3->text();
+        const QString figures = Form1Controls(form).Combo3->text();
 
         if (target == "drive c") {
             pickDrive(form, c_);
         } else if (target == "folder") {
             platform.unreadable.insert(a_ + "/games/old");
-            QVERIFY(!form.navigation().openFolder(a_ + "/games/old"));
+            QVERIFY(!openFolder(form, a_ + "/games/old"));
         } else {
             QVERIFY(QDir(a_ + "/games/old").removeRecursively());
-            emit form.ui().Dir1->openRequested(a_ + "/games/old");
+            emit Form1Controls(form).Dir1->openRequested(a_ + "/games/old");
             QDir(a_).mkpath("games/old");
         }
 
         QCOMPARE(state(form), before);
-        QCOMPARE(form.ui().File1->selectedItems().size(), 1);
-        QCOMPARE(form.ui().Combo3->text(), figures);
+        QCOMPARE(Form1Controls(form).File1->selectedItems().size(), 1);
+        QCOMPARE(Form1Controls(form).Combo3->text(), figures);
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -194,13 +191,13 @@ private slots:
         FakePlatform platform;
         useFakeDrives(platform);
         Form1 form(platform);
-        form.ui().Snd->trigger();
-        form.ui().File2->findItems("Tetra.gb", Qt::MatchExactly).first()->setSelected(true);
+        Form1Controls(form).Snd->trigger();
+        Form1Controls(form).File2->findItems("Tetra.gb", Qt::MatchExactly).first()->setSelected(true);
         writeFile(a_ + "/games/Another.gb", "new");
-        form.ui().cre->trigger();
-        form.ui().Snd->trigger();
-        QCOMPARE(names(*form.ui().File2), QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
-        QCOMPARE(form.ui().File2->selectedItems().value(0)->text(), QStringLiteral("Tetra.gb"));
+        Form1Controls(form).cre->trigger();
+        Form1Controls(form).Snd->trigger();
+        QCOMPARE(names(*Form1Controls(form).File2), QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
+        QCOMPARE(Form1Controls(form).File2->selectedItems().value(0)->text(), QStringLiteral("Tetra.gb"));
         QFile::remove(a_ + "/games/Another.gb");
     }
 
@@ -210,12 +207,12 @@ private slots:
         FakePlatform platform;
         useFakeDrives(platform);
         Form1 form(platform);
-        form.ui().Snd->trigger();
-        form.ui().File1->item(0)->setSelected(true);
-        QVERIFY(form.navigation().openFolder(a_ + "/games"));
-        QVERIFY(form.ui().File1->isHidden());
-        QVERIFY(form.ui().File1->selectedItems().isEmpty());
-        QCOMPARE(names(*form.ui().File2), QStringList({"GB-IMG.GB", "Tetra.gb"}));
+        Form1Controls(form).Snd->trigger();
+        Form1Controls(form).File1->item(0)->setSelected(true);
+        QVERIFY(openFolder(form, a_ + "/games"));
+        QVERIFY(Form1Controls(form).File1->isHidden());
+        QVERIFY(Form1Controls(form).File1->selectedItems().isEmpty());
+        QCOMPARE(names(*Form1Controls(form).File2), QStringList({"GB-IMG.GB", "Tetra.gb"}));
     }
 };
 

@@ -264,14 +264,14 @@ private slots:
 
     void pendingListTakesPathsInOrder()
     {
-        QString list;
-        PendingList::append(list, "/games/a.gb");
-        PendingList::append(list, "/games/b c.gbc");
-        QCOMPARE(list, QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
-        QCOMPARE(PendingList::count(list), 2);
-        QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/a.gb"));
-        QCOMPARE(PendingList::takeFirst(list), std::optional<QString>("/games/b c.gbc"));
-        QCOMPARE(PendingList::takeFirst(list), std::nullopt);
+        PendingList list;
+        list.append("/games/a.gb");
+        list.append("/games/b c.gbc");
+        QCOMPARE(list.text(), QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.takeFirst(), std::optional<QString>("/games/a.gb"));
+        QCOMPARE(list.takeFirst(), std::optional<QString>("/games/b c.gbc"));
+        QCOMPARE(list.takeFirst(), std::nullopt);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "selection/Navigation.h"
 #include "platform/FileNames.h"
 
 #include <QTemporaryDir>
@@ -57,9 +58,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("a folder.gb"));
 
         SystemPlatform platform;
-        const std::optional<FolderContents> contents = platform.readFolder(dir.path());
+        const std::optional<FolderContents> contents = platform.readFolder(dir.path(), GamePattern);
         QVERIFY(contents);
-        QCOMPARE(contents->games,
+        QCOMPARE(contents->files,
                  QStringList({"Alpha.gbc", "beta.Gb", "game9.GBC", "game10.gb", "GB-IMG.GB"}));
         QCOMPARE(contents->folders, QStringList({"a folder.gb", "Sub 2", "sub 10"}));
     }
@@ -68,9 +69,9 @@ private slots:
     {
         QTemporaryDir dir;
         SystemPlatform platform;
-        QVERIFY(!platform.readFolder(dir.filePath("gone")));
+        QVERIFY(!platform.readFolder(dir.filePath("gone"), GamePattern));
         writeFile(dir.filePath("plain.gb"), "x");
-        QVERIFY(!platform.readFolder(dir.filePath("plain.gb")));
+        QVERIFY(!platform.readFolder(dir.filePath("plain.gb"), GamePattern));
     }
 
     void currentFolderFollows()

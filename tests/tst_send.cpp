@@ -1,8 +1,5 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
-#include "selection/Navigation.h"
-#include "transfer/Send.h"
-#include "ui_Form1.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -36,7 +33,7 @@ class TestSend : public QObject
     std::unique_ptr<Form1> form_;
     std::unique_ptr<MessageCatcher> messages_;
 
-    Ui::Form1& ui() { return form_->ui(); }
+    Form1Controls ui() { return Form1Controls(*form_); }
 
     QStringList logLines() const
     {
@@ -52,7 +49,7 @@ class TestSend : public QObject
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QVERIFY(form_->navigation().openFolder(folder));
+        QVERIFY(openFolder(*form_, folder));
         ui().Snd->trigger();
     }
 
@@ -164,7 +161,7 @@ private slots:
     void secondRunKeepsTheFolderOfThePress()
     {
         choose("GB-IMG.GB");
-        pressSendAndDuring(100, [&] { QVERIFY(form_->navigation().openFolder(program_)); });
+        pressSendAndDuring(100, [&] { QVERIFY(openFolder(*form_, program_)); });
         QCOMPARE(logLines().value(2), line("start", images_, {"-l", "GB-IMG.GB"}));
     }
 
@@ -285,7 +282,6 @@ private slots:
         // The click returned at once, without waiting for the run.
         QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"})}));
         QCOMPARE(Form1::instance(), nullptr);
-        QVERIFY(!Send::isSending());
         QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
         QCOMPARE(logLines()[1], line("end", images_, {"-e"}));
         QTest::qWait(300);

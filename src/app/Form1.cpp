@@ -5,6 +5,7 @@
 #include "info/About.h"
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
+#include "selection/GameList.h"
 #include "selection/Navigation.h"
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
@@ -44,13 +45,15 @@ Form1::Form1(Platform& platform, QWidget* parent)
     resize(364, 230 + menuBar()->sizeHint().height());
     mainWindow = this;
 
-    figures_ = std::make_unique<SelectionFigures>(*this);
-    navigation_ = std::make_unique<Navigation>(*this, platform_);
-    create_ = std::make_unique<CreateCommand>(*this);
+    const auto programFolder = [this] { return this->programFolder(); };
+    navigation_ = std::make_unique<Navigation>(
+        Navigation::Controls{ui_->Drive1, ui_->Dir1, ui_->File1, ui_->File2}, platform_);
+    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Command3}, platform_,
+                                   programFolder);
+    connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
 
     connect(ui_->Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
     connect(ui_->Dir1, &FolderList::openRequested, this, &Form1::Dir1_Change);
-    ui_->File1->viewport()->installEventFilter(this);
     connect(ui_->Option1, &QRadioButton::clicked, this, &Form1::Option1_Click);
     connect(ui_->Option2, &QRadioButton::clicked, this, &Form1::Option2_Click);
     connect(ui_->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -62,6 +65,17 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
 
     Form_Load();
+
+    // The figures follow the game list from here on; its first listing leaves the start texts.
+    figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
+        ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2});
+    create_ = std::make_unique<CreateCommand>(
+        CreateCommand::Controls{this, ui_->Combo2, ui_->Combo3, ui_->Combo4, ui_->Command1,
+                                ui_->Command2, ui_->Dir1},
+        *figures_, platform_, programFolder);
+    connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
+    connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
+    connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
 }
 
 Form1::~Form1()
@@ -169,19 +183,6 @@ void Form1::Dir1_Change(const QString& path)
     navigation_->openFolder(path);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui_->File1->viewport() && event->type() == QEvent::MouseButtonPress)
-        File1_MouseDown();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::File1_MouseDown()
-{
-    // A press that changes nothing still asks the disk again, as any press does.
-    figures_->workOut();
-}
-
 void Form1::Option1_Click()
 {
     figures_->recolour();
@@ -199,7 +200,7 @@ void Form1::Command1_Click()
 
 void Form1::Command3_Click()
 {
-    Send::SendImage();
+    send_->SendImage();
 }
 
 void Form1::Abt_Click()

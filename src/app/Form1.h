@@ -11,8 +11,10 @@ class CreateCommand;
 class Navigation;
 class Platform;
 class SelectionFigures;
+class Send;
 
-// The one main window. Its controls are the model: handlers read back what others left there.
+// The one main window. It owns the controls and hands each helper the few it drives, under
+// the names of their roles; the handlers keep the names of the design.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -24,14 +26,7 @@ public:
     // The program-wide reference to the main window; null once it has been unloaded.
     static Form1* instance();
 
-    Ui::Form1& ui() { return *ui_; }
-    Platform& platform() { return platform_; }
     QString programFolder() const;
-
-    // The folder the selected games are taken from, as a folder prefix.
-    QString SourceFolder;
-    // The games collected for the next image (see PendingList.h).
-    QString PendingList;
 
     void cre_Click();
     void Snd_Click();
@@ -40,7 +35,6 @@ public:
 
     void Drive1_Change();
     void Dir1_Change(const QString& path);
-    void File1_MouseDown();
     void Option1_Click();
     void Option2_Click();
     void Command1_Click();
@@ -48,17 +42,12 @@ public:
     void Abt_Click();
     void VRM_Click();
 
-    About* aboutDialog() const { return about_.get(); }
-    Navigation& navigation() { return *navigation_; }
-    SelectionFigures& figures() { return *figures_; }
-
 signals:
     // The window has been closed; whatever waits on it must let go.
     void unloaded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -73,5 +62,6 @@ private:
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<SelectionFigures> figures_;
     std::unique_ptr<CreateCommand> create_;
+    std::unique_ptr<Send> send_;
     std::unique_ptr<About> about_;
 };

@@ -1,6 +1,5 @@
 #include "LaunchSettings.h"
 
-#include "platform/FileNames.h"
 #include "platform/Platform.h"
 
 #include <QFile>
@@ -8,18 +7,15 @@
 
 void restoreLaunchSettings(const Platform& platform, const QString& programFolder)
 {
-    const QString settings = platform.findFile(programFolder, QStringLiteral("gbt.pif"));
-    if (!settings.isEmpty()) {
-        QFile probe(settings);
-        if (probe.open(QIODevice::ReadOnly))
-            return;
-    }
-
-    QFile backup(platform.findFile(programFolder, QStringLiteral("Gbt.BIF")));
-    if (backup.fileName().isEmpty() || !backup.open(QIODevice::ReadOnly))
+    QFile probe(platform.pathIn(programFolder, QStringLiteral("gbt.pif")));
+    if (probe.open(QIODevice::ReadOnly))
         return;
-    QSaveFile restored(settings.isEmpty() ? folderPrefix(programFolder) + QStringLiteral("Gbt.PIF")
-                                          : settings);
+
+    QFile backup(platform.pathIn(programFolder, QStringLiteral("Gbt.BIF")));
+    if (!backup.open(QIODevice::ReadOnly))
+        return;
+    // An unreadable "gbt.pif" found case-blind is the one replaced.
+    QSaveFile restored(platform.pathIn(programFolder, QStringLiteral("Gbt.PIF")));
     if (!restored.open(QIODevice::WriteOnly))
         return;
     const QByteArray content = backup.readAll();

@@ -1,24 +1,32 @@
 #include "CreateCommand.h"
 
-#include "app/Form1.h"
 #include "app/MessageBox.h"
 #include "image/PackImage.h"
-#include "image/PendingList.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "selection/FolderList.h"
 #include "selection/SelectionFigures.h"
-#include "transfer/Send.h"
-#include "ui_Form1.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtDebug>
 
 namespace {
 const QString TemplateName = QStringLiteral("Dorvel.16m");
 }
 
+CreateCommand::CreateCommand(const Controls& controls, const SelectionFigures& figures,
+                             const Platform& platform, std::function<QString()> programFolder)
+    : controls_(controls), figures_(figures), platform_(platform),
+      programFolder_(std::move(programFolder))
+{
+}
+
 void CreateCommand::run()
 {
-    if (!form_.ui().Command2->isHidden())
+    // Abort shows only in the naming view, where a press writes.
+    const bool naming = !controls_.abortButton->isHidden();
+    if (naming)
         writeImage();
     else
         collectSelection();
@@ -26,52 +34,44 @@ void CreateCommand::run()
 
 void CreateCommand::collectSelection()
 {
-    Ui::Form1& ui = form_.ui();
-    if (ui.Combo2->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
-        MessageBox::show(&form_, QStringLiteral("File is to big"));
+    // The box's colour and the count shown are the verdicts of the figures.
+    if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
+        MessageBox::show(controls_.window, QStringLiteral("File is to big"));
         return;
     }
-    if (leadingNumber(ui.Combo3->text()) < 2) {
-        MessageBox::show(&form_, QStringLiteral("Select more files"));
+    if (leadingNumber(controls_.gameCountBox->text()) < 2) {
+        MessageBox::show(controls_.window, QStringLiteral("Select more files"));
         return;
     }
-    form_.PendingList.clear();
-    for (const QString& name : form_.figures().selectedNames())
-        PendingList::append(form_.PendingList, form_.SourceFolder + name);
-    form_.showNamingView();
+    pendingList_.clear();
+    for (const QString& path : figures_.selectedGames())
+        pendingList_.append(path);
+    emit namingViewWanted();
 }
 
 void CreateCommand::writeImage()
 {
-    Ui::Form1& ui = form_.ui();
-    const QString name = ui.Combo4->text();
+    const QString name = controls_.imageNameBox->text();
     if (name.isEmpty()) {
-        MessageBox::show(&form_, QStringLiteral("Select a Imagename"));
+        MessageBox::show(controls_.window, QStringLiteral("Select a Imagename"));
         return;
     }
-    ui.Command2->setEnabled(false);
-    ui.Command1->setEnabled(false);
+    controls_.abortButton->setEnabled(false);
+    controls_.createButton->setEnabled(false);
 
-    const QString programFolder = form_.programFolder();
-    QString templatePath = form_.platform().findFile(programFolder, TemplateName);
-    if (templatePath.isEmpty())
-        templatePath = folderPrefix(programFolder) + TemplateName;
-    const QString targetPath = folderPrefix(ui.Dir1->path()) + name;
+    const QString templatePath = platform_.pathIn(programFolder_(), TemplateName);
+    const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
     // The games checked against the card are the ones collected; the figures may since
     // describe another folder the user walked to for the destination.
-    const int gameCount = int(PendingList::count(form_.PendingList));
+    const int gameCount = int(pendingList_.count());
 
-    const PackResult result = writePackImage(templatePath, targetPath, gameCount, [this] {
-        return PendingList::takeFirst(form_.PendingList);
-    });
+    const PackResult result = writePackImage(templatePath, targetPath, gameCount,
+                                             [this] { return pendingList_.takeFirst(); });
     if (!result.ok) {
         qWarning().noquote() << "Image not written:" << result.error;
-        MessageBox::show(&form_, QStringLiteral("Error Reading File"));
-        form_.Command2_Click();
+        MessageBox::show(controls_.window, QStringLiteral("Error Reading File"));
+        emit writeFailed();
         return;
     }
-    ui.Command1->setEnabled(false);
-    // A send under way keeps its button until it has ended.
-    if (!Send::isSending())
-        ui.Command3->setEnabled(true);
+    emit imageWritten();
 }

@@ -1,19 +1,53 @@
 #pragma once
 
-class Form1;
+#include "image/PendingList.h"
+
+#include <QObject>
+#include <functional>
+
+class FolderList;
+class Platform;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class SelectionFigures;
 
 // The Create button: a first press checks the figures and collects the selection, a second
 // press (in the naming view) writes the image.
-class CreateCommand
+class CreateCommand : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit CreateCommand(Form1& form) : form_(form) {}
+    struct Controls
+    {
+        QWidget* window; // parent of the message boxes
+        QLineEdit* imageSizeBox;
+        QLineEdit* gameCountBox;
+        QLineEdit* imageNameBox;
+        QPushButton* createButton;
+        QPushButton* abortButton;
+        FolderList* folderList; // where the image goes
+    };
+
+    CreateCommand(const Controls& controls, const SelectionFigures& figures,
+                  const Platform& platform, std::function<QString()> programFolder);
 
     void run();
+
+signals:
+    void namingViewWanted();
+    void imageWritten();
+    // The image could not be written; the selection view should come back.
+    void writeFailed();
 
 private:
     void collectSelection();
     void writeImage();
 
-    Form1& form_;
+    Controls controls_;
+    const SelectionFigures& figures_;
+    const Platform& platform_;
+    std::function<QString()> programFolder_;
+    PendingList pendingList_;
 };

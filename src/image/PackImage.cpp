@@ -1,6 +1,6 @@
 #include "PackImage.h"
 
-#include "selection/SizeAccounting.h"
+#include "image/MenuArea.h"
 
 #include <QFile>
 #include <QFileInfo>

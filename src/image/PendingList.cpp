@@ -1,26 +1,22 @@
 #include "PendingList.h"
 
-namespace PendingList {
-
-void append(QString& list, const QString& path)
+void PendingList::append(const QString& path)
 {
-    list += path;
-    list += Separator;
+    text_ += path;
+    text_ += Separator;
 }
 
-qsizetype count(const QString& list)
+qsizetype PendingList::count() const
 {
-    return list.count(Separator);
+    return text_.count(Separator);
 }
 
-std::optional<QString> takeFirst(QString& list)
+std::optional<QString> PendingList::takeFirst()
 {
-    const qsizetype at = list.indexOf(Separator, 0, Qt::CaseSensitive);
+    const qsizetype at = text_.indexOf(Separator, 0, Qt::CaseSensitive);
     if (at < 0)
         return std::nullopt;
-    QString path = list.left(at);
-    list.remove(0, at + Separator.size());
+    QString path = text_.left(at);
+    text_.remove(0, at + Separator.size());
     return path;
 }
-
-} // namespace PendingList

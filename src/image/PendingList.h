@@ -3,16 +3,21 @@
 #include <QString>
 #include <optional>
 
-// The games collected for the next image, as one text: each full path followed by "@~@".
-namespace PendingList {
+// The games collected for the next image, kept as one text: each full path followed by "@~@".
+class PendingList
+{
+public:
+    static inline const QString Separator = QStringLiteral("@~@");
 
-inline const QString Separator = QStringLiteral("@~@");
+    void clear() { text_.clear(); }
+    void append(const QString& path);
+    qsizetype count() const;
 
-void append(QString& list, const QString& path);
+    // Takes the first path off the front; nullopt when no separator is left.
+    std::optional<QString> takeFirst();
 
-qsizetype count(const QString& list);
+    const QString& text() const { return text_; }
 
-// Takes the first path off the front of the list; nullopt when no separator is left.
-std::optional<QString> takeFirst(QString& list);
-
-} // namespace PendingList
+private:
+    QString text_;
+};

@@ -18,7 +18,7 @@ struct Volume
 struct FolderContents
 {
     QStringList folders; // sub-folder names, sorted
-    QStringList games;   // names matching *.GB*, sorted
+    QStringList files;   // names of the files matching the pattern asked for, sorted
 };
 
 // Everything the program asks of the machine it runs on. One implementation per OS;
@@ -31,8 +31,10 @@ public:
     virtual QList<Volume> volumes() const = 0;
     virtual QString volumeOf(const QString& path) const = 0;
 
-    // nullopt when the folder cannot be read (missing, no permission, medium gone)
-    virtual std::optional<FolderContents> readFolder(const QString& path) const = 0;
+    // The folder's sub-folders and its files matching `pattern` (a wildcard, letter case
+    // ignored); nullopt when the folder cannot be read (missing, no permission, medium gone).
+    virtual std::optional<FolderContents> readFolder(const QString& path,
+                                                     const QString& pattern) const = 0;
 
     virtual QString currentFolder() const = 0;
     virtual bool setCurrentFolder(const QString& path) = 0;
@@ -40,6 +42,10 @@ public:
     // The path of the file in the folder whose name equals `name` without regard to case,
     // or an empty string when there is none.
     virtual QString findFile(const QString& folder, const QString& name) const = 0;
+
+    // The file of that name in the folder, found case-blind, else the name as written: the
+    // path to open, or to name in a message when it is not there.
+    QString pathIn(const QString& folder, const QString& name) const;
 
     // The transfer program `name` in the folder, with the platform's program extensions.
     virtual QString findProgram(const QString& folder, const QString& name) const = 0;

@@ -12,7 +12,8 @@ QString SystemPlatform::volumeOf(const QString& path) const
     return storage.isValid() ? storage.rootPath() : QString();
 }
 
-std::optional<FolderContents> SystemPlatform::readFolder(const QString& path) const
+std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
+                                                        const QString& pattern) const
 {
     const QFileInfo info(path);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
@@ -20,13 +21,13 @@ std::optional<FolderContents> SystemPlatform::readFolder(const QString& path) co
     const QDir dir(path);
     FolderContents contents;
     contents.folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    contents.games = dir.entryList({QStringLiteral("*.GB*")}, QDir::Files, QDir::NoSort);
+    contents.files = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
     // The folder may vanish between the check and the listing; an empty listing of a
     // folder that no longer exists must not pass for an empty folder.
     if (!QFileInfo::exists(path))
         return std::nullopt;
     sortNames(contents.folders);
-    sortNames(contents.games);
+    sortNames(contents.files);
     return contents;
 }
 

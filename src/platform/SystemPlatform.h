@@ -8,7 +8,8 @@ class SystemPlatform : public Platform
 public:
     QList<Volume> volumes() const override;
     QString volumeOf(const QString& path) const override;
-    std::optional<FolderContents> readFolder(const QString& path) const override;
+    std::optional<FolderContents> readFolder(const QString& path,
+                                             const QString& pattern) const override;
     QString currentFolder() const override;
     bool setCurrentFolder(const QString& path) override;
     QString findFile(const QString& folder, const QString& name) const override;

@@ -1,14 +1,20 @@
 #include "Navigation.h"
 
-#include "app/Form1.h"
 #include "platform/Platform.h"
-#include "selection/SelectionFigures.h"
-#include "ui_Form1.h"
+#include "selection/FolderList.h"
+#include "selection/GameList.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QSignalBlocker>
 
 namespace {
+
+QString driveLabel(const Volume& volume)
+{
+    const QString root = QDir::toNativeSeparators(volume.root);
+    return volume.label.isEmpty() ? root : QStringLiteral("%1  [%2]").arg(root, volume.label);
+}
 
 void fill(QListWidget& list, const QStringList& names)
 {
@@ -18,70 +24,60 @@ void fill(QListWidget& list, const QStringList& names)
 
 } // namespace
 
-Navigation::Navigation(Form1& form, Platform& platform) : form_(form), platform_(platform) {}
+Navigation::Navigation(const Controls& controls, Platform& platform)
+    : controls_(controls), platform_(platform)
+{
+}
 
 void Navigation::start(const QString& folder)
 {
-    const QSignalBlocker blocker(form_.ui().Drive1);
-    for (const Volume& volume : platform_.volumes()) {
-        const QString text = volume.label.isEmpty()
-                                 ? QDir::toNativeSeparators(volume.root)
-                                 : QStringLiteral("%1  [%2]")
-                                       .arg(QDir::toNativeSeparators(volume.root), volume.label);
-        form_.ui().Drive1->addItem(text, volume.root);
+    {
+        const QSignalBlocker blocker(controls_.driveList);
+        for (const Volume& volume : platform_.volumes())
+            controls_.driveList->addItem(driveLabel(volume), volume.root);
     }
-    if (!moveTo(folder, true)) {
+    if (!openFolder(folder)) {
         // The folder the program started in cannot be listed; show it, empty.
-        form_.ui().Dir1->display(folder, {});
-        showVolume(platform_.volumeOf(folder));
+        controls_.folderList->display(folder, {});
+        selectDrive(platform_.volumeOf(folder));
     }
 }
 
 void Navigation::driveChosen()
 {
-    const QString root = form_.ui().Drive1->currentData().toString();
+    const QString root = controls_.driveList->currentData().toString();
     const QString folder = lastFolderOn_.value(root, root);
     if (!openFolder(folder))
-        showVolume(platform_.volumeOf(form_.ui().Dir1->path()));
+        selectDrive(platform_.volumeOf(controls_.folderList->path()));
 }
 
 bool Navigation::openFolder(const QString& path)
 {
-    return moveTo(path, false);
-}
-
-bool Navigation::moveTo(const QString& path, bool starting)
-{
     const QString folder = QDir::cleanPath(path);
-    const std::optional<FolderContents> contents = platform_.readFolder(folder);
+    const std::optional<FolderContents> contents = platform_.readFolder(folder, GamePattern);
     if (!contents || !platform_.setCurrentFolder(folder))
         return false;
 
-    Ui::Form1& ui = form_.ui();
-    ui.Dir1->display(folder, contents->folders);
-    {
-        const SelectionFigures::Hold hold(form_.figures(),
-                                          starting ? SelectionFigures::After::KeepStartTexts
-                                                   : SelectionFigures::After::WorkOut);
-        fill(*ui.File1, contents->games);
-    }
-    fill(*ui.File2, contents->games);
+    controls_.folderList->display(folder, contents->folders);
+    controls_.gameList->setNames(contents->files);
+    fill(*controls_.imageList, contents->files);
 
     const QString root = platform_.volumeOf(folder);
     lastFolderOn_.insert(root, folder);
-    showVolume(root);
+    selectDrive(root);
     return true;
 }
 
 void Navigation::refreshImages()
 {
-    const std::optional<FolderContents> contents = platform_.readFolder(form_.ui().Dir1->path());
+    const std::optional<FolderContents> contents =
+        platform_.readFolder(controls_.folderList->path(), GamePattern);
     if (!contents)
         return;
-    QListWidget& images = *form_.ui().File2;
+    QListWidget& images = *controls_.imageList;
     const QList<QListWidgetItem*> chosen = images.selectedItems();
     const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
-    fill(images, contents->games);
+    fill(images, contents->files);
     const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
     if (!chosenName.isEmpty() && !again.isEmpty()) {
         images.setCurrentItem(again.first());
@@ -89,14 +85,14 @@ void Navigation::refreshImages()
     }
 }
 
-void Navigation::showVolume(const QString& root)
+void Navigation::selectDrive(const QString& root)
 {
-    QComboBox& drives = *form_.ui().Drive1;
+    QComboBox& drives = *controls_.driveList;
     const QSignalBlocker blocker(drives);
     int index = drives.findData(root);
     if (index < 0 && !root.isEmpty()) {
         // A volume reached through the folder list that the drive list did not offer.
-        drives.addItem(QDir::toNativeSeparators(root), root);
+        drives.addItem(driveLabel({root, {}}), root);
         index = drives.count() - 1;
     }
     drives.setCurrentIndex(index);

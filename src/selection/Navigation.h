@@ -1,21 +1,32 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 
-class Form1;
+class FolderList;
+class GameList;
 class Platform;
+class QComboBox;
+class QListWidget;
+
+// What the game list and the image list show of a folder, letter case ignored.
+inline const QString GamePattern = QStringLiteral("*.GB*");
 
 // Keeps the drive list, the folder list, both file lists and the process's current folder
 // pointing at one folder. A move happens whole or not at all: a folder or drive that cannot
 // be read leaves everything where it was, silently.
-class Navigation : public QObject
+class Navigation
 {
-    Q_OBJECT
-
 public:
-    Navigation(Form1& form, Platform& platform);
+    struct Controls
+    {
+        QComboBox* driveList;
+        FolderList* folderList;
+        GameList* gameList;
+        QListWidget* imageList;
+    };
+
+    Navigation(const Controls& controls, Platform& platform);
 
     void start(const QString& folder);
 
@@ -31,10 +42,9 @@ public:
     void refreshImages();
 
 private:
-    bool moveTo(const QString& path, bool starting);
-    void showVolume(const QString& root);
+    void selectDrive(const QString& root);
 
-    Form1& form_;
+    Controls controls_;
     Platform& platform_;
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };

@@ -1,32 +1,33 @@
 #include "SelectionFigures.h"
 
-#include "app/Form1.h"
 #include "platform/FileNames.h"
-#include "ui_Form1.h"
+#include "selection/FolderList.h"
+#include "selection/GameList.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 #include <vector>
 
-SelectionFigures::SelectionFigures(Form1& form) : QObject(&form), form_(form)
+SelectionFigures::SelectionFigures(const Controls& controls) : controls_(controls)
 {
-    QItemSelectionModel* selection = form_.ui().File1->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
-            &SelectionFigures::onListChanged);
-    connect(selection, &QItemSelectionModel::currentChanged, this,
-            &SelectionFigures::onListChanged);
-}
-
-void SelectionFigures::onListChanged()
-{
-    if (holds_ == 0)
-        workOut();
+    GameList* games = controls_.gameList;
+    // Changes made from code come one at a time; those of a press, a key or a refill are
+    // worked out once, when the list has settled.
+    const auto followChange = [this, games] {
+        if (!games->isSettling())
+            workOut();
+    };
+    connect(games->selectionModel(), &QItemSelectionModel::selectionChanged, this, followChange);
+    connect(games->selectionModel(), &QItemSelectionModel::currentChanged, this, followChange);
+    connect(games, &GameList::settled, this, &SelectionFigures::workOut);
 }
 
 QStringList SelectionFigures::selectedNames() const
 {
     // From the selection's ranges rather than selectedRows(), which tests every row against
     // every range and grows with the square of the selection.
-    QListWidget& games = *form_.ui().File1;
+    const GameList& games = *controls_.gameList;
     std::vector<int> rows;
     for (const QItemSelectionRange& range : games.selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
@@ -41,14 +42,22 @@ QStringList SelectionFigures::selectedNames() const
     return names;
 }
 
+QStringList SelectionFigures::selectedGames() const
+{
+    QStringList paths = selectedNames();
+    for (QString& path : paths)
+        path.prepend(SourceFolder);
+    return paths;
+}
+
 Card SelectionFigures::chosenCard() const
 {
-    return form_.ui().Option2->isChecked() ? Card::Mbit16 : Card::Mbit4;
+    return controls_.bigCardOption->isChecked() ? Card::Mbit16 : Card::Mbit4;
 }
 
 void SelectionFigures::colourImageSize(qint64 selectedBytes)
 {
-    QLineEdit& imageSize = *form_.ui().Combo2;
+    QLineEdit& imageSize = *controls_.imageSizeBox;
     QPalette palette = imageSize.palette();
     palette.setColor(QPalette::Text, exceedsCard(selectedBytes, chosenCard()) ? TooBig : Fits);
     imageSize.setPalette(palette);
@@ -56,19 +65,19 @@ void SelectionFigures::colourImageSize(qint64 selectedBytes)
 
 void SelectionFigures::workOut()
 {
-    Ui::Form1& ui = form_.ui();
-    form_.SourceFolder = folderPrefix(ui.Dir1->path());
-    const QListWidgetItem* current = ui.File1->currentItem();
+    SourceFolder = folderPrefix(controls_.folderList->path());
+    const QListWidgetItem* current = controls_.gameList->currentItem();
     const Figures figures =
-        workOutFigures(form_.SourceFolder, current ? current->text() : QString(), selectedNames());
+        workOutFigures(SourceFolder, current ? current->text() : QString(), selectedNames());
 
-    ui.Combo1->setText(figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());
+    controls_.gameSizeBox->setText(figures.gameBytes ? mbitText(toMbit(*figures.gameBytes))
+                                                     : QString());
     colourImageSize(figures.selectedBytes);
-    ui.Combo3->setText(countText(figures.count));
-    ui.Combo2->setText(mbitText(imageMbit(figures.selectedBytes)));
+    controls_.gameCountBox->setText(countText(figures.count));
+    controls_.imageSizeBox->setText(mbitText(imageMbit(figures.selectedBytes)));
 }
 
 void SelectionFigures::recolour()
 {
-    colourImageSize(sumOfLengths(form_.SourceFolder, selectedNames()));
+    colourImageSize(sumOfLengths(SourceFolder, selectedNames()));
 }

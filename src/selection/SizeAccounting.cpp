@@ -1,5 +1,7 @@
 #include "SizeAccounting.h"
 
+#include "image/MenuArea.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,7 +18,7 @@ double toMbit(qint64 bytes)
 
 double imageMbit(qint64 selectedBytes)
 {
-    return toMbit(selectedBytes) + 0.25;
+    return toMbit(MenuAreaBytes + selectedBytes);
 }
 
 bool exceedsCard(qint64 selectedBytes, Card card)

@@ -7,9 +7,6 @@
 
 enum class Card { Mbit4, Mbit16 };
 
-// The menu area at the head of every pack image.
-inline constexpr qint64 MenuAreaBytes = 32768;
-
 double toMbit(qint64 bytes);
 
 // What the selected games make, menu area included, in Mbit.

@@ -1,23 +1,20 @@
 #include "Send.h"
 
-#include "app/Form1.h"
 #include "app/MessageBox.h"
-#include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "ui_Form1.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QListWidget>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <memory>
 #include <vector>
 
-namespace Send {
 namespace {
 
 const QString ProgramName = QStringLiteral("GBT");
-
-bool sending = false;
 
 // Runs still going when the program ends. They are never destroyed: destroying a QProcess
 // kills its run, and a transfer cut off halfway leaves the card half-written.
@@ -27,12 +24,30 @@ std::vector<QProcess*>& abandonedRuns()
     return *runs;
 }
 
-enum class Outcome { Ended, NotStarted, WindowClosed };
+} // namespace
+
+Send::Send(const Controls& controls, Platform& platform, std::function<QString()> programFolder)
+    : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
+{
+}
+
+void Send::offerSend()
+{
+    if (!sending_)
+        controls_.sendButton->setEnabled(true);
+}
+
+void Send::letGo()
+{
+    lettingGo_ = true;
+    if (wait_)
+        wait_->quit();
+}
 
 // Waits for the run in a local event loop, so that the window stays usable and a modal box
 // opened meanwhile holds the send until it is closed.
-Outcome runAndWait(Form1& form, const QString& program, const QStringList& arguments,
-                   const QString& folder)
+Send::Outcome Send::runAndWait(const QString& program, const QStringList& arguments,
+                               const QString& folder)
 {
     auto run = std::make_unique<QProcess>();
     run->setProgram(program);
@@ -41,74 +56,67 @@ Outcome runAndWait(Form1& form, const QString& program, const QStringList& argum
     // The run must outlive us without a reader: let it write to our terminal, read nothing.
     run->setProcessChannelMode(QProcess::ForwardedChannels);
     run->setStandardInputFile(QProcess::nullDevice());
-    form.platform().prepareTransferRun(*run);
+    platform_.prepareTransferRun(*run);
 
     QEventLoop wait;
     QObject::connect(run.get(), &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&form, &Form1::unloaded, &wait, &QEventLoop::quit);
+    QObject::connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
     run->start();
     if (!run->waitForStarted(-1))
         return Outcome::NotStarted;
+    const QPointer<Send> self(this);
+    wait_ = &wait;
     wait.exec();
+    if (self)
+        wait_ = nullptr;
 
-    // The wait also ends when the program is on its way out; the run then goes on alone.
-    if (Form1::instance() != &form || run->state() != QProcess::NotRunning) {
+    // The wait also ends when the window goes away; the run then goes on alone.
+    if (!self || lettingGo_ || run->state() != QProcess::NotRunning) {
         if (run->state() != QProcess::NotRunning) {
             run->disconnect();
             abandonedRuns().push_back(run.release());
         }
-        return Outcome::WindowClosed;
+        return Outcome::LetGo;
     }
     return Outcome::Ended;
 }
 
-} // namespace
-
-bool isSending()
+void Send::SendImage()
 {
-    return sending;
-}
-
-void SendImage()
-{
-    Form1* form = Form1::instance();
-    if (!form || sending)
+    if (sending_)
         return;
-    Ui::Form1& ui = form->ui();
-    const QList<QListWidgetItem*> chosen = ui.File2->selectedItems();
+    const QList<QListWidgetItem*> chosen = controls_.imageList->selectedItems();
     if (chosen.isEmpty())
         return;
 
     const QString imageName = chosen.first()->text();
-    const QString programFolder = form->programFolder();
-    QString program = form->platform().findProgram(programFolder, ProgramName);
+    const QString programFolder = programFolder_();
+    const QString program = platform_.findProgram(programFolder, ProgramName);
     // Both runs work where the image was chosen, even if the lists move meanwhile.
-    const QString folder = form->platform().currentFolder();
+    const QString folder = platform_.currentFolder();
 
-    ui.Command3->setEnabled(false);
-    ui.Command3->setText(QStringLiteral("Working"));
-    sending = true;
+    QPushButton& button = *controls_.sendButton;
+    button.setEnabled(false);
+    button.setText(QStringLiteral("Working"));
+    sending_ = true;
 
     const QList<QStringList> runs = {{QStringLiteral("-e")}, {QStringLiteral("-l"), imageName}};
     for (const QStringList& arguments : runs) {
         const Outcome outcome =
-            program.isEmpty() ? Outcome::NotStarted : runAndWait(*form, program, arguments, folder);
-        if (outcome == Outcome::WindowClosed) {
-            sending = false;
-            return;
-        }
+            program.isEmpty() ? Outcome::NotStarted : runAndWait(program, arguments, folder);
+        if (outcome == Outcome::LetGo)
+            return; // `this` may be gone
         if (outcome == Outcome::NotStarted) {
-            if (program.isEmpty())
-                program = folderPrefix(programFolder) + ProgramName;
-            MessageBox::show(form, QStringLiteral("The transfer program %1 could not be started.")
-                                       .arg(QDir::toNativeSeparators(program)));
+            const QString shown =
+                program.isEmpty() ? platform_.pathIn(programFolder, ProgramName) : program;
+            MessageBox::show(controls_.window,
+                             QStringLiteral("The transfer program %1 could not be started.")
+                                 .arg(QDir::toNativeSeparators(shown)));
             break;
         }
     }
 
-    sending = false;
-    ui.Command3->setText(QStringLiteral("Send"));
-    ui.Command3->setEnabled(true);
+    sending_ = false;
+    button.setText(QStringLiteral("Send"));
+    button.setEnabled(true);
 }
-
-} // namespace Send

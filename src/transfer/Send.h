@@ -1,11 +1,48 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
+
+class Platform;
+class QListWidget;
+class QProcess;
+class QPushButton;
+class QEventLoop;
+class QWidget;
+
 // Sends the image chosen in the image list to the card by running the transfer program
 // twice: "GBT -e", then "GBT -l <name>". The window goes on handling events meanwhile.
-namespace Send {
+class Send : public QObject
+{
+    Q_OBJECT
 
-void SendImage();
+public:
+    struct Controls
+    {
+        QWidget* window; // parent of the message boxes
+        QListWidget* imageList;
+        QPushButton* sendButton;
+    };
 
-bool isSending();
+    Send(const Controls& controls, Platform& platform, std::function<QString()> programFolder);
 
-} // namespace Send
+    void SendImage();
+
+    // An image has been written: it may be sent, unless a send is under way.
+    void offerSend();
+
+    // The window is going away: a send under way stops waiting and its run goes on alone.
+    void letGo();
+
+private:
+    enum class Outcome { Ended, NotStarted, LetGo };
+    Outcome runAndWait(const QString& program, const QStringList& arguments,
+                       const QString& folder);
+
+    Controls controls_;
+    Platform& platform_;
+    std::function<QString()> programFolder_;
+    bool sending_ = false;
+    bool lettingGo_ = false;
+    QEventLoop* wait_ = nullptr; // the wait of the run under way
+};

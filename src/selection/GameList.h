@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QListWidget>
+
+// The list of games. One press, key or refill can change the selection and the current entry
+// several times over; `settled` follows once it is all over, and while `isSettling()` the
+// finer change signals are only steps on the way.
+class GameList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GameList(QWidget* parent = nullptr) : QListWidget(parent) {}
+
+    void setNames(const QStringList& names);
+    bool isSettling() const { return settling_; }
+
+signals:
+    void settled();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    template <typename Change> void settle(Change change);
+
+    bool settling_ = false;
+};
