@@ -9,11 +9,12 @@
 
 namespace {
 
-// Logs each start and end with its working folder and arguments, one field a tab.
+// Logs each start and end with its working folder and arguments, one field a tab. With
+// STUB_GATE set, a run ends only once that file exists.
 const QByteArray StubProgram = R"(#!/bin/sh
 log() { printf '%s\t%s' "$1" "$PWD" >>"$STUB_LOG"; shift; for a in "$@"; do printf '\t%s' "$a" >>"$STUB_LOG"; done; printf '\n' >>"$STUB_LOG"; }
 log start "$@"
-sleep "${STUB_SLEEP:-0}"
+if [ -n "$STUB_GATE" ]; then while [ ! -e "$STUB_GATE" ]; do sleep 0.01; done; fi
 log end "$@"
 case "$1" in -e) exit "${STUB_EXIT_E:-0}" ;; *) exit "${STUB_EXIT_L:-0}" ;; esac
 )";
@@ -28,6 +29,7 @@ class TestSend : public QObject
     QString program_; // the program folder, with a blank in its path
     QString images_;
     QString log_;
+    QString gate_;
     std::unique_ptr<CurrentFolder> in_;
     FakePlatform platform_;
     std::unique_ptr<Form1> form_;
@@ -60,11 +62,25 @@ class TestSend : public QObject
         found[0]->setSelected(true);
     }
 
-    // Runs `action` while the send waits; the click returns when the send has ended.
-    void pressSendAndDuring(int afterMs, const std::function<void()>& action)
+    void openGate() { writeFile(gate_, {}); }
+
+    // Runs `action` as soon as the first run has started, then lets the runs end (unless told
+    // not to); the click returns when the send has ended.
+    void pressSendAndDuring(const std::function<void()>& action, bool thenOpenGate = true)
     {
-        QTimer::singleShot(afterMs, this, action);
+        qputenv("STUB_GATE", QFile::encodeName(gate_));
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (logLines().isEmpty())
+                return;
+            watch.stop();
+            action();
+            if (thenOpenGate)
+                openGate();
+        });
+        watch.start(5);
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        qunsetenv("STUB_GATE");
     }
 
 private slots:
@@ -81,8 +97,8 @@ private slots:
              {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
             writeFile(images_ + "/" + QString::fromUtf8(name), "image");
         log_ = root_->filePath("log");
+        gate_ = root_->filePath("gate");
         qputenv("STUB_LOG", QFile::encodeName(log_));
-        qputenv("STUB_SLEEP", "0.3");
         qunsetenv("STUB_EXIT_E");
         in_ = std::make_unique<CurrentFolder>(program_);
         messages_ = std::make_unique<MessageCatcher>();
@@ -110,7 +126,7 @@ private slots:
         choose(name);
         QString caption;
         bool enabled = true;
-        pressSendAndDuring(100, [&] {
+        pressSendAndDuring([&] {
             caption = ui().Command3->text();
             enabled = ui().Command3->isEnabled();
         });
@@ -136,7 +152,6 @@ private slots:
     void failedEraseStillLoads()
     {
         qputenv("STUB_EXIT_E", "3");
-        qputenv("STUB_SLEEP", "0");
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         QCOMPARE(logLines().size(), 4);
@@ -148,7 +163,7 @@ private slots:
     {
         choose("GB-IMG.GB");
         bool selectionShownAtOnce = false;
-        pressSendAndDuring(100, [&] {
+        pressSendAndDuring([&] {
             ui().cre->trigger();
             selectionShownAtOnce = !ui().File1->isHidden() && ui().Command3->isHidden();
         });
@@ -161,16 +176,19 @@ private slots:
     void secondRunKeepsTheFolderOfThePress()
     {
         choose("GB-IMG.GB");
-        pressSendAndDuring(100, [&] { QVERIFY(openFolder(*form_, program_)); });
+        pressSendAndDuring([&] { QVERIFY(openFolder(*form_, program_)); });
         QCOMPARE(logLines().value(2), line("start", images_, {"-l", "GB-IMG.GB"}));
     }
 
     void aModalBoxHoldsTheSend()
     {
         choose("GB-IMG.GB");
-        pressSendAndDuring(100, [&] {
+        pressSendAndDuring([&] {
             QDialog box(form_.get());
-            QTimer::singleShot(1000, &box, [&] {
+            QTimer::singleShot(0, &box, [&] {
+                openGate();
+                QTRY_COMPARE(logLines().size(), 2); // the erase has ended
+                QTest::qWait(100);                  // time enough for a load to start wrongly
                 QFile log(log_);
                 log.open(QIODevice::Append);
                 log.write("box closed\n");
@@ -186,7 +204,7 @@ private slots:
     {
         writeFile(program_ + "/Dorvel.16m", patterned(32768, 'm'));
         choose("GB-IMG.GB");
-        pressSendAndDuring(100, [&] {
+        pressSendAndDuring([&] {
             ui().cre->trigger();
             QListWidget& games = *ui().File1;
             games.item(0)->setSelected(true);
@@ -278,13 +296,14 @@ private slots:
     {
         choose("GB-IMG.GB");
         QPointer<Form1> window = form_.get();
-        pressSendAndDuring(100, [&] { form_->close(); });
+        pressSendAndDuring([&] { form_->close(); }, false);
         // The click returned at once, without waiting for the run.
         QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"})}));
         QCOMPARE(Form1::instance(), nullptr);
+        openGate();
         QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
         QCOMPARE(logLines()[1], line("end", images_, {"-e"}));
-        QTest::qWait(300);
+        QTest::qWait(100);
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
     }
