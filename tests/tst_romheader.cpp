@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "rom/RomHeader.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <bit>
 
@@ -476,6 +477,26 @@ private slots:
                                       .rightJustified(2, u'0'));
         QCOMPARE(romDetails(report), details);
         QCOMPARE(romSummary(report), summary);
+    }
+
+    // The samples of the demo folder: valid headers, save the one that shows the warning.
+    void demoSamples()
+    {
+        const QString demo = dir_.filePath("demo");
+        QCOMPARE(QProcess::execute(DORVEL_DEMO_DIR "/prepare", {demo}), 0);
+        const QStringList games = QDir(demo).entryList({"*.gb*"}, QDir::Files);
+        QCOMPARE(games.size(), 7);
+        const QByteArray menuArea = readMenuArea(demo + "/Dorvel.16m");
+        for (const QString& name : games) {
+            const RomReport report = readRom(demo + "/" + name, menuArea, RomRead::WholeFile);
+            const bool broken = name == "Warp Zone (bad checksum).gb";
+            QVERIFY2(report.verdict == (broken ? RomVerdict::WillNotStart : RomVerdict::Good),
+                     qPrintable(name + ": " + romSummary(report)));
+            QCOMPARE(report.notes & ~RomNotes(RomNote::TooBigFor4Mbit | RomNote::ColourOnly),
+                     RomNotes());
+            QVERIFY2(report.globalChecksum->ok(), qPrintable(name));
+            QVERIFY2(!report.header->title.isEmpty(), qPrintable(name));
+        }
     }
 
     void sizeTexts_data()
