@@ -111,13 +111,19 @@ inline bool openFolder(Form1& form, const QString& path)
     return QDir::cleanPath(Form1Controls(form).Dir1->path()) == QDir::cleanPath(path);
 }
 
-// Answers every message box for the length of a test and keeps its text.
+// Answers every message box for the length of a test and keeps what it said; a question
+// gets the answer at `answer` (the button that goes on, unless told otherwise).
 class MessageCatcher
 {
 public:
     MessageCatcher()
-        : previous_(MessageBox::setPresenter(
-              [this](QWidget*, const QString& text) { texts.append(text); }))
+        : previous_(MessageBox::setPresenter([this](QWidget*, const MessageBox::Box& box) {
+              texts.append(box.text);
+              informative.append(box.informative);
+              if (!box.buttons.isEmpty())
+                  questions.append(box.buttons);
+              return box.buttons.isEmpty() ? 0 : answer;
+          }))
     {
     }
     ~MessageCatcher() { MessageBox::setPresenter(previous_); }
@@ -125,6 +131,9 @@ public:
     MessageCatcher& operator=(const MessageCatcher&) = delete;
 
     QStringList texts;
+    QStringList informative;    // each box's second line, empty where it had none
+    QList<QStringList> questions; // the buttons of each question asked
+    int answer = 0;
 
 private:
     MessageBox::Presenter previous_;

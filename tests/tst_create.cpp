@@ -1,3 +1,4 @@
+#include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
@@ -17,7 +18,8 @@ class TestCreate : public QObject
     FakePlatform platform_;
     std::unique_ptr<Form1> form_;
     std::unique_ptr<MessageCatcher> messages_;
-    QByteArray template_ = patterned(32768, 'M');
+    // A menu template carries a cartridge header of its own, as the card's does.
+    QByteArray template_ = makeRom({.length = 32768, .title = "MENU", .seed = 'M'});
 
     Form1Controls ui() { return Form1Controls(*form_); }
     QString path(const QString& relative) const { return program_->filePath(relative); }
@@ -41,11 +43,11 @@ private slots:
         QDir(program_->path()).mkpath("games");
         QDir(program_->path()).mkpath("images");
         writeFile(path("DORVEL.16M"), template_); // found whatever its case
-        writeFile(path("games/Alpha.gb"), patterned(40000, 'a'));
-        writeFile(path("games/Beta.gbc"), patterned(60000, 'b'));
-        writeFile(path("games/Gamma.gb"), patterned(1000, 'c'));
-        writeFile(path("games/Huge.gbc"), QByteArray(2100000, 'h'));
-        writeFile(path("games/Medium.gb"), QByteArray(500000, 'm'));
+        writeFile(path("games/Alpha.gb"), makeRom({.length = 40000, .seed = 'a'}));
+        writeFile(path("games/Beta.gbc"), makeRom({.length = 60000, .seed = 'b'}));
+        writeFile(path("games/Gamma.gb"), makeRom({.length = 1000, .seed = 'c'}));
+        writeFile(path("games/Huge.gbc"), makeRom({.length = 2100000, .seed = 'h'}));
+        writeFile(path("games/Medium.gb"), makeRom({.length = 500000, .seed = 'm'}));
         in_ = std::make_unique<CurrentFolder>(program_->path());
         messages_ = std::make_unique<MessageCatcher>();
         form_ = std::make_unique<Form1>(platform_);
@@ -179,6 +181,89 @@ private slots:
         QCOMPARE(text, QStringLiteral("Select more files"));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void doubtfulGamesAreQuestioned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<bool>("packAnyway");
+
+        QByteArray broken = makeRom({.length = 32768, .seed = 'x'});
+        broken[0x14D] = char(broken[0x14D] ^ 0x5A);
+        const QByteArray earlierImage = template_ + makeRom({.length = 32768, .seed = 'i'});
+        for (const bool packAnyway : {false, true}) {
+            const char* answer = packAnyway ? "Pack anyway" : "Cancel";
+            QTest::addRow("an Advance ROM, %s", answer)
+                << "Advance.gba" << patterned(40000, 'v') << "not a Game Boy ROM" << packAnyway;
+            QTest::addRow("a broken header checksum, %s", answer)
+                << "Broken.gb" << broken << "will not start" << packAnyway;
+            QTest::addRow("an earlier pack image, %s", answer)
+                << "GB-IMG.GB" << earlierImage << "pack image" << packAnyway;
+        }
+    }
+    void doubtfulGamesAreQuestioned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, verdict);
+        QFETCH(bool, packAnyway);
+        writeFile(path("games/" + name), content);
+        QVERIFY(openFolder(*form_, path("games")));
+        select("Alpha.gb");
+        select(name);
+        const QString figures = ui().Combo2->text() + '|' + ui().Combo3->text();
+        messages_->answer = packAnyway ? 0 : 1;
+        pressCreate();
+
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Pack anyway", "Cancel"}}));
+        QVERIFY2(messages_->texts.value(0).contains(name + ": " + verdict),
+                 qPrintable(messages_->texts.value(0)));
+        QVERIFY2(!messages_->texts.value(0).contains("Alpha.gb"),
+                 qPrintable(messages_->texts.value(0)));
+        if (!packAnyway) {
+            QVERIFY(ui().Command2->isHidden());
+            QVERIFY(!ui().File1->isHidden());
+            QCOMPARE(ui().Combo2->text() + '|' + ui().Combo3->text(), figures);
+            QCOMPARE(ui().File1->selectedItems().size(), 2);
+            return;
+        }
+        QVERIFY(!ui().Command2->isHidden());
+        ui().Combo4->setText("Doubtful.gb");
+        pressCreate();
+        QCOMPARE(messages_->texts.size(), 1);
+        QByteArray expected = template_;
+        for (int row = 0; row < ui().File1->count(); ++row) {
+            if (ui().File1->item(row)->isSelected())
+                expected += game(ui().File1->item(row)->text()); // Advance.gba comes first
+        }
+        QCOMPARE(expected.size(), template_.size() + 40000 + content.size());
+        QCOMPARE(readFile(path("games/Doubtful.gb")), expected);
+    }
+
+    void realQuestionDefaultsToCancel()
+    {
+        writeFile(path("games/Advance.gba"), patterned(40000, 'v'));
+        QVERIFY(openFolder(*form_, path("games")));
+        select("Alpha.gb");
+        select("Advance.gba");
+        messages_.reset(); // the real box this time
+        QString title, defaultButton;
+        bool escapeIsDefault = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            defaultButton = box->defaultButton()->text();
+            escapeIsDefault = box->escapeButton() == box->defaultButton();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        pressCreate();
+        QCOMPARE(title, QStringLiteral("Vexo Dorvel"));
+        QCOMPARE(defaultButton, QStringLiteral("Cancel"));
+        QVERIFY(escapeIsDefault);
+        QVERIFY(ui().Command2->isHidden());
     }
 
     void failedWriteKeepsTheEarlierImage_data()

@@ -6,6 +6,7 @@
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
 #include "selection/GameList.h"
+#include "selection/GameScan.h"
 #include "selection/Navigation.h"
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
@@ -51,6 +52,8 @@ Form1::Form1(Platform& platform, QWidget* parent)
     send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Command3}, platform_,
                                    programFolder);
     connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
+    scan_ = std::make_unique<GameScan>(GameScan::Controls{ui_->File1, ui_->Dir1}, platform_,
+                                       programFolder);
 
     connect(ui_->Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
     connect(ui_->Dir1, &FolderList::openRequested, this, &Form1::Dir1_Change);

@@ -8,6 +8,7 @@ class Form1;
 }
 class About;
 class CreateCommand;
+class GameScan;
 class Navigation;
 class Platform;
 class SelectionFigures;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Ui::Form1> ui_;
     Platform& platform_;
     std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<GameScan> scan_;
     std::unique_ptr<SelectionFigures> figures_;
     std::unique_ptr<CreateCommand> create_;
     std::unique_ptr<Send> send_;

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace MessageBox {
 namespace {
@@ -11,16 +12,37 @@ Presenter& presenter()
     return current;
 }
 
+int present(QWidget* parent, const Box& box)
+{
+    if (presenter())
+        return presenter()(parent, box);
+
+    QMessageBox real(box.buttons.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, Title,
+                     box.text, QMessageBox::NoButton, parent);
+    real.setInformativeText(box.informative);
+    if (box.buttons.isEmpty()) {
+        real.setStandardButtons(QMessageBox::Ok);
+        real.exec();
+        return 0;
+    }
+    QPushButton* goOn = real.addButton(box.buttons.value(0), QMessageBox::AcceptRole);
+    QPushButton* stop = real.addButton(box.buttons.value(1), QMessageBox::RejectRole);
+    real.setDefaultButton(stop);
+    real.setEscapeButton(stop);
+    real.exec();
+    return real.clickedButton() == goOn ? 0 : 1;
+}
+
 } // namespace
 
-void show(QWidget* parent, const QString& text)
+void show(QWidget* parent, const QString& text, const QString& informative)
 {
-    if (presenter()) {
-        presenter()(parent, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, Title, text, QMessageBox::Ok, parent);
-    box.exec();
+    present(parent, {text, informative, {}});
+}
+
+bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop)
+{
+    return present(parent, {text, {}, {goOn, stop}}) == 0;
 }
 
 Presenter setPresenter(Presenter replacement)

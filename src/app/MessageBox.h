@@ -1,20 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
 
-// Every message the program shows goes through here, so that tests can answer it.
+// Every message and question the program shows goes through here, so that tests can answer it.
 namespace MessageBox {
 
 // The caption every box carries.
 inline const QString Title = QStringLiteral("Vexo Dorvel");
 
-using Presenter = std::function<void(QWidget* parent, const QString& text)>;
+struct Box
+{
+    QString text;
+    QString informative; // a second line that explains the first; may be empty
+    QStringList buttons; // a question's answers, the first the one that goes on; empty for OK
+};
+
+// Shows the box and returns the index of the button pressed (0 for OK).
+using Presenter = std::function<int(QWidget* parent, const Box& box)>;
 
 // A modal box with the text, no icon and an OK button; returns when it is closed.
-void show(QWidget* parent, const QString& text);
+void show(QWidget* parent, const QString& text, const QString& informative = {});
+
+// A modal question with a warning icon and two answers; the second is the default and the
+// answer to Escape. True when the first was chosen.
+bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop);
 
 // Replaces how boxes are shown; an empty presenter restores the real box. Returns the old one.
 Presenter setPresenter(Presenter presenter);

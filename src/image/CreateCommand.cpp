@@ -4,9 +4,11 @@
 #include "image/PackImage.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "rom/RomHeader.h"
 #include "selection/FolderList.h"
 #include "selection/SelectionFigures.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtDebug>
@@ -43,10 +45,36 @@ void CreateCommand::collectSelection()
         MessageBox::show(controls_.window, QStringLiteral("Select more files"));
         return;
     }
+    const QStringList games = figures_.selectedGames();
+    if (!mayPack(games))
+        return;
     pendingList_.clear();
-    for (const QString& path : figures_.selectedGames())
+    for (const QString& path : games)
         pendingList_.append(path);
     emit namingViewWanted();
+}
+
+bool CreateCommand::mayPack(const QStringList& games) const
+{
+    const QByteArray menuArea = readMenuArea(templatePath());
+    QStringList doubtful;
+    for (const QString& path : games) {
+        const RomReport report = readRom(path, menuArea);
+        if (isSerious(report.verdict))
+            doubtful.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                                         verdictText(report.verdict)));
+    }
+    if (doubtful.isEmpty())
+        return true;
+    return MessageBox::ask(controls_.window,
+                           QStringLiteral("These files will not work as games on the card:\n\n%1")
+                               .arg(doubtful.join(u'\n')),
+                           QStringLiteral("Pack anyway"), QStringLiteral("Cancel"));
+}
+
+QString CreateCommand::templatePath() const
+{
+    return platform_.pathIn(programFolder_(), TemplateName);
 }
 
 void CreateCommand::writeImage()
@@ -59,13 +87,12 @@ void CreateCommand::writeImage()
     controls_.abortButton->setEnabled(false);
     controls_.createButton->setEnabled(false);
 
-    const QString templatePath = platform_.pathIn(programFolder_(), TemplateName);
     const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
     // The games checked against the card are the ones collected; the figures may since
     // describe another folder the user walked to for the destination.
     const int gameCount = int(pendingList_.count());
 
-    const PackResult result = writePackImage(templatePath, targetPath, gameCount,
+    const PackResult result = writePackImage(templatePath(), targetPath, gameCount,
                                              [this] { return pendingList_.takeFirst(); });
     if (!result.ok) {
         qWarning().noquote() << "Image not written:" << result.error;

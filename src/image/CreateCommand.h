@@ -43,6 +43,9 @@ signals:
 
 private:
     void collectSelection();
+    // False when a game would not work on the card and the user would rather not pack it.
+    bool mayPack(const QStringList& games) const;
+    QString templatePath() const;
     void writeImage();
 
     Controls controls_;

@@ -1,5 +1,6 @@
 #include "RomHeader.h"
 
+#include "image/MenuArea.h"
 #include "selection/SizeAccounting.h"
 
 #include <QFile>

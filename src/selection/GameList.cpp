@@ -14,6 +14,7 @@ void GameList::setNames(const QStringList& names)
         clear();
         addItems(names);
     });
+    emit refilled();
 }
 
 void GameList::mousePressEvent(QMouseEvent* event)

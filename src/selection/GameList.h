@@ -17,6 +17,8 @@ public:
 
 signals:
     void settled();
+    // The list holds the names of another listing.
+    void refilled();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,81 @@
+#include "GameScan.h"
+
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "rom/RomHeader.h"
+#include "selection/FolderList.h"
+#include "selection/GameList.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QtConcurrent>
+
+namespace {
+
+const QString TemplateName = QStringLiteral("Dorvel.16m");
+
+// Findings travel to the window in batches: few enough to keep the queue short, small enough
+// that applying one never stalls the window.
+constexpr int BatchSize = 256;
+
+void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                const QStringList& names, const QString& templatePath)
+{
+    const QByteArray menuArea = readMenuArea(templatePath);
+    QList<GameScan::Finding> batch;
+    for (int row = 0; row < names.size(); ++row) {
+        if (promise.isCanceled())
+            return;
+        const RomReport report = readRom(folder + names[row], menuArea);
+        batch.append({row, names[row], romDetails(report), isSerious(report.verdict)});
+        if (batch.size() == BatchSize || row + 1 == names.size())
+            promise.addResult(std::exchange(batch, {}));
+    }
+}
+
+} // namespace
+
+GameScan::GameScan(const Controls& controls, const Platform& platform,
+                   std::function<QString()> programFolder)
+    : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
+{
+    connect(controls_.gameList, &GameList::refilled, this, &GameScan::start);
+    connect(&watcher_, &QFutureWatcherBase::resultsReadyAt, this, &GameScan::apply);
+}
+
+GameScan::~GameScan()
+{
+    watcher_.disconnect(this);
+    watcher_.cancel();
+    watcher_.waitForFinished();
+}
+
+void GameScan::start()
+{
+    watcher_.cancel();
+    const GameList& games = *controls_.gameList;
+    QStringList names;
+    names.reserve(games.count());
+    for (int row = 0; row < games.count(); ++row)
+        names.append(games.item(row)->text());
+    // Results of the scan replaced are dropped: the watcher reports only its present future.
+    watcher_.setFuture(QtConcurrent::run(scanFolder, folderPrefix(controls_.folderList->path()),
+                                         names,
+                                         platform_.pathIn(programFolder_(), TemplateName)));
+}
+
+void GameScan::apply(int begin, int end)
+{
+    GameList& games = *controls_.gameList;
+    const QIcon warning = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int index = begin; index < end; ++index) {
+        for (const Finding& finding : watcher_.resultAt(index)) {
+            QListWidgetItem* item = games.item(finding.row);
+            if (!item || item->text() != finding.name)
+                continue;
+            item->setToolTip(finding.details);
+            if (finding.warn)
+                item->setIcon(warning);
+        }
+    }
+}

@@ -1,0 +1,134 @@
+#include "RomFixtures.h"
+#include "TestSupport.h"
+#include "selection/GameScan.h"
+#include "selection/Navigation.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray withBrokenChecksum(QByteArray rom)
+{
+    rom[0x14D] = char(rom[0x14D] ^ 0x5A);
+    return rom;
+}
+
+} // namespace
+
+// The game list's header scan, on the bare controls the window would hand it.
+class TestGameScan : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> program_;
+    FakePlatform platform_;
+    QComboBox drives_;
+    FolderList folders_;
+    GameList games_;
+    QListWidget images_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<GameScan> scan_;
+    QByteArray template_ = makeRom({.length = 32768, .title = "MENU", .seed = 'M'});
+
+    QString path(const QString& relative) const { return program_->filePath(relative); }
+
+    bool open(const QString& folder)
+    {
+        const bool moved = navigation_->openFolder(path(folder));
+        scan_->scan().waitForFinished();
+        QCoreApplication::processEvents(); // the findings arrive as queued batches
+        return moved;
+    }
+
+    QListWidgetItem* entry(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = games_.findItems(name, Qt::MatchExactly);
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        program_ = std::make_unique<QTemporaryDir>();
+        writeFile(path("Dorvel.16m"), template_);
+        QDir(program_->path()).mkpath("games");
+        const CurrentFolder keep(program_->path());
+        navigation_ = std::make_unique<Navigation>(
+            Navigation::Controls{&drives_, &folders_, &games_, &images_}, platform_);
+        scan_ = std::make_unique<GameScan>(GameScan::Controls{&games_, &folders_}, platform_,
+                                           [this] { return program_->path(); });
+    }
+    void cleanup()
+    {
+        scan_.reset();
+        navigation_.reset();
+        program_.reset();
+    }
+
+    void eachEntryTellsWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("warned");
+
+        QTest::addRow("a good ROM")
+            << "Tetra.gb"
+            << makeRom({.length = 65536, .title = "TETRA", .colourFlag = 0x80,
+                        .cartridgeType = 0x01})
+            << QStringList{"Title: TETRA", "Colour mode:", "MBC1", "Size: 64 KiB declared",
+                           "Header checksum: ok", "Verdict:"}
+            << false;
+        QTest::addRow("an Advance ROM")
+            << "Advance.gba" << patterned(40000, 'v')
+            << QStringList{"Verdict: not a Game Boy ROM"} << true;
+        QTest::addRow("a broken header checksum")
+            << "Broken.gb" << withBrokenChecksum(makeRom({.title = "BROKEN"}))
+            << QStringList{"Title: BROKEN", "Header checksum: wrong", "Verdict: will not start"}
+            << true;
+        QTest::addRow("an earlier pack image")
+            << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
+            << QStringList{"Verdict: pack image"} << true;
+    }
+    void eachEntryTellsWhatItHolds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, told);
+        QFETCH(bool, warned);
+        writeFile(path("games/" + name), content);
+        writeFile(path("games/Other.gb"), makeRom({.title = "OTHER"}));
+        QVERIFY(open("games"));
+
+        QListWidgetItem* item = entry(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), name);
+        for (const QString& words : told)
+            QVERIFY2(item->toolTip().contains(words), qPrintable(item->toolTip()));
+        QCOMPARE(!item->icon().isNull(), warned);
+        QVERIFY(entry("Other.gb")->icon().isNull());
+    }
+
+    // Two folders with the same names: only what the second holds may show.
+    void aFolderChangeDropsTheScanLeft()
+    {
+        QDir(program_->path()).mkpath("bad");
+        QDir(program_->path()).mkpath("good");
+        for (int i = 0; i < 3000; ++i) {
+            const QString name = QStringLiteral("game%1.gb").arg(i, 4, 10, QChar(u'0'));
+            writeFile(path("bad/" + name), patterned(400, 'b'));
+            writeFile(path("good/" + name), makeRom({.length = 400, .title = "GOOD"}));
+        }
+        QVERIFY(navigation_->openFolder(path("bad")));
+        QVERIFY(open("good"));
+        QTest::qWait(50); // anything still on its way from the first scan would land now
+        for (int row = 0; row < games_.count(); ++row) {
+            const QListWidgetItem* item = games_.item(row);
+            QVERIFY2(item->toolTip().contains("Title: GOOD"), qPrintable(item->text()));
+            QVERIFY2(item->icon().isNull(), qPrintable(item->text()));
+        }
+    }
+};
+
+QTEST_MAIN(TestGameScan)
+#include "tst_gamescan.moc"
