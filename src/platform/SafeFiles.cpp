@@ -46,7 +46,8 @@ QByteArray hiddenName(const QByteArray& name)
     return hidden;
 }
 
-// Tries fresh hidden names until `create` stops meeting an existing file.
+// Tries fresh hidden names until `create` stops meeting an existing file. `hidden` is left
+// empty unless `create` made it, so a failure never removes someone else's file.
 template <typename Create>
 bool createHidden(const QByteArray& name, QByteArray& hidden, Create create)
 {
@@ -55,8 +56,11 @@ bool createHidden(const QByteArray& name, QByteArray& hidden, Create create)
         if (create(hidden))
             return true;
         if (errno != EEXIST)
-            return false;
+            break;
     }
+    const int error = errno;
+    hidden.clear();
+    errno = error;
     return false;
 }
 
@@ -228,10 +232,8 @@ bool OutputFile::open(const QString& path)
             h.fd =
                 openat(h.folder, hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             return h.fd >= 0;
-        })) {
-        h.tempName.clear(); // never created
+        }))
         return fail(systemReason(errno));
-    }
     if (exists && fchmod(h.fd, mode) != 0)
         return fail(systemReason(errno));
     return true;
