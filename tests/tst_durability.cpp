@@ -97,13 +97,13 @@ private slots:
         swapOnOpen.clear();
     }
 
-    void flushesTheImageBeforeItReplacesAnything_data()
+    void replacesWithAFlushedImageKeepingPermissions_data()
     {
         QTest::addColumn<bool>("unnamed");
         QTest::addRow("O_TMPFILE") << true;
         QTest::addRow("without O_TMPFILE") << false;
     }
-    void flushesTheImageBeforeItReplacesAnything()
+    void replacesWithAFlushedImageKeepingPermissions()
     {
         QFETCH(bool, unnamed);
         PackFixture fixture(patterned(32768, 'T'), games_);
