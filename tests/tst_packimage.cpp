@@ -1,16 +1,12 @@
-#include "TestSupport.h"
-#include "image/PackImage.h"
+#include "PackFixture.h"
 #include "image/PendingList.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -30,46 +26,6 @@ QByteArray expectedImage(const QByteArray& templateBytes, const QList<QByteArray
     }
     return image;
 }
-
-struct Fixture
-{
-    QTemporaryDir dir;
-    QString templatePath;
-    QString target;
-    QStringList gamePaths;
-
-    Fixture(const QByteArray& templateBytes, const QList<QByteArray>& games)
-        : templatePath(dir.filePath("Dorvel.16m")), target(dir.filePath("GB-IMG.GB"))
-    {
-        writeFile(templatePath, templateBytes);
-        for (int i = 0; i < games.size(); ++i) {
-            gamePaths.append(dir.filePath(QStringLiteral("game%1.gb").arg(i)));
-            writeFile(gamePaths.last(), games[i]);
-        }
-    }
-
-    PackResult write(int count = -1)
-    {
-        QStringList queue = gamePaths;
-        return writePackImage(templatePath, target, count < 0 ? int(queue.size()) : count,
-                              [&]() -> std::optional<QString> {
-                                  if (queue.isEmpty())
-                                      return std::nullopt;
-                                  return queue.takeFirst();
-                              });
-    }
-
-    // Nothing but the files the test made.
-    QStringList strays() const
-    {
-        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        names.removeOne("Dorvel.16m");
-        names.removeOne("GB-IMG.GB");
-        for (const QString& path : gamePaths)
-            names.removeOne(QFileInfo(path).fileName());
-        return names;
-    }
-};
 
 } // namespace
 
@@ -113,7 +69,7 @@ private slots:
         QFETCH(QList<QByteArray>, games);
         QFETCH(qsizetype, imageLength);
 
-        Fixture fixture(templateBytes, games);
+        PackFixture fixture(templateBytes, games);
         const PackResult result = fixture.write();
         QVERIFY2(result.ok, qPrintable(result.error));
         const QByteArray image = readFile(fixture.target);
@@ -125,9 +81,9 @@ private slots:
 
     void emptyMiddleGameEqualsImageWithoutIt()
     {
-        Fixture withEmpty(patterned(32768, 'T'),
-                          {patterned(100, 'a'), QByteArray(), patterned(200, 'c')});
-        Fixture without(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'c')});
+        PackFixture withEmpty(patterned(32768, 'T'),
+                              {patterned(100, 'a'), QByteArray(), patterned(200, 'c')});
+        PackFixture without(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'c')});
         QVERIFY(withEmpty.write().ok);
         QVERIFY(without.write().ok);
         QCOMPARE(readFile(withEmpty.target), readFile(without.target));
@@ -135,7 +91,7 @@ private slots:
 
     void replacesAnEarlierImageWhole()
     {
-        Fixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
+        PackFixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
         writeFile(fixture.target, patterned(500000, 'x'));
         QVERIFY(fixture.write().ok);
         const QByteArray first = readFile(fixture.target);
@@ -159,7 +115,7 @@ private slots:
                     length = 1;
                 games.append(patterned(length, char('a' + k)));
             }
-            Fixture fixture(templateBytes, games);
+            PackFixture fixture(templateBytes, games);
             const PackResult result = fixture.write();
             QVERIFY2(result.ok, qPrintable(result.error));
             QVERIFY2(readFile(fixture.target) == expectedImage(templateBytes, games),
@@ -187,43 +143,55 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(bool, earlierImage);
 
-        Fixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
+        PackFixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
         const QByteArray earlier = patterned(70000, 'E');
         if (earlierImage)
             writeFile(fixture.target, earlier);
         int count = -1;
 
+        const auto systemReason = [](int error) { return QString::fromLocal8Bit(strerror(error)); };
+        QString message; // what the user reads under "Error Reading File"
         if (fault == "missing template") {
             QFile::remove(fixture.templatePath);
+            message = fixture.blame("Dorvel.16m", systemReason(ENOENT));
         } else if (fault == "empty last game") {
             writeFile(fixture.gamePaths.last(), {});
+            message = fixture.blame("game1.gb", "Is empty, and the last game cannot be");
         } else if (fault == "game vanished") {
             QFile::remove(fixture.gamePaths.last());
+            message = fixture.blame("game1.gb", systemReason(ENOENT));
         } else if (fault == "game is a folder") {
             QFile::remove(fixture.gamePaths.first());
             QVERIFY(
                 QDir(fixture.dir.path()).mkdir(QFileInfo(fixture.gamePaths.first()).fileName()));
+            message = fixture.blame("game0.gb", "Is a folder, not a file");
         } else if (fault == "game is a named pipe") {
 #ifdef Q_OS_UNIX
             QFile::remove(fixture.gamePaths.first());
             QCOMPARE(mkfifo(QFile::encodeName(fixture.gamePaths.first()).constData(), 0600), 0);
+            message = fixture.blame("game0.gb", "Is a named pipe, not a file");
 #else
             QSKIP("no named pipes in the file system here");
 #endif
         } else if (fault == "fewer paths than games") {
             count = 3;
+            message = "The list of games ended after 2 of 3";
         } else if (fault == "target is the template") {
             fixture.target = fixture.templatePath;
+            message = fixture.blame("Dorvel.16m", "Is the menu template itself");
         } else if (fault == "target folder missing") {
             fixture.target = fixture.dir.filePath("no such folder/GB-IMG.GB");
+            message = fixture.blame("no such folder", systemReason(ENOENT));
         } else if (fault == "target names a folder") {
             QVERIFY(QDir(fixture.dir.path()).mkdir("GB-IMG.GB"));
+            message = fixture.blame("GB-IMG.GB", "Is a folder, not a file");
         }
 
         const QByteArray templateBefore = readFile(fixture.templatePath);
         const PackResult result = fixture.write(count);
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
+        QCOMPARE(result.informativeText(), message);
         if (fault == "target is the template")
             QCOMPARE(readFile(fixture.templatePath), templateBefore);
         else if (fault == "target names a folder")
@@ -235,31 +203,31 @@ private slots:
         QCOMPARE(fixture.strays(), QStringList());
     }
 
-    void outOfRoomLeavesTargetAsItWas()
+    void informativeTextNamesTheFileAndItsFolder_data()
     {
-#ifdef Q_OS_UNIX
-        Fixture fixture(patterned(32768, 'T'), {patterned(300000, 'a'), patterned(300000, 'b')});
-        const QByteArray earlier = patterned(1000, 'E');
-        writeFile(fixture.target, earlier);
-
-        // A child with a small file size limit meets a full disk halfway through the games.
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{200000, 200000};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(fixture.write().ok ? 0 : 3);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 3);
-        QCOMPARE(readFile(fixture.target), earlier);
-        QCOMPARE(fixture.strays(), QStringList());
-#else
-        QSKIP("needs a file size limit");
-#endif
+        QTest::addColumn<QString>("failedPath");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("a file to blame") << "/cards/Dorvel.16m"
+                                         << "No such file or directory"
+                                         << "Dorvel.16m in " + QDir::toNativeSeparators("/cards") +
+                                                ": No such file or directory";
+        QTest::addRow("a name with blanks")
+            << "/my cards/GB IMG.GB"
+            << "Disk quota exceeded"
+            << "GB IMG.GB in " + QDir::toNativeSeparators("/my cards") + ": Disk quota exceeded";
+        QTest::addRow("no file to blame") << QString() << "No space left on device"
+                                          << "No space left on device";
+    }
+    void informativeTextNamesTheFileAndItsFolder()
+    {
+        QFETCH(QString, failedPath);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        PackResult result;
+        result.failedPath = failedPath;
+        result.reason = reason;
+        QCOMPARE(result.informativeText(), text);
     }
 
     void pendingListTakesPathsInOrder()

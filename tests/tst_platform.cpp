@@ -51,7 +51,7 @@ private slots:
     {
         QTemporaryDir dir;
         for (const char* name : {"GB-IMG.GB", "Dorvel.16m", "game10.gb", "game9.GBC", "Alpha.gbc",
-                                 "beta.Gb", ".hidden.gb", "notes.txt"})
+                                 "beta.Gb", ".hidden.gb", ".GB-IMG.GB.k3Zq9T", "notes.txt"})
             writeFile(dir.filePath(name), "x");
         QVERIFY(QDir(dir.path()).mkdir("Sub 2"));
         QVERIFY(QDir(dir.path()).mkdir("sub 10"));

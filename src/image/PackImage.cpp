@@ -1,10 +1,10 @@
 #include "PackImage.h"
 
 #include "image/MenuArea.h"
+#include "platform/SafeFiles.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -13,27 +13,28 @@ namespace {
 // whatever the size of the games.
 constexpr qint64 ChunkBytes = 1 << 20;
 
-PackResult failure(const QString& what)
+PackResult failure(const QString& what, const FileFault& fault)
 {
-    return {false, what};
+    return {false, QStringLiteral("%1: %2").arg(what, fault.reason), fault.path, fault.reason};
 }
 
 class ImageWriter
 {
 public:
-    explicit ImageWriter(QSaveFile& target) : target_(target), buffer_(ChunkBytes) {}
+    explicit ImageWriter(OutputFile& target) : target_(target), buffer_(ChunkBytes) {}
 
     // Copies exactly `length` bytes from the source's present position.
-    bool copy(QFile& source, qint64 length)
+    bool copy(InputFile& source, qint64 length)
     {
         while (length > 0) {
             const qint64 chunk = std::min(length, ChunkBytes);
-            const qint64 got = source.read(buffer_.data(), chunk);
-            if (got <= 0)
+            if (!source.read(buffer_.data(), chunk)) {
+                fault_ = source.fault();
                 return false;
-            if (!write(buffer_.data(), got))
+            }
+            if (!write(buffer_.data(), chunk))
                 return false;
-            length -= got;
+            length -= chunk;
         }
         return true;
     }
@@ -51,83 +52,92 @@ public:
     }
 
     qint64 position() const { return written_; }
+    const FileFault& fault() const { return fault_; }
 
 private:
     bool write(const char* data, qint64 length)
     {
-        if (target_.write(data, length) != length)
+        if (!target_.write(data, length)) {
+            fault_ = target_.fault();
             return false;
+        }
         written_ += length;
         return true;
     }
 
-    QSaveFile& target_;
+    OutputFile& target_;
     std::vector<char> buffer_;
     qint64 written_ = 0;
+    FileFault fault_;
 };
 
-// Opens only regular files: a named pipe or a device would block the write or never end.
-bool openRegularFile(QFile& file, qint64& length)
-{
-    const QFileInfo info(file.fileName());
-    if (!info.isFile())
-        return false;
-    length = info.size();
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
 } // namespace
+
+QString PackResult::informativeText() const
+{
+    if (failedPath.isEmpty())
+        return reason;
+    const QFileInfo file(failedPath);
+    return QStringLiteral("%1 in %2: %3")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), reason);
+}
 
 PackResult writePackImage(const QString& templatePath, const QString& targetPath, int gameCount,
                           const NextGame& nextGame)
 {
-    QFile templateFile(templatePath);
-    qint64 templateLength = 0;
-    if (!openRegularFile(templateFile, templateLength))
-        return failure(QStringLiteral("cannot read the menu template %1").arg(templatePath));
+    InputFile templateFile;
+    if (!templateFile.open(templatePath))
+        return failure(QStringLiteral("cannot read the menu template %1").arg(templatePath),
+                       templateFile.fault());
+    if (templateFile.isSameFileAs(targetPath))
+        return failure(QStringLiteral("%1 is the menu template").arg(targetPath),
+                       {targetPath, QStringLiteral("Is the menu template itself")});
 
-    const QFileInfo targetInfo(targetPath);
-    if (targetInfo.isDir())
-        return failure(QStringLiteral("%1 is a folder").arg(targetPath));
-    if (targetInfo.exists() &&
-        targetInfo.canonicalFilePath() == QFileInfo(templatePath).canonicalFilePath())
-        return failure(QStringLiteral("%1 is the menu template itself").arg(targetPath));
-
-    QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(
-            QStringLiteral("cannot create %1: %2").arg(targetPath, target.errorString()));
+    OutputFile target;
+    if (!target.open(targetPath))
+        return failure(QStringLiteral("cannot create %1").arg(targetPath), target.fault());
     ImageWriter image(target);
 
+    const qint64 templateLength = templateFile.size();
     const qint64 menuFromTemplate = std::min(templateLength, MenuAreaBytes);
     if (!image.copy(templateFile, menuFromTemplate) ||
         !image.writeZeros(MenuAreaBytes - menuFromTemplate))
         return failure(
-            QStringLiteral("cannot copy the menu template %1 to %2").arg(templatePath, targetPath));
+            QStringLiteral("cannot copy the menu template %1 to %2").arg(templatePath, targetPath),
+            image.fault());
 
     for (int k = 1; k <= gameCount; ++k) {
         const std::optional<QString> gamePath = nextGame();
         if (!gamePath)
             return failure(
-                QStringLiteral("game %1 of %2 is missing from the list").arg(k).arg(gameCount));
-        QFile game(*gamePath);
-        qint64 length = 0;
-        if (!openRegularFile(game, length))
-            return failure(QStringLiteral("cannot read %1").arg(*gamePath));
-        if (k == gameCount && length == 0)
-            return failure(QStringLiteral("the last game %1 is empty").arg(*gamePath));
-        if (!image.copy(game, length))
-            return failure(QStringLiteral("cannot copy %1 into %2").arg(*gamePath, targetPath));
+                QStringLiteral("game %1 of %2 is missing from the list").arg(k).arg(gameCount),
+                {{},
+                 QStringLiteral("The list of games ended after %1 of %2")
+                     .arg(k - 1)
+                     .arg(gameCount)});
+        InputFile game;
+        if (!game.open(*gamePath))
+            return failure(QStringLiteral("cannot read %1").arg(*gamePath), game.fault());
+        if (k == gameCount && game.size() == 0)
+            return failure(QStringLiteral("the last game %1 is empty").arg(*gamePath),
+                           {*gamePath, QStringLiteral("Is empty, and the last game cannot be")});
+        if (!image.copy(game, game.size()))
+            return failure(QStringLiteral("cannot copy %1 into %2").arg(*gamePath, targetPath),
+                           image.fault());
     }
 
     const qint64 gamesEnd = image.position();
     if (templateLength > gamesEnd) {
-        if (!templateFile.seek(gamesEnd) || !image.copy(templateFile, templateLength - gamesEnd))
+        if (!templateFile.seek(gamesEnd))
+            return failure(QStringLiteral("cannot seek in the menu template %1").arg(templatePath),
+                           templateFile.fault());
+        if (!image.copy(templateFile, templateLength - gamesEnd))
             return failure(
-                QStringLiteral("cannot copy the end of the menu template %1").arg(templatePath));
+                QStringLiteral("cannot copy the end of the menu template %1").arg(templatePath),
+                image.fault());
     }
 
     if (!target.commit())
-        return failure(QStringLiteral("cannot write %1: %2").arg(targetPath, target.errorString()));
-    return {true, {}};
+        return failure(QStringLiteral("cannot write %1").arg(targetPath), target.fault());
+    return {true, {}, {}, {}};
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// Why a file operation failed, in words a user can read.
+struct FileFault
+{
+    QString path;   // the file that failed; empty when no file is to blame
+    QString reason; // the system's reason ("No space left on device") or our own refusal
+};
+
+// A file read from its start. Opening never blocks, and anything but a regular file is
+// refused on the opened descriptor, so a named pipe swapped in after a check cannot hang us.
+class InputFile
+{
+public:
+    InputFile();
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool open(const QString& path);
+    qint64 size() const;
+    // Fills `data` with exactly `length` bytes from the present position.
+    bool read(char* data, qint64 length);
+    bool seek(qint64 offset);
+    // Whether `path` names this very file, through links or under another name.
+    bool isSameFileAs(const QString& path) const;
+
+    const FileFault& fault() const { return fault_; }
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    FileFault fault_;
+};
+
+// A file that appears at its path only whole and flushed to disk by commit(); until then, and
+// after any failure, an earlier file there stays exactly as it was and nothing else is left.
+// The path may name nothing yet, a regular file, or a link to one (the file it points to is
+// replaced and the link kept, as cp does); anything else is refused before a byte is written.
+class OutputFile
+{
+public:
+    OutputFile();
+    ~OutputFile(); // discards what was written unless committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool open(const QString& path);
+    bool write(const char* data, qint64 length);
+    bool commit();
+
+    const FileFault& fault() const { return fault_; }
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    FileFault fault_;
+};
+
+// Makes a write past the process's file size limit fail like a full disk instead of killing
+// the process. Call once at start.
+void ignoreFileSizeLimitSignal();

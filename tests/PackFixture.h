@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "image/PackImage.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// A template, games and a target named GB-IMG.GB, all in one temporary folder.
+struct PackFixture
+{
+    QTemporaryDir dir;
+    QString templatePath;
+    QString target;
+    QStringList gamePaths;
+
+    PackFixture(const QByteArray& templateBytes, const QList<QByteArray>& games)
+        : templatePath(dir.filePath("Dorvel.16m")), target(dir.filePath("GB-IMG.GB"))
+    {
+        writeFile(templatePath, templateBytes);
+        for (int i = 0; i < games.size(); ++i) {
+            gamePaths.append(dir.filePath(QStringLiteral("game%1.gb").arg(i)));
+            writeFile(gamePaths.last(), games[i]);
+        }
+    }
+
+    PackResult write(int count = -1)
+    {
+        QStringList queue = gamePaths;
+        return writePackImage(templatePath, target, count < 0 ? int(queue.size()) : count,
+                              [&]() -> std::optional<QString> {
+                                  if (queue.isEmpty())
+                                      return std::nullopt;
+                                  return queue.takeFirst();
+                              });
+    }
+
+    // What a user reads for a failure blamed on `name` in the fixture's folder.
+    QString blame(const QString& name, const QString& reason) const
+    {
+        return QStringLiteral("%1 in %2: %3")
+            .arg(name, QDir::toNativeSeparators(dir.path()), reason);
+    }
+
+    // Everything in the folder but the files the test made, hidden ones included.
+    QStringList strays() const
+    {
+        QStringList names =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeOne("Dorvel.16m");
+        names.removeOne("GB-IMG.GB");
+        for (const QString& path : gamePaths)
+            names.removeOne(QFileInfo(path).fileName());
+        return names;
+    }
+};

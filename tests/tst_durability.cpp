@@ -1,0 +1,362 @@
+// What the image write does when the system fails it late, when the target is not a plain
+// file, when a file turns into a named pipe under it, and under a file size limit. Each case
+// leaves the target exactly as it was and nothing beside it, hidden files included.
+#include "PackFixture.h"
+#include "faults/Faults.h"
+#include "platform/SafeFiles.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Where the file system has no O_TMPFILE, the writer's other road is the only one.
+bool hasTmpfile(const QString& folder)
+{
+    const int fd = open(native(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// Picks the writer's road: an unnamed temporary, or a named hidden one.
+bool chooseTemporary(bool unnamed, const QString& folder)
+{
+    if (!unnamed)
+        dorvel_fault_set("tmpfile", EOPNOTSUPP, 0);
+    return !unnamed || hasTmpfile(folder);
+}
+
+// What lies at a path, without following a link.
+struct Entry
+{
+    mode_t mode = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString linksTo;
+
+    explicit Entry(const QString& path)
+    {
+        struct stat status = {};
+        if (lstat(native(path).constData(), &status) == 0) {
+            mode = status.st_mode;
+            device = status.st_rdev;
+            inode = status.st_ino;
+        }
+        linksTo = QFileInfo(path).symLinkTarget();
+    }
+    bool operator==(const Entry&) const = default;
+};
+
+// The file the open hook turns into a named pipe the moment it is opened.
+QByteArray swapOnOpen;
+
+void swapForPipe(const char* path)
+{
+    if (swapOnOpen.isEmpty() || swapOnOpen != path)
+        return;
+    unlink(path);
+    mkfifo(path, 0600);
+    swapOnOpen.clear();
+}
+
+} // namespace
+
+class TestDurability : public QObject
+{
+    Q_OBJECT
+
+    const QList<QByteArray> games_ = {patterned(300000, 'a'), patterned(300000, 'b')};
+    const QByteArray earlier_ = patterned(70000, 'E');
+
+private slots:
+    void cleanup()
+    {
+        dorvel_fault_clear();
+        dorvel_fault_before_open(nullptr);
+        swapOnOpen.clear();
+    }
+
+    void replacesWithAFlushedImageKeepingPermissions_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::addRow("O_TMPFILE") << true;
+        QTest::addRow("without O_TMPFILE") << false;
+    }
+    void replacesWithAFlushedImageKeepingPermissions()
+    {
+        QFETCH(bool, unnamed);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        writeFile(fixture.target, earlier_);
+        QVERIFY(QFile::setPermissions(fixture.target, QFile::ReadOwner | QFile::WriteOwner));
+        if (!chooseTemporary(unnamed, fixture.dir.path()))
+            QSKIP("no O_TMPFILE in the temporary folder's file system");
+
+        const PackResult result = fixture.write();
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(dorvel_fault_count("fdatasync"), 1);
+        QCOMPARE(readFile(fixture.target), readFile(fixture.templatePath) + games_[0] + games_[1]);
+        QCOMPARE(QFile::permissions(fixture.target),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    // What a full share, a quota or a failing card reports, each at its own step.
+    void lateFailureKeepsTheTargetAsItWas_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<bool>("unnamed");
+        QTest::addColumn<bool>("earlierImage");
+        struct Fault
+        {
+            const char* name;
+            const char* call;
+            int error;
+            int nth;
+        };
+        const Fault faults[] = {
+            {"write fails halfway (ENOSPC)", "write", ENOSPC, 3},
+            {"fdatasync fails (EIO)", "fdatasync", EIO, 1},
+            {"fdatasync fails (EDQUOT)", "fdatasync", EDQUOT, 1},
+            {"close fails (EIO)", "close", EIO, 1},
+            {"close fails (EDQUOT)", "close", EDQUOT, 1},
+            {"linkat fails (ENOSPC)", "linkat", ENOSPC, 1},
+            {"rename fails (EIO)", "rename", EIO, 1},
+        };
+        for (const bool unnamed : {true, false}) {
+            for (const bool earlier : {true, false}) {
+                for (const Fault& fault : faults) {
+                    if (!unnamed && QByteArray(fault.call) == "linkat")
+                        continue; // only an unnamed temporary is linked
+                    QTest::addRow("%s, %s, %s", fault.name,
+                                  unnamed ? "O_TMPFILE" : "without O_TMPFILE",
+                                  earlier ? "earlier image" : "no image yet")
+                        << fault.call << fault.error << fault.nth << unnamed << earlier;
+                }
+            }
+        }
+    }
+    void lateFailureKeepsTheTargetAsItWas()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, error);
+        QFETCH(int, nth);
+        QFETCH(bool, unnamed);
+        QFETCH(bool, earlierImage);
+
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        if (earlierImage)
+            writeFile(fixture.target, earlier_);
+        if (!chooseTemporary(unnamed, fixture.dir.path()))
+            QSKIP("no O_TMPFILE in the temporary folder's file system");
+        dorvel_fault_set(qPrintable(call), error, nth);
+
+        const PackResult result = fixture.write();
+        const int calls = dorvel_fault_count(qPrintable(call));
+        dorvel_fault_clear();
+        QVERIFY(!result.ok);
+        QVERIFY(calls >= nth);
+        QCOMPARE(result.informativeText(), fixture.blame("GB-IMG.GB", systemReason(error)));
+        if (earlierImage)
+            QCOMPARE(readFile(fixture.target), earlier_);
+        else
+            QVERIFY(!QFileInfo::exists(fixture.target));
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    void refusesTargetsThatAreNotFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("device node") << "device"
+                                     << "Is a device, not a file";
+        QTest::addRow("named pipe") << "pipe"
+                                    << "Is a named pipe, not a file";
+        QTest::addRow("socket") << "socket"
+                                << "Is a socket, not a file";
+        QTest::addRow("folder") << "folder"
+                                << "Is a folder, not a file";
+        QTest::addRow("dangling link") << "dangling link"
+                                       << "Links to a file that does not exist";
+        QTest::addRow("link to a folder") << "link to a folder"
+                                          << "Is a folder, not a file";
+        QTest::addRow("link to the template") << "link to the template"
+                                              << "Is the menu template itself";
+    }
+    void refusesTargetsThatAreNotFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        const QByteArray target = native(fixture.target);
+        if (kind == "device") {
+            if (geteuid() != 0)
+                QSKIP("making a device node needs root");
+            if (mknod(target.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("this machine lets nobody make device nodes");
+        } else if (kind == "pipe") {
+            QCOMPARE(mkfifo(target.constData(), 0600), 0);
+        } else if (kind == "socket") {
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(target.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, target.constData(), size_t(target.size()));
+            const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(listener >= 0);
+            const int bound = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            close(listener);
+            QCOMPARE(bound, 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir(fixture.dir.path()).mkdir("GB-IMG.GB"));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link("gone/GB-IMG.GB", fixture.target));
+        } else if (kind == "link to a folder") {
+            QVERIFY(QDir(fixture.dir.path()).mkdir("cards"));
+            QVERIFY(QFile::link("cards", fixture.target));
+        } else if (kind == "link to the template") {
+            QVERIFY(QFile::link("Dorvel.16m", fixture.target));
+        }
+        const Entry before(fixture.target);
+        const QByteArray templateBefore = readFile(fixture.templatePath);
+
+        const PackResult result = fixture.write();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.informativeText(), fixture.blame("GB-IMG.GB", reason));
+        QVERIFY(Entry(fixture.target) == before);
+        QCOMPARE(readFile(fixture.templatePath), templateBefore);
+        QVERIFY(!QFileInfo::exists(fixture.dir.filePath("gone")));
+        QStringList strays = fixture.strays();
+        strays.removeOne("cards");
+        QCOMPARE(strays, QStringList());
+        QCOMPARE(QDir(fixture.dir.filePath("cards"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // The file the link points to is replaced, as cp does; the link and its folder stay.
+    void followsALinkToAFile_data()
+    {
+        QTest::addColumn<QString>("linksTo");
+        QTest::addRow("relative link into another folder") << "cards/real.GB";
+        QTest::addRow("link to a link") << "cards/link.GB";
+        QTest::addRow("absolute link") << "<absolute>";
+    }
+    void followsALinkToAFile()
+    {
+        QFETCH(QString, linksTo);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        const QString cards = fixture.dir.filePath("cards");
+        QVERIFY(QDir(fixture.dir.path()).mkdir("cards"));
+        const QString real = cards + "/real.GB";
+        writeFile(real, earlier_);
+        QVERIFY(QFile::link("real.GB", cards + "/link.GB"));
+        QVERIFY(QFile::link(linksTo == "<absolute>" ? real : linksTo, fixture.target));
+        const Entry linkBefore(fixture.target);
+
+        const PackResult result = fixture.write();
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(Entry(fixture.target) == linkBefore);
+        QCOMPARE(readFile(real), readFile(fixture.templatePath) + games_[0] + games_[1]);
+        QStringList strays = fixture.strays();
+        strays.removeOne("cards");
+        QCOMPARE(strays, QStringList());
+        QCOMPARE(QDir(cards).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"link.GB", "real.GB"}));
+    }
+
+    // A file checked at listing and made a named pipe just before it is opened: the open must
+    // not wait for a writer that never comes.
+    void fileSwappedForAPipeFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("swapped");
+        QTest::addRow("a game") << "game1.gb";
+        QTest::addRow("the template") << "Dorvel.16m";
+    }
+    void fileSwappedForAPipeFailsAtOnce()
+    {
+        QFETCH(QString, swapped);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        writeFile(fixture.target, earlier_);
+        swapOnOpen = native(fixture.dir.filePath(swapped));
+        dorvel_fault_before_open(swapForPipe);
+
+        const PackResult result = fixture.write();
+        dorvel_fault_before_open(nullptr);
+        QVERIFY(swapOnOpen.isEmpty()); // the swap happened
+        QVERIFY(!result.ok);
+        QCOMPARE(result.informativeText(), fixture.blame(swapped, "Is a named pipe, not a file"));
+        QCOMPARE(readFile(fixture.target), earlier_);
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    // A child under a file size limit that the image outgrows halfway through the games.
+    void sizeLimitEndsAsAFailedWrite_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::addRow("O_TMPFILE") << true;
+        QTest::addRow("without O_TMPFILE") << false;
+    }
+    void sizeLimitEndsAsAFailedWrite()
+    {
+        QFETCH(bool, unnamed);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        writeFile(fixture.target, earlier_);
+        if (!chooseTemporary(unnamed, fixture.dir.path()))
+            QSKIP("no O_TMPFILE in the temporary folder's file system");
+
+        int channel[2];
+        QCOMPARE(pipe(channel), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(channel[0]);
+            ignoreFileSizeLimitSignal();
+            const rlimit limit{200000, 200000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const PackResult result = fixture.write();
+            const QByteArray text = result.informativeText().toUtf8();
+            const bool told =
+                ::write(channel[1], text.constData(), size_t(text.size())) == ssize_t(text.size());
+            _exit(result.ok ? 0 : told ? 3 : 4);
+        }
+        close(channel[1]);
+        QByteArray text;
+        char buffer[512];
+        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, got);
+        close(channel[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the child was killed");
+        QCOMPARE(WEXITSTATUS(status), 3);
+        QCOMPARE(QString::fromUtf8(text), fixture.blame("GB-IMG.GB", systemReason(EFBIG)));
+        QCOMPARE(readFile(fixture.target), earlier_);
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDurability)
+#include "tst_durability.moc"
