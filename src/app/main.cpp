@@ -1,3 +1,4 @@
+#include "app/ApplicationIcon.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
 
@@ -6,6 +7,10 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
+
     SystemPlatform platform;
     Form1 window(platform);
     window.show();
