@@ -35,7 +35,11 @@ for file in $expected; do
 done
 for program in "$@"; do
     [ -n "$program" ] || continue # a target this build does not have
-    if [ -f "$usr/bin/$program" ] && [ -x "$usr/bin/$program" ]; then echo "ok: bin/$program"; else fail "missing: bin/$program"; fi
+    if [ -f "$usr/bin/$program" ] && [ -x "$usr/bin/$program" ]; then
+        echo "ok: bin/$program"
+    else
+        fail "missing: bin/$program"
+    fi
 done
 
 desktop=$usr/share/applications/$id.desktop
@@ -53,7 +57,8 @@ if [ -f "$metainfo" ]; then
     # Also finds the desktop entry the metadata launches.
     appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli validate-tree failed"
     newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
-    [ "$newest" = "$version" ] || fail "the newest release in the metadata is '$newest', not $version"
+    [ "$newest" = "$version" ] ||
+        fail "the newest release in the metadata is '$newest', not $version"
 fi
 
 if [ -x "$usr/bin/dorvel" ]; then

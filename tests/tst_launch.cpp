@@ -71,13 +71,13 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("error");
 
-        QTest::addRow("no argument") << QStringList{} << -1 << "" << "";
+        QTest::addRow("no argument") << QStringList{} << -1 << QString() << QString();
         QTest::addRow("a good folder")
-            << QStringList{"<root>/my cards"} << -1 << "my cards" << "";
+            << QStringList{"<root>/my cards"} << -1 << "my cards" << QString();
         QTest::addRow("a folder given relative to the current one")
-            << QStringList{"my cards/16m"} << -1 << "my cards/16m" << "";
+            << QStringList{"my cards/16m"} << -1 << "my cards/16m" << QString();
         QTest::addRow("a folder after --")
-            << QStringList{"--", "<root>/my cards"} << -1 << "my cards" << "";
+            << QStringList{"--", "<root>/my cards"} << -1 << "my cards" << QString();
         QTest::addRow("a missing folder")
             << QStringList{"<root>/gone"} << 2 << ""
             << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
@@ -183,7 +183,7 @@ private slots:
 
     void iconHasEverySize()
     {
-        const QList<QSize> expected = {{16, 16}, {22, 22},   {24, 24},   {32, 32},
+        const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
                                        {48, 48}, {64, 64}, {128, 128}, {256, 256}};
         const QIcon icon = applicationIcon();
         QList<QSize> sizes = icon.availableSizes();
@@ -225,10 +225,10 @@ private slots:
             << QStringList{"<root>/notes.txt"} << 2 << ""
             << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n";
         QTest::addRow("--version") << QStringList{"--version"} << 0
-                                   << QStringLiteral("dorvel " DORVEL_VERSION "\n") << "";
-        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << "";
+                                   << QStringLiteral("dorvel " DORVEL_VERSION "\n") << QString();
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << QString();
         // Only Qt prints its own options.
-        QTest::addRow("--help-all") << QStringList{"--help-all"} << 0 << "--platform" << "";
+        QTest::addRow("--help-all") << QStringList{"--help-all"} << 0 << "--platform" << QString();
     }
 
     void executable()
