@@ -138,7 +138,6 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
-        QCOMPARE(form.windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
         QVERIFY(ui.Option2->isChecked());
         QVERIFY(!ui.Option1->isChecked());
         QVERIFY(ui.Combo1->isReadOnly() && ui.Combo2->isReadOnly() && ui.Combo3->isReadOnly());

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+
+// The tool's icon, a flash cartridge, at every size it was rendered at, so that the title bar,
+// the task switcher and the dock each get a sharp picture.
+QIcon applicationIcon();

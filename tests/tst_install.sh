@@ -1,0 +1,79 @@
+#!/bin/sh
+# Installs the build into a staging folder as a package would, checks that every file the
+# desktop looks for arrived, and runs the desktop's own validators over them.
+# Usage: tst_install.sh CMAKE BUILD_DIR VERSION APP_ID DOCDIR EXECUTABLE...
+set -eu
+cmake=$1 build=$2 version=$3 id=$4 docdir=$5
+shift 5
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >/dev/null
+usr=$stage/usr
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# A rule with an absolute destination would escape the prefix.
+strays=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$strays" ] || fail "installed outside the prefix: $strays"
+
+expected="share/applications/$id.desktop
+share/metainfo/$id.metainfo.xml
+share/icons/hicolor/scalable/apps/$id.svg
+share/man/man1/dorvel.1
+share/man/man1/dorvel-cli.1
+$docdir/README.md"
+for size in 16 22 24 32 48 64 128 256; do
+    expected="$expected
+share/icons/hicolor/${size}x$size/apps/$id.png"
+done
+for file in $expected; do
+    if [ -s "$usr/$file" ]; then echo "ok: $file"; else fail "missing or empty: $file"; fi
+done
+for program in "$@"; do
+    [ -n "$program" ] || continue # a target this build does not have
+    if [ -f "$usr/bin/$program" ] && [ -x "$usr/bin/$program" ]; then
+        echo "ok: bin/$program"
+    else
+        fail "missing: bin/$program"
+    fi
+done
+
+desktop=$usr/share/applications/$id.desktop
+if [ -f "$desktop" ]; then
+    report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+    exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [ -f "$usr/bin/$exec_program" ] || fail "the entry runs '$exec_program', which is not installed"
+    [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the entry's icon is not named $id"
+fi
+
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed"
+    # Also finds the desktop entry the metadata launches.
+    appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli validate-tree failed"
+    newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+    [ "$newest" = "$version" ] ||
+        fail "the newest release in the metadata is '$newest', not $version"
+fi
+
+if [ -x "$usr/bin/dorvel" ]; then
+    said=$(QT_QPA_PLATFORM=offscreen "$usr/bin/dorvel" --version 2>/dev/null) ||
+        fail "the installed dorvel does not run"
+    [ "$said" = "dorvel $version" ] || fail "the installed dorvel says '$said'"
+fi
+
+for page in "$usr"/share/man/man1/*.1; do
+    grep -q "^\.TH .*\"Vexo Dorvel $version\"" "$page" || fail "$page does not carry $version"
+    # groff is not always there; where it is, the page must format without a warning.
+    if command -v groff >/dev/null; then
+        warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+        [ -z "$warnings" ] || fail "groff on $page: $warnings"
+    fi
+done
+
+exit $failed

@@ -1,0 +1,269 @@
+#include "TestSupport.h"
+#include "app/ApplicationIcon.h"
+#include "app/Form1.h"
+#include "app/StartFolder.h"
+#include "selection/FolderList.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+struct StartOutcome
+{
+    std::optional<int> status;
+    QString out;
+    QString err;
+};
+
+StartOutcome start(const QStringList& arguments)
+{
+    StartOutcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.status = enterStartFolder(QStringList{QStringLiteral("dorvel")} + arguments, out, err);
+    out.flush();
+    err.flush();
+    return outcome;
+}
+
+} // namespace
+
+// A program folder "my cards" with a game and its menu template, and a plain file beside it.
+class TestLaunch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root_;
+
+    QString at(const QString& relative) const { return root_.filePath(relative); }
+
+    QStringList inRoot(QStringList arguments) const
+    {
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("<root>"), root_.path());
+        return arguments;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root_.isValid());
+        QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("my cards/16m")));
+        writeFile(at(QStringLiteral("my cards/Tetris.gb")), patterned(32768, 1));
+        writeFile(at(QStringLiteral("my cards/Dorvel.16m")), patterned(32768, 2));
+        writeFile(at(QStringLiteral("notes.txt")), "not a folder");
+        QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
+    }
+
+    void startFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status"); // -1: the window opens
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("error");
+
+        QTest::addRow("no argument") << QStringList{} << -1 << QString() << QString();
+        QTest::addRow("a good folder")
+            << QStringList{"<root>/my cards"} << -1 << "my cards" << QString();
+        QTest::addRow("a folder given relative to the current one")
+            << QStringList{"my cards/16m"} << -1 << "my cards/16m" << QString();
+        QTest::addRow("a folder after --")
+            << QStringList{"--", "<root>/my cards"} << -1 << "my cards" << QString();
+        QTest::addRow("a missing folder")
+            << QStringList{"<root>/gone"} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
+        QTest::addRow("a plain file")
+            << QStringList{"<root>/notes.txt"} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n";
+        QTest::addRow("an empty name")
+            << QStringList{""} << 2 << ""
+            << "dorvel: cannot start in the folder \"\": No such file or directory\n";
+        QTest::addRow("two folders")
+            << QStringList{"<root>/my cards", "<root>/my cards/16m"} << 2 << ""
+            << "dorvel: only one folder can be given, not 2\n"
+               "Try 'dorvel --help' for more information.\n";
+        QTest::addRow("an unknown option")
+            << QStringList{"--card", "<root>/my cards"} << 2 << ""
+            << "dorvel: Unknown option 'card'.\nTry 'dorvel --help' for more information.\n";
+    }
+
+    void startFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, current);
+        QFETCH(QString, error);
+        const CurrentFolder in(root_.path());
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("dorvel"));
+
+        const StartOutcome outcome = start(inRoot(arguments));
+        QCoreApplication::setApplicationName(name);
+
+        QCOMPARE(outcome.status.value_or(-1), status);
+        QCOMPARE(outcome.err, inRoot({error}).first());
+        QCOMPARE(outcome.out, QString());
+        // A refused start leaves the process where it was.
+        QCOMPARE(QDir::currentPath(), canonical(at(current)));
+    }
+
+    void unreadableFolder()
+    {
+        const QString folder = at(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
+        const bool readable = QFileInfo(folder).isReadable();
+        if (readable) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+            QSKIP("Permissions do not stop this user from reading a folder");
+        }
+        const CurrentFolder in(root_.path());
+        const StartOutcome outcome = start({folder});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QCOMPARE(outcome.status, std::optional<int>(2));
+        QVERIFY2(outcome.err.endsWith(QStringLiteral(": Permission denied\n")),
+                 qPrintable(outcome.err));
+        QCOMPARE(QDir::currentPath(), canonical(root_.path()));
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+
+        const QString version = QCoreApplication::applicationName() + u' ' + DORVEL_VERSION + u'\n';
+        QTest::addRow("--version") << QStringList{"--version"} << version;
+        QTest::addRow("-v") << QStringList{"-v"} << version;
+        QTest::addRow("--version before a folder")
+            << QStringList{"--version", "<root>/my cards"} << version;
+        QTest::addRow("--help") << QStringList{"--help"} << "[FOLDER]";
+        QTest::addRow("-h after a folder") << QStringList{"<root>/my cards", "-h"} << "[FOLDER]";
+    }
+
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        const CurrentFolder in(root_.path());
+
+        const StartOutcome outcome = start(inRoot(arguments));
+
+        QCOMPARE(outcome.status, std::optional<int>(0));
+        QVERIFY2(outcome.out.contains(output), qPrintable(outcome.out));
+        QCOMPARE(outcome.err, QString());
+        // Asking for help moves nowhere, even with a folder given.
+        QCOMPARE(QDir::currentPath(), canonical(root_.path()));
+    }
+
+    // The window made after the start takes the given folder as its program folder, and lists
+    // its games, as if it had been started there.
+    void windowStartsInTheFolder()
+    {
+        const CurrentFolder in(root_.path());
+        QCOMPARE(start({at(QStringLiteral("my cards"))}).status, std::nullopt);
+        FakePlatform platform;
+        Form1 form(platform);
+
+        QCOMPARE(canonical(form.programFolder()), canonical(at(QStringLiteral("my cards"))));
+        QCOMPARE(canonical(Form1Controls(form).Dir1->path()), canonical(at(QStringLiteral("my cards"))));
+        QCOMPARE(Form1Controls(form).File1->count(), 1);
+        QCOMPARE(Form1Controls(form).File1->item(0)->text(), QStringLiteral("Tetris.gb"));
+    }
+
+    void iconHasEverySize()
+    {
+        const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
+                                       {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        const QIcon icon = applicationIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(),
+                  [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, expected);
+        for (const QSize& size : expected) {
+            const QImage drawn = icon.pixmap(size).toImage();
+            QCOMPARE(drawn.size(), size);
+            // Transparent around the cartridge, opaque in its middle.
+            QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(drawn.pixel(size.width() / 2, size.height() / 2)), 255);
+        }
+
+        // The main window carries no icon of its own that would hide the application's.
+        const QIcon previous = QApplication::windowIcon();
+        QApplication::setWindowIcon(icon);
+        const CurrentFolder in(root_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        const QIcon shown = form.windowIcon();
+        QApplication::setWindowIcon(previous);
+        QCOMPARE(shown.availableSizes().size(), expected.size());
+        QCOMPARE(shown.cacheKey(), icon.cacheKey());
+    }
+
+    // The built program, run as a user would run it.
+    void executable_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error");
+
+        QTest::addRow("a missing folder")
+            << QStringList{"<root>/gone"} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
+        QTest::addRow("a plain file")
+            << QStringList{"<root>/notes.txt"} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n";
+        QTest::addRow("--version") << QStringList{"--version"} << 0
+                                   << QStringLiteral("dorvel " DORVEL_VERSION "\n") << QString();
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << QString();
+        // Only Qt prints its own options.
+        QTest::addRow("--help-all") << QStringList{"--help-all"} << 0 << "--platform" << QString();
+    }
+
+    void executable()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+
+        QProcess dorvel;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        dorvel.setProcessEnvironment(environment);
+        dorvel.setWorkingDirectory(root_.path());
+        dorvel.start(QStringLiteral(DORVEL_EXECUTABLE), inRoot(arguments));
+        QVERIFY2(dorvel.waitForStarted(), qPrintable(dorvel.errorString()));
+        // A program that ends nowhere near this has opened its window after all.
+        if (!dorvel.waitForFinished(120000)) {
+            dorvel.kill();
+            dorvel.waitForFinished();
+            QFAIL("dorvel did not end: it opened its window");
+        }
+
+        QCOMPARE(dorvel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(dorvel.exitCode(), status);
+        const QString out = QString::fromLocal8Bit(dorvel.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(dorvel.readAllStandardError());
+        if (status == 0)
+            QVERIFY2(out.contains(output), qPrintable(out));
+        else
+            QCOMPARE(out, QString());
+        // Qt may add warnings of its own about the session; the message must stand whole.
+        if (!error.isEmpty())
+            QVERIFY2(err.contains(inRoot({error}).first()), qPrintable(err));
+    }
+};
+
+QTEST_MAIN(TestLaunch)
+#include "tst_launch.moc"
