@@ -201,6 +201,21 @@ private slots:
         QFile::remove(a_ + "/games/Another.gb");
     }
 
+    // A list of 100,000 names is not built again when nothing has changed.
+    void sendViewKeepsAnUnchangedList()
+    {
+        const CurrentFolder in(a_ + "/games");
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        const Form1Controls ui(form);
+        ui.Snd->trigger();
+        ui.File2->item(0)->setData(Qt::UserRole, "this very item");
+        ui.cre->trigger();
+        ui.Snd->trigger();
+        QCOMPARE(ui.File2->item(0)->data(Qt::UserRole).toString(), QStringLiteral("this very item"));
+    }
+
     void namingAndSendViewsNavigateToo()
     {
         const CurrentFolder in(a_);

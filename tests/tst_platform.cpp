@@ -4,6 +4,10 @@
 
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -63,6 +67,28 @@ private slots:
         QCOMPARE(contents->files,
                  QStringList({"Alpha.gbc", "beta.Gb", "game9.GBC", "game10.gb", "GB-IMG.GB"}));
         QCOMPARE(contents->folders, QStringList({"a folder.gb", "Sub 2", "sub 10"}));
+    }
+
+    // Links count as what they lead to; what is neither file nor folder is not listed.
+    void listsWhatLinksLeadTo()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        writeFile(dir.filePath("real.gb"), "x");
+        QVERIFY(QDir(dir.path()).mkdir("real folder"));
+        QVERIFY(QFile::link(dir.filePath("real.gb"), dir.filePath("link.gb")));
+        QVERIFY(QFile::link(dir.filePath("real folder"), dir.filePath("linked folder")));
+        QVERIFY(QFile::link(dir.filePath("nothing"), dir.filePath("dangling.gb")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.gb")).constData(), 0600), 0);
+
+        SystemPlatform platform;
+        const std::optional<FolderContents> contents = platform.readFolder(dir.path(), GamePattern);
+        QVERIFY(contents);
+        QCOMPARE(contents->files, QStringList({"link.gb", "real.gb"}));
+        QCOMPARE(contents->folders, QStringList({"linked folder", "real folder"}));
+#else
+        QSKIP("links and pipes of the Unix kind");
+#endif
     }
 
     void unreadableFolderIsNoEmptyFolder()

@@ -18,16 +18,13 @@ std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
     const QFileInfo info(path);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
         return std::nullopt;
-    const QDir dir(path);
-    FolderContents contents;
-    contents.folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    contents.files = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
+    std::optional<FolderContents> contents = listFolder(path, pattern);
     // The folder may vanish between the check and the listing; an empty listing of a
     // folder that no longer exists must not pass for an empty folder.
-    if (!QFileInfo::exists(path))
+    if (!contents || !QFileInfo::exists(path))
         return std::nullopt;
-    sortNames(contents.folders);
-    sortNames(contents.files);
+    sortNames(contents->folders);
+    sortNames(contents->files);
     return contents;
 }
 

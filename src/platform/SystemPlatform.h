@@ -16,4 +16,8 @@ public:
     QString findProgram(const QString& folder, const QString& name) const override;
     void prepareTransferRun(QProcess& process) const override;
     bool openTextFile(const QString& path) override;
+
+private:
+    // The visible sub-folders and matching files, unsorted; nullopt when it cannot be read.
+    static std::optional<FolderContents> listFolder(const QString& path, const QString& pattern);
 };

@@ -2,11 +2,16 @@
 #include "SystemPlatform.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,6 +41,39 @@ QList<Volume> SystemPlatform::volumes() const
         result.append({root, storage.displayName() == root ? QString() : storage.displayName()});
     }
     return result;
+}
+
+std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
+                                                        const QString& pattern)
+{
+    // What QDir lists, without its stat of every entry: the kind comes with the entry on
+    // most file systems, and a folder of 100,000 games must open at once.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(path).constData()),
+                                                  ::closedir);
+    if (!dir)
+        return std::nullopt;
+    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern),
+                                     QRegularExpression::CaseInsensitiveOption);
+    FolderContents contents;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.') // hidden, and the folder itself and its parent
+            continue;
+        unsigned char kind = entry->d_type;
+        if (kind == DT_LNK || kind == DT_UNKNOWN) {
+            struct stat target
+            {
+            };
+            if (::fstatat(::dirfd(dir.get()), entry->d_name, &target, 0) != 0)
+                continue; // a link to nothing
+            kind = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (kind == DT_DIR)
+            contents.folders.append(name);
+        else if (kind == DT_REG && matches.match(name).hasMatch())
+            contents.files.append(name);
+    }
+    return contents;
 }
 
 QString SystemPlatform::findProgram(const QString& folder, const QString& name) const

@@ -17,6 +17,16 @@ QList<Volume> SystemPlatform::volumes() const
     return result;
 }
 
+std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
+                                                        const QString& pattern)
+{
+    const QDir dir(path);
+    FolderContents contents;
+    contents.folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    contents.files = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
+    return contents;
+}
+
 QString SystemPlatform::findProgram(const QString& folder, const QString& name) const
 {
     static const QStringList extensions = {QStringLiteral(".exe"), QStringLiteral(".com"),

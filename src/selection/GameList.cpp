@@ -1,5 +1,12 @@
 #include "GameList.h"
 
+GameList::GameList(QWidget* parent) : QListWidget(parent)
+{
+    // Rows of one height lay out 100,000 names at once; the warning icon is kept within it.
+    setUniformItemSizes(true);
+    setIconSize(QSize(12, 12));
+}
+
 template <typename Change> void GameList::settle(Change change)
 {
     settling_ = true;

@@ -10,7 +10,7 @@ class GameList : public QListWidget
     Q_OBJECT
 
 public:
-    explicit GameList(QWidget* parent = nullptr) : QListWidget(parent) {}
+    explicit GameList(QWidget* parent = nullptr);
 
     void setNames(const QStringList& names);
     bool isSettling() const { return settling_; }

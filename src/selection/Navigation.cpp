@@ -16,12 +16,6 @@ QString driveLabel(const Volume& volume)
     return volume.label.isEmpty() ? root : QStringLiteral("%1  [%2]").arg(root, volume.label);
 }
 
-void fill(QListWidget& list, const QStringList& names)
-{
-    list.clear();
-    list.addItems(names);
-}
-
 } // namespace
 
 Navigation::Navigation(const Controls& controls, Platform& platform)
@@ -60,7 +54,7 @@ bool Navigation::openFolder(const QString& path)
 
     controls_.folderList->display(folder, contents->folders);
     controls_.gameList->setNames(contents->files);
-    fill(*controls_.imageList, contents->files);
+    fillImages(contents->files);
 
     const QString root = platform_.volumeOf(folder);
     lastFolderOn_.insert(root, folder);
@@ -75,14 +69,23 @@ void Navigation::refreshImages()
     if (!contents)
         return;
     QListWidget& images = *controls_.imageList;
+    if (contents->files == imageNames_)
+        return;
     const QList<QListWidgetItem*> chosen = images.selectedItems();
     const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
-    fill(images, contents->files);
+    fillImages(contents->files);
     const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
     if (!chosenName.isEmpty() && !again.isEmpty()) {
         images.setCurrentItem(again.first());
         again.first()->setSelected(true);
     }
+}
+
+void Navigation::fillImages(const QStringList& names)
+{
+    controls_.imageList->clear();
+    controls_.imageList->addItems(names);
+    imageNames_ = names;
 }
 
 void Navigation::selectDrive(const QString& root)

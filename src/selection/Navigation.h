@@ -43,8 +43,10 @@ public:
 
 private:
     void selectDrive(const QString& root);
+    void fillImages(const QStringList& names);
 
     Controls controls_;
     Platform& platform_;
+    QStringList imageNames_;                // what the image list holds
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };
