@@ -292,6 +292,9 @@ private slots:
             << target + QStringList{"@mega1.gb", "@mega2.gb"} << 1
             << "too big for the card: " + mbitText(16.25) + ", the card holds 16 Mbit"
             << QStringList{};
+        QTest::addRow("too big, size check off")
+            << target + QStringList{"--no-size-check", "@mega1.gb", "@mega2.gb"} << 0 << ""
+            << QStringList{"mega1.gb", "mega2.gb"};
         QTest::addRow("too big comes before too few")
             << target + QStringList{"--card", "4", "@mega1.gb"} << 1 << "too big for the card"
             << QStringList{};

@@ -34,7 +34,11 @@ int packCommand(const QStringList& arguments)
         QStringLiteral("PATH"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Pack games with a serious verdict anyway."));
-    parser.addOptions({output, cardOption, templateOption, force});
+    const QCommandLineOption noSizeCheck(
+        QStringLiteral("no-size-check"),
+        QStringLiteral("Write the image whatever its size, for an image kept as a file (no card "
+                       "may hold it)."));
+    parser.addOptions({output, cardOption, templateOption, force, noSizeCheck});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QString command = arguments.first();
@@ -47,20 +51,19 @@ int packCommand(const QStringList& arguments)
         return usageError(command, QStringLiteral("--card is 4 or 16, not '%1'").arg(cardText));
     const Card card = cardText == u"4" ? Card::Mbit4 : Card::Mbit16;
 
-    // Every game first: the size check below counts each one's length.
-    QList<RomReport> reports;
+    // Every game's length first, as the window's figures measure them.
     qint64 selectedBytes = 0;
     for (const QString& game : games) {
-        reports.append(readRom(game));
-        if (reports.last().verdict == RomVerdict::Unreadable) {
-            printError(QStringLiteral("cannot read %1: %2").arg(game, reports.last().error));
+        const std::optional<qint64> length = fileLength(game);
+        if (!length) {
+            printError(QStringLiteral("cannot read %1: %2").arg(game, readRom(game).error));
             return ExitRefused;
         }
-        selectedBytes += reports.last().length;
+        selectedBytes += *length;
     }
 
     // The window's checks, in its order.
-    if (exceedsCard(selectedBytes, card)) {
+    if (exceedsCard(selectedBytes, card) && !parser.isSet(noSizeCheck)) {
         printError(
             QStringLiteral("the image is too big for the card: %1, the card holds %2")
                 .arg(mbitText(imageMbit(selectedBytes)), mbitText(card == Card::Mbit4 ? 4 : 16)));
@@ -84,11 +87,11 @@ int packCommand(const QStringList& arguments)
     }
 
     bool serious = false;
-    for (RomReport& report : reports) {
-        report = readRom(report.path, menuArea);
+    for (const QString& game : games) {
+        const RomReport report = readRom(game, menuArea);
         if (isSerious(report.verdict)) {
             serious = true;
-            printError(QStringLiteral("%1: %2").arg(report.path, verdictText(report.verdict)));
+            printError(QStringLiteral("%1: %2").arg(game, verdictText(report.verdict)));
         }
     }
     if (serious && !parser.isSet(force)) {
