@@ -30,7 +30,7 @@ inline void fixChecksums(QByteArray& rom)
     rom[0x14F] = char(sum);
 }
 
-struct RomSpec
+struct RomRecipe
 {
     qint64 length = 32768;
     QByteArray title = "DORVEL TEST";
@@ -42,26 +42,26 @@ struct RomSpec
 };
 
 // A ROM with a valid header and checksums, its body filled with a pattern.
-inline QByteArray makeRom(const RomSpec& spec = {})
+inline QByteArray makeRom(const RomRecipe& recipe = {})
 {
-    QByteArray rom(spec.length, Qt::Uninitialized);
-    for (qint64 i = 0; i < spec.length; ++i)
-        rom[i] = char(spec.seed + i * 13 + (i >> 9));
-    if (spec.length < 0x150)
+    QByteArray rom(recipe.length, Qt::Uninitialized);
+    for (qint64 i = 0; i < recipe.length; ++i)
+        rom[i] = char(recipe.seed + i * 13 + (i >> 9));
+    if (recipe.length < 0x150)
         return rom;
     rom.replace(0x100, 0x50, QByteArray(0x50, '\0'));
     rom.replace(0x100, 4, QByteArray::fromHex("00C35001"));
     rom.replace(0x104, NintendoLogo.size(), NintendoLogo);
-    rom.replace(0x134, std::min<qsizetype>(spec.title.size(), 16), spec.title.left(16));
-    rom[0x143] = char(spec.colourFlag);
-    rom[0x147] = char(spec.cartridgeType);
-    int sizeCode = spec.romSizeCode;
+    rom.replace(0x134, std::min<qsizetype>(recipe.title.size(), 16), recipe.title.left(16));
+    rom[0x143] = char(recipe.colourFlag);
+    rom[0x147] = char(recipe.cartridgeType);
+    int sizeCode = recipe.romSizeCode;
     for (int code = 0; sizeCode < 0 && code <= 8; ++code) {
-        if ((qint64(32768) << code) == spec.length)
+        if ((qint64(32768) << code) == recipe.length)
             sizeCode = code;
     }
     rom[0x148] = char(sizeCode < 0 ? 0 : sizeCode);
-    rom[0x149] = char(spec.ramSizeCode);
+    rom[0x149] = char(recipe.ramSizeCode);
     rom[0x14A] = 0x01;
     fixChecksums(rom);
     return rom;

@@ -1,19 +1,11 @@
 #include "RomHeader.h"
 
 #include "image/MenuArea.h"
+#include "rom/RomFile.h"
 #include "selection/SizeAccounting.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -118,125 +110,6 @@ quint64 byteSum(const char* data, qint64 length)
         sum += bytes[at];
     return sum;
 }
-
-// A file opened for reading that never blocks on a pipe or device: only regular files pass.
-class RomFile
-{
-public:
-    explicit RomFile(const QString& path)
-    {
-#ifdef Q_OS_UNIX
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
-            error_ = qt_error_string(errno);
-            return;
-        }
-        struct stat info
-        {
-        };
-        if (::fstat(fd_, &info) != 0) {
-            error_ = qt_error_string(errno);
-            return;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            error_ = QStringLiteral("not a regular file");
-            return;
-        }
-        length_ = info.st_size;
-#else
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            error_ = QStringLiteral("no such file");
-            return;
-        }
-        if (!info.isFile()) {
-            error_ = QStringLiteral("not a regular file");
-            return;
-        }
-        file_.setFileName(path);
-        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            error_ = file_.errorString();
-            return;
-        }
-        length_ = file_.size();
-#endif
-    }
-    ~RomFile()
-    {
-#ifdef Q_OS_UNIX
-        if (fd_ >= 0)
-            ::close(fd_);
-#endif
-    }
-    RomFile(const RomFile&) = delete;
-    RomFile& operator=(const RomFile&) = delete;
-
-    bool isOpen() const
-    {
-        return error_.isEmpty();
-    }
-    QString error() const
-    {
-        return error_;
-    }
-    qint64 length() const
-    {
-        return length_;
-    }
-
-    void expectSequentialRead()
-    {
-#if defined(Q_OS_LINUX)
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-    }
-
-    // Reads up to `length` bytes from `offset`; fewer only at the end of the file, -1 on error.
-    qint64 readAt(char* into, qint64 length, qint64 offset)
-    {
-        qint64 done = 0;
-        while (done < length) {
-#ifdef Q_OS_UNIX
-            const ssize_t got = ::pread(fd_, into + done, size_t(length - done), offset + done);
-            if (got < 0 && errno == EINTR)
-                continue;
-#else
-            if (!file_.seek(offset + done))
-                return fail(file_.errorString());
-            const qint64 got = file_.read(into + done, length - done);
-#endif
-            if (got < 0)
-                return fail(readError());
-            if (got == 0)
-                break;
-            done += got;
-        }
-        return done;
-    }
-
-private:
-    qint64 fail(const QString& error)
-    {
-        error_ = error;
-        return -1;
-    }
-    QString readError() const
-    {
-#ifdef Q_OS_UNIX
-        return qt_error_string(errno);
-#else
-        return file_.errorString();
-#endif
-    }
-
-#ifdef Q_OS_UNIX
-    int fd_ = -1;
-#else
-    QFile file_;
-#endif
-    QString error_;
-    qint64 length_ = 0;
-};
 
 bool startsWith(const QByteArray& bytes, const QByteArray& head)
 {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The exit statuses every subcommand shares.
+enum ExitStatus { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
+
+inline const QString CliName = QStringLiteral("dorvel-cli");
+inline const QString TemplateName = QStringLiteral("Dorvel.16m");
+inline const QString TransferProgramName = QStringLiteral("GBT");
+
+// Each takes the arguments from the subcommand's name on and returns the exit status.
+int inspectCommand(const QStringList& arguments);
+int listCommand(const QStringList& arguments);
+int packCommand(const QStringList& arguments);
+int sendCommand(const QStringList& arguments);
+
+// Results go to standard output, messages to standard error.
+void printOut(const QString& text);
+void printError(const QString& text);
+
+// The parser's help, its usage line naming the program plainly.
+void printHelp(const QCommandLineParser& parser);
+
+// Sets up a subcommand's parser: its name as the first argument, so that the usage line reads
+// "dorvel-cli pack ...", and --help.
+void prepareParser(QCommandLineParser& parser, const QString& command, const QString& description);
+
+// Parses; an exit status when the command ends here (help shown, or a usage error).
+std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments);
+
+// Refuses the run as a usage error, with a pointer to the subcommand's help.
+int usageError(const QString& command, const QString& message);
+
+// The menu template: `given` when there is one, else the one of the current folder, found
+// whatever the case of its name. Empty when none is there.
+QString menuTemplatePath(const QString& given);

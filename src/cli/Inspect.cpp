@@ -1,0 +1,179 @@
+#include "Commands.h"
+#include "rom/RomHeader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString hex(quint32 value, int digits)
+{
+    return QStringLiteral("0x%1").arg(
+        QString::number(value, 16).toUpper().rightJustified(digits, u'0'));
+}
+
+QString row(const QString& label, const QString& value)
+{
+    return QStringLiteral("  %1%2\n").arg(label.leftJustified(17), value);
+}
+
+QString okText(bool ok)
+{
+    return ok ? QStringLiteral("ok") : QStringLiteral("wrong");
+}
+
+QString block(const RomReport& report)
+{
+    QString text = report.path + u'\n';
+    if (report.verdict == RomVerdict::Unreadable)
+        return text + row(QStringLiteral("verdict"),
+                          QStringLiteral("%1: %2").arg(verdictText(report.verdict), report.error));
+    if (report.header) {
+        const RomHeader& header = *report.header;
+        text += row(QStringLiteral("logo"), header.logoOk
+                                                ? QStringLiteral("ok")
+                                                : QStringLiteral("missing: no Game Boy header"));
+        text += row(QStringLiteral("title"), header.title);
+        if (!header.makerCode.isEmpty())
+            text += row(QStringLiteral("maker code"), header.makerCode);
+        text += row(QStringLiteral("colour mode"), colourModeText(header.colour));
+        text +=
+            row(QStringLiteral("SGB"), header.sgb ? QStringLiteral("yes") : QStringLiteral("no"));
+        text += row(QStringLiteral("cartridge type"),
+                    QStringLiteral("%1 (%2)").arg(cartridgeTypeName(header.cartridgeType),
+                                                  hex(header.cartridgeType, 2)));
+        text += row(QStringLiteral("size"), QStringLiteral("%1 declared (%2), %3 bytes on disk")
+                                                .arg(header.romBytes ? sizeText(*header.romBytes)
+                                                                     : QStringLiteral("unknown"),
+                                                     hex(header.romSizeCode, 2))
+                                                .arg(report.length));
+        text += row(QStringLiteral("RAM"),
+                    QStringLiteral("%1 (%2)").arg(
+                        header.ramBytes ? (*header.ramBytes ? sizeText(*header.ramBytes)
+                                                            : QStringLiteral("none"))
+                                        : QStringLiteral("unknown"),
+                        hex(header.ramSizeCode, 2)));
+        text +=
+            row(QStringLiteral("header checksum"),
+                QStringLiteral("%1 stored, %2 computed: %3")
+                    .arg(hex(header.storedHeaderChecksum, 2), hex(header.computedHeaderChecksum, 2),
+                         okText(header.headerChecksumOk())));
+    } else {
+        text += row(QStringLiteral("size"),
+                    QStringLiteral("%1 bytes on disk, too short for a header").arg(report.length));
+    }
+    if (report.globalChecksum) {
+        const GlobalChecksum& sum = *report.globalChecksum;
+        text += row(QStringLiteral("global checksum"),
+                    QStringLiteral("%1 stored, %2 computed: %3")
+                        .arg(hex(sum.stored, 4), hex(sum.computed, 4), okText(sum.ok())));
+    }
+    text += row(QStringLiteral("verdict"), verdictText(report.verdict));
+    for (const QString& note : noteTexts(report.notes))
+        text += row(QStringLiteral("note"), note);
+    return text;
+}
+
+QJsonValue sizeJson(quint8 code, const std::optional<qint64>& bytes)
+{
+    return QJsonObject{{"code", code},
+                       {"bytes", bytes ? QJsonValue(double(*bytes)) : QJsonValue()}};
+}
+
+QJsonObject json(const RomReport& report)
+{
+    QJsonObject object{
+        {"file", report.path},
+        {"verdict", verdictText(report.verdict)},
+        {"serious", isSerious(report.verdict)},
+        {"notes", QJsonArray::fromStringList(noteTexts(report.notes))},
+    };
+    if (report.verdict == RomVerdict::Unreadable) {
+        object["error"] = report.error;
+        return object;
+    }
+    object["length"] = double(report.length);
+    if (report.header) {
+        const RomHeader& header = *report.header;
+        object["header"] = QJsonObject{
+            {"logoOk", header.logoOk},
+            {"title", header.title},
+            {"makerCode", header.makerCode},
+            {"colourMode", colourModeText(header.colour)},
+            {"sgb", header.sgb},
+            {"cartridgeType", QJsonObject{{"code", header.cartridgeType},
+                                          {"name", cartridgeTypeName(header.cartridgeType)},
+                                          {"special", isSpecialHardware(header.cartridgeType)}}},
+            {"romSize", sizeJson(header.romSizeCode, header.romBytes)},
+            {"ramSize", sizeJson(header.ramSizeCode, header.ramBytes)},
+            {"headerChecksum", QJsonObject{{"stored", header.storedHeaderChecksum},
+                                           {"computed", header.computedHeaderChecksum},
+                                           {"ok", header.headerChecksumOk()}}},
+        };
+    }
+    if (report.globalChecksum) {
+        const GlobalChecksum& sum = *report.globalChecksum;
+        object["globalChecksum"] =
+            QJsonObject{{"stored", sum.stored}, {"computed", sum.computed}, {"ok", sum.ok()}};
+    }
+    return object;
+}
+
+} // namespace
+
+int inspectCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    prepareParser(
+        parser, arguments.first(),
+        QStringLiteral(
+            "Reads the cartridge header of each file and sums every byte for the global\n"
+            "checksum. The verdict is the most serious of: cannot be read, not a Game Boy\n"
+            "ROM, will not start (header checksum wrong), pack image (its menu area is\n"
+            "the menu template's), good. Notes stop nothing.\n"
+            "\n"
+            "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
+            "image is one), 1 otherwise, 2 on a usage error."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A ROM or image file."),
+                                 QStringLiteral("FILE..."));
+    const QCommandLineOption asJson(QStringLiteral("json"),
+                                    QStringLiteral("Print one JSON array instead."));
+    const QCommandLineOption templateOption(
+        QStringLiteral("template"),
+        QStringLiteral("The menu template a pack image starts with (default: %1 of the current "
+                       "folder, whatever its case, when there is one).")
+            .arg(TemplateName),
+        QStringLiteral("PATH"));
+    parser.addOptions({asJson, templateOption});
+    if (const std::optional<int> status = parse(parser, arguments))
+        return *status;
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.isEmpty())
+        return usageError(arguments.first(), QStringLiteral("no file given"));
+
+    QByteArray menuArea;
+    const QString templatePath = menuTemplatePath(parser.value(templateOption));
+    if (!templatePath.isEmpty()) {
+        menuArea = readMenuArea(templatePath);
+        if (menuArea.isEmpty() && parser.isSet(templateOption)) {
+            printError(QStringLiteral("cannot read the menu template %1").arg(templatePath));
+            return ExitRefused;
+        }
+    }
+
+    bool allStart = true;
+    QJsonArray array;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const RomReport report = readRom(files[i], menuArea, RomRead::WholeFile);
+        allStart = allStart &&
+                   (report.verdict == RomVerdict::Good || report.verdict == RomVerdict::PackImage);
+        if (parser.isSet(asJson))
+            array.append(json(report));
+        else
+            printOut((i > 0 ? QStringLiteral("\n") : QString()) + block(report));
+    }
+    if (parser.isSet(asJson))
+        printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    return allStart ? ExitOk : ExitRefused;
+}

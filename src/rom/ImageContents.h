@@ -1,0 +1,33 @@
+#pragma once
+
+#include "rom/RomHeader.h"
+
+#include <QList>
+#include <QString>
+
+// A game found inside a pack image.
+struct ImageGame
+{
+    qint64 offset = 0;
+    qint64 length = 0; // as its ROM-size byte declares
+    RomHeader header;
+};
+
+// The games of a pack image as far as their headers lead. The image has no table of contents:
+// each game's length comes from its own size byte, so a game written at another length than
+// it declares sends the walk astray, and the walk stops there.
+struct ImageContents
+{
+    QString error; // why the image could not be read; empty when it was
+    qint64 length = 0;
+    QList<ImageGame> games;
+    qint64 stoppedAt = 0;
+    QString stopReason;
+    bool reachedEnd = false; // the games fill the image to its last byte
+};
+
+// The first game starts behind the menu area, at MenuAreaBytes.
+ImageContents readImageContents(const QString& imagePath);
+
+// 16 KiB banks: the unit the cartridge's memory controller switches.
+inline constexpr qint64 BankBytes = 16 * 1024;
