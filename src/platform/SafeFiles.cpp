@@ -130,6 +130,32 @@ bool InputFile::seek(qint64 offset)
     return true;
 }
 
+qint64 InputFile::readAt(char* data, qint64 length, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(handle_->fd, data + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            fault_ = {handle_->path, systemReason(errno)};
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+void InputFile::expectSequentialRead()
+{
+#ifdef Q_OS_LINUX
+    ::posix_fadvise(handle_->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
 bool InputFile::isSameFileAs(const QString& path) const
 {
     struct stat other = {};
@@ -338,6 +364,25 @@ bool InputFile::seek(qint64 offset)
     fault_ = {file.fileName(), file.errorString()};
     return false;
 }
+
+qint64 InputFile::readAt(char* data, qint64 length, qint64 offset)
+{
+    QFile& file = handle_->file;
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 got = file.seek(offset + done) ? file.read(data + done, length - done) : -1;
+        if (got < 0) {
+            fault_ = {file.fileName(), file.errorString()};
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+void InputFile::expectSequentialRead() {}
 
 bool InputFile::isSameFileAs(const QString& path) const
 {

@@ -25,6 +25,10 @@ public:
     // Fills `data` with exactly `length` bytes from the present position.
     bool read(char* data, qint64 length);
     bool seek(qint64 offset);
+    // Reads up to `length` bytes from `offset`: fewer only at the end of the file, -1 on error.
+    qint64 readAt(char* data, qint64 length, qint64 offset);
+    // Tells the system the file will be read from start to end, once.
+    void expectSequentialRead();
     // Whether `path` names this very file, through links or under another name.
     bool isSameFileAs(const QString& path) const;
 

@@ -1,6 +1,6 @@
 #include "ImageContents.h"
 
-#include "rom/RomFile.h"
+#include "platform/SafeFiles.h"
 #include "image/MenuArea.h"
 
 namespace {
@@ -16,12 +16,12 @@ QString hexOffset(qint64 offset)
 ImageContents readImageContents(const QString& imagePath)
 {
     ImageContents contents;
-    RomFile file(imagePath);
-    if (!file.isOpen()) {
-        contents.error = file.error();
+    InputFile file;
+    if (!file.open(imagePath)) {
+        contents.error = file.fault().reason;
         return contents;
     }
-    contents.length = file.length();
+    contents.length = file.size();
 
     qint64 offset = MenuAreaBytes;
     QByteArray start(RomHeaderBytes, Qt::Uninitialized);
@@ -39,8 +39,8 @@ ImageContents readImageContents(const QString& imagePath)
             break;
         }
         if (file.readAt(start.data(), RomHeaderBytes, offset) != RomHeaderBytes) {
-            contents.error = file.error();
-            contents.stopReason = QStringLiteral("cannot read: %1").arg(file.error());
+            contents.error = file.fault().reason;
+            contents.stopReason = QStringLiteral("cannot read: %1").arg(contents.error);
             break;
         }
         const RomHeader header = parseRomHeader(start);

@@ -1,7 +1,7 @@
 #include "RomHeader.h"
 
 #include "image/MenuArea.h"
-#include "rom/RomFile.h"
+#include "platform/SafeFiles.h"
 #include "selection/SizeAccounting.h"
 
 #include <cstring>
@@ -322,19 +322,21 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
 {
     RomReport report;
     report.path = path;
-    RomFile file(path);
-    if (!file.isOpen()) {
-        report.error = file.error();
+    InputFile file;
+    if (!file.open(path)) {
+        report.error = file.fault().reason;
         judge(report, false);
         return report;
     }
-    report.length = file.length();
+    report.length = file.size();
+    bool failed = false;
 
     QByteArray start;
     bool startsWithMenuArea = false;
     if (depth == RomRead::Header) {
         start.resize(RomHeaderBytes);
         const qint64 got = file.readAt(start.data(), RomHeaderBytes, 0);
+        failed = got < 0;
         start.resize(std::max<qint64>(got, 0));
         // The menu area is read only when its head matches: most files differ within it.
         if (got == RomHeaderBytes && startsWith(menuArea, start)) {
@@ -349,6 +351,7 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
         qint64 offset = 0;
         for (;;) {
             const qint64 got = file.readAt(buffer.data(), ChunkBytes, offset);
+            failed = got < 0;
             if (got <= 0)
                 break;
             if (offset == 0) {
@@ -367,8 +370,8 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
                 quint16(sum)};
         }
     }
-    if (!file.isOpen()) {
-        report.error = file.error();
+    if (failed) {
+        report.error = file.fault().reason;
         report.globalChecksum.reset();
     } else if (start.size() >= RomHeaderBytes) {
         report.header = parseRomHeader(start);
@@ -379,8 +382,8 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
 
 QByteArray readMenuArea(const QString& templatePath)
 {
-    RomFile file(templatePath);
-    if (!file.isOpen())
+    InputFile file;
+    if (!file.open(templatePath))
         return {};
     QByteArray area(MenuAreaBytes, '\0');
     if (file.readAt(area.data(), MenuAreaBytes, 0) < 0)
