@@ -26,6 +26,9 @@ public:
     // Copies exactly `length` bytes from the source's present position.
     bool copy(InputFile& source, qint64 length)
     {
+        const qint64 fast = target_.copyFast(source, length);
+        written_ += fast;
+        length -= fast;
         while (length > 0) {
             const qint64 chunk = std::min(length, ChunkBytes);
             if (!source.read(buffer_.data(), chunk)) {

@@ -282,6 +282,26 @@ bool OutputFile::write(const char* data, qint64 length)
     return true;
 }
 
+qint64 OutputFile::copyFast(InputFile& source, qint64 length)
+{
+    qint64 copied = 0;
+#ifdef Q_OS_LINUX
+    while (copied < length) {
+        const ssize_t done = ::copy_file_range(source.handle_->fd, nullptr, handle_->fd, nullptr,
+                                               size_t(length - copied), 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break; // not here (another file system, an old kernel) or a fault write() will name
+        copied += done;
+    }
+#else
+    Q_UNUSED(source);
+    Q_UNUSED(length);
+#endif
+    return copied;
+}
+
 bool OutputFile::commit()
 {
     Handle& h = *handle_;
@@ -421,6 +441,11 @@ bool OutputFile::write(const char* data, qint64 length)
     fault_ = {file.fileName(), file.errorString()};
     file.cancelWriting();
     return false;
+}
+
+qint64 OutputFile::copyFast(InputFile&, qint64)
+{
+    return 0;
 }
 
 bool OutputFile::commit()

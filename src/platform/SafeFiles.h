@@ -35,6 +35,7 @@ public:
     const FileFault& fault() const { return fault_; }
 
 private:
+    friend class OutputFile;
     struct Handle;
     std::unique_ptr<Handle> handle_;
     FileFault fault_;
@@ -54,6 +55,9 @@ public:
 
     bool open(const QString& path);
     bool write(const char* data, qint64 length);
+    // Copies up to `length` bytes from the source's present position inside the kernel, where
+    // it can; returns how many it copied. Whatever is left, or went wrong, is for write().
+    qint64 copyFast(InputFile& source, qint64 length);
     bool commit();
 
     const FileFault& fault() const { return fault_; }

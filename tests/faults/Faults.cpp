@@ -124,6 +124,14 @@ ssize_t write(int fd, const void* data, size_t length)
     return real(fd, data, length);
 }
 
+// The image write copies in the kernel where it can; refused here, every byte goes through
+// write(), where the faults are.
+ssize_t copy_file_range(int, off64_t*, int, off64_t*, size_t, unsigned int)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
 int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
