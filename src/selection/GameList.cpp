@@ -21,6 +21,7 @@ void GameList::setNames(const QStringList& names)
         clear();
         addItems(names);
     });
+    names_ = names;
     emit refilled();
 }
 

@@ -13,6 +13,8 @@ public:
     explicit GameList(QWidget* parent = nullptr);
 
     void setNames(const QStringList& names);
+    // The names listed, as given to setNames.
+    const QStringList& names() const { return names_; }
     bool isSettling() const { return settling_; }
 
 signals:
@@ -28,4 +30,5 @@ private:
     template <typename Change> void settle(Change change);
 
     bool settling_ = false;
+    QStringList names_;
 };

@@ -10,6 +10,11 @@
 #include <QStyle>
 #include <QtConcurrent>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString TemplateName = QStringLiteral("Dorvel.16m");
@@ -18,9 +23,28 @@ const QString TemplateName = QStringLiteral("Dorvel.16m");
 // that applying one never stalls the window.
 constexpr int BatchSize = 256;
 
+// One thread, kept behind the window's: the window must stay smooth on a busy machine, and
+// each scan replaces the one before.
+QThreadPool& scanThread()
+{
+    static QThreadPool* pool = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        pool->setThreadPriority(QThread::LowPriority);
+        return pool;
+    }();
+    return *pool;
+}
+
 void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
                 const QStringList& names, const QString& templatePath)
 {
+#ifdef Q_OS_LINUX
+    // Linux gives one weight to every priority Qt can ask for but the idle one; a nice value
+    // is what it weighs.
+    static thread_local const bool yielding = setpriority(PRIO_PROCESS, gettid(), 10) == 0;
+    Q_UNUSED(yielding);
+#endif
     const QByteArray menuArea = readMenuArea(templatePath);
     QList<GameScan::Finding> batch;
     for (int row = 0; row < names.size(); ++row) {
@@ -53,14 +77,9 @@ GameScan::~GameScan()
 void GameScan::start()
 {
     watcher_.cancel();
-    const GameList& games = *controls_.gameList;
-    QStringList names;
-    names.reserve(games.count());
-    for (int row = 0; row < games.count(); ++row)
-        names.append(games.item(row)->text());
     // Results of the scan replaced are dropped: the watcher reports only its present future.
-    watcher_.setFuture(QtConcurrent::run(scanFolder, folderPrefix(controls_.folderList->path()),
-                                         names,
+    watcher_.setFuture(QtConcurrent::run(&scanThread(), scanFolder, folderPrefix(controls_.folderList->path()),
+                                         controls_.gameList->names(),
                                          platform_.pathIn(programFolder_(), TemplateName)));
 }
 
