@@ -149,6 +149,29 @@ private slots:
         QCOMPARE(state(form), b_ + "|" + b_ + "|||" + b_);
     }
 
+    void aDriveWhoseFolderHasGoneOpensAboveIt()
+    {
+        QVERIFY(QDir(a_).mkpath("games/deep/deeper"));
+        const CurrentFolder in(a_ + "/games");
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        QVERIFY(openFolder(form, a_ + "/games/deep/deeper"));
+        pickDrive(form, b_);
+        QVERIFY(QDir(a_ + "/games/deep").removeRecursively());
+        pickDrive(form, a_);
+        QCOMPARE(state(form), a_ + "|" + a_ + "/games|GB-IMG.GB,Tetra.gb|GB-IMG.GB,Tetra.gb|" +
+                                  a_ + "/games");
+        // Where nothing up to the drive's root can be read, everything stays where it was.
+        QVERIFY(openFolder(form, b_ + "/more"));
+        pickDrive(form, a_);
+        platform.unreadable.insert(b_ + "/more");
+        platform.unreadable.insert(b_);
+        const QString before = state(form);
+        pickDrive(form, b_);
+        QCOMPARE(state(form), before);
+    }
+
     void whatCannotBeReadLeavesEverythingWhereItWas_data()
     {
         QTest::addColumn<QString>("target");

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 namespace {
@@ -40,9 +41,16 @@ void Navigation::start(const QString& folder)
 void Navigation::driveChosen()
 {
     const QString root = controls_.driveList->currentData().toString();
-    const QString folder = lastFolderOn_.value(root, root);
-    if (!openFolder(folder))
-        selectDrive(platform_.volumeOf(controls_.folderList->path()));
+    // The folder last shown on the drive may have gone since: the nearest one above it then.
+    QString folder = QDir::cleanPath(lastFolderOn_.value(root, root));
+    while (!openFolder(folder)) {
+        const QString above = QFileInfo(folder).path();
+        if (folder == QDir::cleanPath(root) || above == folder) {
+            selectDrive(platform_.volumeOf(controls_.folderList->path()));
+            return;
+        }
+        folder = above;
+    }
 }
 
 bool Navigation::openFolder(const QString& path)
