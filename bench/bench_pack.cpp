@@ -28,12 +28,7 @@ void makeFile(const QString& path, qint64 length, char fill)
 
 PackResult pack(const QString& templatePath, const QString& target, const QStringList& games)
 {
-    QStringList queue = games;
-    return writePackImage(templatePath, target, int(queue.size()), [&]() -> std::optional<QString> {
-        if (queue.isEmpty())
-            return std::nullopt;
-        return queue.takeFirst();
-    });
+    return writePackImage(templatePath, target, games);
 }
 
 double median(QList<double> values)

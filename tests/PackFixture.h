@@ -24,16 +24,7 @@ struct PackFixture
         }
     }
 
-    PackResult write(int count = -1)
-    {
-        QStringList queue = gamePaths;
-        return writePackImage(templatePath, target, count < 0 ? int(queue.size()) : count,
-                              [&]() -> std::optional<QString> {
-                                  if (queue.isEmpty())
-                                      return std::nullopt;
-                                  return queue.takeFirst();
-                              });
-    }
+    PackResult write() { return writePackImage(templatePath, target, gamePaths); }
 
     // What a user reads for a failure blamed on `name` in the fixture's folder.
     QString blame(const QString& name, const QString& reason) const

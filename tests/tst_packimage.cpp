@@ -132,7 +132,7 @@ private slots:
             const char* suffix = earlier ? ", earlier image kept" : ", no image left";
             for (const char* fault :
                  {"missing template", "empty last game", "game vanished", "game is a folder",
-                  "game is a named pipe", "fewer paths than games", "target is the template"})
+                  "game is a named pipe", "target is the template"})
                 QTest::addRow("%s%s", fault, suffix) << QString::fromLatin1(fault) << earlier;
         }
         QTest::addRow("target folder missing") << "target folder missing" << false;
@@ -147,7 +147,6 @@ private slots:
         const QByteArray earlier = patterned(70000, 'E');
         if (earlierImage)
             writeFile(fixture.target, earlier);
-        int count = -1;
 
         const auto systemReason = [](int error) { return QString::fromLocal8Bit(strerror(error)); };
         QString message; // what the user reads under "Error Reading File"
@@ -173,9 +172,6 @@ private slots:
 #else
             QSKIP("no named pipes in the file system here");
 #endif
-        } else if (fault == "fewer paths than games") {
-            count = 3;
-            message = "The list of games ended after 2 of 3";
         } else if (fault == "target is the template") {
             fixture.target = fixture.templatePath;
             message = fixture.blame("Dorvel.16m", "Is the menu template itself");
@@ -188,7 +184,7 @@ private slots:
         }
 
         const QByteArray templateBefore = readFile(fixture.templatePath);
-        const PackResult result = fixture.write(count);
+        const PackResult result = fixture.write();
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
         QCOMPARE(result.informativeText(), message);

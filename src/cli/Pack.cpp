@@ -99,13 +99,7 @@ int packCommand(const QStringList& arguments)
         return ExitRefused;
     }
 
-    QStringList queue = games;
-    const PackResult result =
-        writePackImage(templatePath, target, int(games.size()), [&]() -> std::optional<QString> {
-            if (queue.isEmpty())
-                return std::nullopt;
-            return queue.takeFirst();
-        });
+    const PackResult result = writePackImage(templatePath, target, games);
     if (!result.ok) {
         printError(QStringLiteral("nothing written: %1").arg(result.error));
         return ExitRefused;

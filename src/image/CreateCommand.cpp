@@ -90,10 +90,11 @@ void CreateCommand::writeImage()
     const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
     // The games checked against the card are the ones collected; the figures may since
     // describe another folder the user walked to for the destination.
-    const int gameCount = int(pendingList_.count());
+    QStringList games;
+    while (const std::optional<QString> path = pendingList_.takeFirst())
+        games.append(*path);
 
-    const PackResult result = writePackImage(templatePath(), targetPath, gameCount,
-                                             [this] { return pendingList_.takeFirst(); });
+    const PackResult result = writePackImage(templatePath(), targetPath, games);
     if (!result.ok) {
         qWarning().noquote() << "Image not written:" << result.error;
         MessageBox::show(controls_.window, QStringLiteral("Error Reading File"));

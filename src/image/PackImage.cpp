@@ -85,8 +85,8 @@ QString PackResult::informativeText() const
         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), reason);
 }
 
-PackResult writePackImage(const QString& templatePath, const QString& targetPath, int gameCount,
-                          const NextGame& nextGame)
+PackResult writePackImage(const QString& templatePath, const QString& targetPath,
+                          const QStringList& games)
 {
     InputFile templateFile;
     if (!templateFile.open(templatePath))
@@ -109,23 +109,15 @@ PackResult writePackImage(const QString& templatePath, const QString& targetPath
             QStringLiteral("cannot copy the menu template %1 to %2").arg(templatePath, targetPath),
             image.fault());
 
-    for (int k = 1; k <= gameCount; ++k) {
-        const std::optional<QString> gamePath = nextGame();
-        if (!gamePath)
-            return failure(
-                QStringLiteral("game %1 of %2 is missing from the list").arg(k).arg(gameCount),
-                {{},
-                 QStringLiteral("The list of games ended after %1 of %2")
-                     .arg(k - 1)
-                     .arg(gameCount)});
+    for (const QString& gamePath : games) {
         InputFile game;
-        if (!game.open(*gamePath))
-            return failure(QStringLiteral("cannot read %1").arg(*gamePath), game.fault());
-        if (k == gameCount && game.size() == 0)
-            return failure(QStringLiteral("the last game %1 is empty").arg(*gamePath),
-                           {*gamePath, QStringLiteral("Is empty, and the last game cannot be")});
+        if (!game.open(gamePath))
+            return failure(QStringLiteral("cannot read %1").arg(gamePath), game.fault());
+        if (&gamePath == &games.last() && game.size() == 0)
+            return failure(QStringLiteral("the last game %1 is empty").arg(gamePath),
+                           {gamePath, QStringLiteral("Is empty, and the last game cannot be")});
         if (!image.copy(game, game.size()))
-            return failure(QStringLiteral("cannot copy %1 into %2").arg(*gamePath, targetPath),
+            return failure(QStringLiteral("cannot copy %1 into %2").arg(gamePath, targetPath),
                            image.fault());
     }
 

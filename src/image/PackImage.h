@@ -1,11 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <optional>
-
-// Hands over the full path of the next game each time it is asked; nullopt when none is left.
-using NextGame = std::function<std::optional<QString>()>;
+#include <QStringList>
 
 struct PackResult
 {
@@ -19,10 +15,10 @@ struct PackResult
     QString informativeText() const;
 };
 
-// Writes a pack image: the template's first 32768 bytes (zero-padded), then `gameCount` games
-// back to back, then whatever of the template lies past the games. The image appears at
+// Writes a pack image: the template's first 32768 bytes (zero-padded), then the games (full
+// paths) back to back in their order, then whatever of the template lies past the games. The image appears at
 // `targetPath` only when complete and flushed to disk; on failure the target is left exactly
 // as it was. The target may be absent, a regular file or a link to one; the template and each
 // game must be regular files.
-PackResult writePackImage(const QString& templatePath, const QString& targetPath, int gameCount,
-                          const NextGame& nextGame);
+PackResult writePackImage(const QString& templatePath, const QString& targetPath,
+                          const QStringList& games);
