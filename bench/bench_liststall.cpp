@@ -108,9 +108,8 @@ int main(int argc, char* argv[])
         if (scan)
             scan->scan().waitForFinished();
         QCoreApplication::processEvents();
-        const double stall = longestStall(navigation, games, [&] {
-            return !scan || scan->scan().isFinished();
-        });
+        const double stall =
+            longestStall(navigation, games, [&] { return !scan || scan->scan().isFinished(); });
         (scanning ? scanned : plain).append(stall);
         if (scanning && window.games.item(19999)->toolTip().isEmpty())
             qFatal("the scan did not reach the last game");

@@ -68,9 +68,8 @@ struct Form1Controls
           Command3(find<QPushButton>(form, "Command3")),
           Option1(find<QRadioButton>(form, "Option1")),
           Option2(find<QRadioButton>(form, "Option2")), Label4(find<QLabel>(form, "Label4")),
-          ABT(find<QAction>(form, "ABT")),
-          VRM(find<QAction>(form, "VRM")), Snd(find<QAction>(form, "Snd")),
-          cre(find<QAction>(form, "cre"))
+          ABT(find<QAction>(form, "ABT")), VRM(find<QAction>(form, "VRM")),
+          Snd(find<QAction>(form, "Snd")), cre(find<QAction>(form, "cre"))
     {
     }
 
@@ -131,7 +130,7 @@ public:
     MessageCatcher& operator=(const MessageCatcher&) = delete;
 
     QStringList texts;
-    QStringList informative;    // each box's second line, empty where it had none
+    QStringList informative;      // each box's second line, empty where it had none
     QList<QStringList> questions; // the buttons of each question asked
     int answer = 0;
 

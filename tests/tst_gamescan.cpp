@@ -74,21 +74,19 @@ private slots:
 
         QTest::addRow("a good ROM")
             << "Tetra.gb"
-            << makeRom({.length = 65536, .title = "TETRA", .colourFlag = 0x80,
-                        .cartridgeType = 0x01})
-            << QStringList{"Title: TETRA", "Colour mode:", "MBC1", "Size: 64 KiB declared",
-                           "Header checksum: ok", "Verdict:"}
+            << makeRom(
+                   {.length = 65536, .title = "TETRA", .colourFlag = 0x80, .cartridgeType = 0x01})
+            << QStringList{"Title: TETRA",          "Colour mode:",        "MBC1",
+                           "Size: 64 KiB declared", "Header checksum: ok", "Verdict:"}
             << false;
-        QTest::addRow("an Advance ROM")
-            << "Advance.gba" << patterned(40000, 'v')
-            << QStringList{"Verdict: not a Game Boy ROM"} << true;
+        QTest::addRow("an Advance ROM") << "Advance.gba" << patterned(40000, 'v')
+                                        << QStringList{"Verdict: not a Game Boy ROM"} << true;
         QTest::addRow("a broken header checksum")
             << "Broken.gb" << withBrokenChecksum(makeRom({.title = "BROKEN"}))
             << QStringList{"Title: BROKEN", "Header checksum: wrong", "Verdict: will not start"}
             << true;
-        QTest::addRow("an earlier pack image")
-            << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
-            << QStringList{"Verdict: pack image"} << true;
+        QTest::addRow("an earlier pack image") << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
+                                               << QStringList{"Verdict: pack image"} << true;
     }
     void eachEntryTellsWhatItHolds()
     {

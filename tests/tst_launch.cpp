@@ -175,7 +175,8 @@ private slots:
         Form1 form(platform);
 
         QCOMPARE(canonical(form.programFolder()), canonical(at(QStringLiteral("my cards"))));
-        QCOMPARE(canonical(Form1Controls(form).Dir1->path()), canonical(at(QStringLiteral("my cards"))));
+        QCOMPARE(canonical(Form1Controls(form).Dir1->path()),
+                 canonical(at(QStringLiteral("my cards"))));
         QCOMPARE(Form1Controls(form).File1->count(), 1);
         QCOMPARE(Form1Controls(form).File1->item(0)->text(), QStringLiteral("Tetris.gb"));
     }

@@ -160,8 +160,8 @@ private slots:
         pickDrive(form, b_);
         QVERIFY(QDir(a_ + "/games/deep").removeRecursively());
         pickDrive(form, a_);
-        QCOMPARE(state(form), a_ + "|" + a_ + "/games|GB-IMG.GB,Tetra.gb|GB-IMG.GB,Tetra.gb|" +
-                                  a_ + "/games");
+        QCOMPARE(state(form),
+                 a_ + "|" + a_ + "/games|GB-IMG.GB,Tetra.gb|GB-IMG.GB,Tetra.gb|" + a_ + "/games");
         // Where nothing up to the drive's root can be read, everything stays where it was.
         QVERIFY(openFolder(form, b_ + "/more"));
         pickDrive(form, a_);
@@ -215,12 +215,17 @@ private slots:
         useFakeDrives(platform);
         Form1 form(platform);
         Form1Controls(form).Snd->trigger();
-        Form1Controls(form).File2->findItems("Tetra.gb", Qt::MatchExactly).first()->setSelected(true);
+        Form1Controls(form)
+            .File2->findItems("Tetra.gb", Qt::MatchExactly)
+            .first()
+            ->setSelected(true);
         writeFile(a_ + "/games/Another.gb", "new");
         Form1Controls(form).cre->trigger();
         Form1Controls(form).Snd->trigger();
-        QCOMPARE(names(*Form1Controls(form).File2), QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
-        QCOMPARE(Form1Controls(form).File2->selectedItems().value(0)->text(), QStringLiteral("Tetra.gb"));
+        QCOMPARE(names(*Form1Controls(form).File2),
+                 QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
+        QCOMPARE(Form1Controls(form).File2->selectedItems().value(0)->text(),
+                 QStringLiteral("Tetra.gb"));
         QFile::remove(a_ + "/games/Another.gb");
     }
 
@@ -236,7 +241,8 @@ private slots:
         ui.File2->item(0)->setData(Qt::UserRole, "this very item");
         ui.cre->trigger();
         ui.Snd->trigger();
-        QCOMPARE(ui.File2->item(0)->data(Qt::UserRole).toString(), QStringLiteral("this very item"));
+        QCOMPARE(ui.File2->item(0)->data(Qt::UserRole).toString(),
+                 QStringLiteral("this very item"));
     }
 
     void namingAndSendViewsNavigateToo()

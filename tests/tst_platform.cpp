@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "selection/Navigation.h"
 #include "platform/FileNames.h"
+#include "selection/Navigation.h"
 
 #include <QTemporaryDir>
 

@@ -13,7 +13,7 @@ QString SystemPlatform::volumeOf(const QString& path) const
 }
 
 std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
-                                                        const QString& pattern) const
+                                                         const QString& pattern) const
 {
     const QFileInfo info(path);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())

@@ -2,9 +2,9 @@
 #include "SystemPlatform.h"
 
 #include <QDesktopServices>
-#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
@@ -44,7 +44,7 @@ QList<Volume> SystemPlatform::volumes() const
 }
 
 std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
-                                                        const QString& pattern)
+                                                         const QString& pattern)
 {
     // What QDir lists, without its stat of every entry: the kind comes with the entry on
     // most file systems, and a folder of 100,000 games must open at once.

@@ -18,7 +18,7 @@ QList<Volume> SystemPlatform::volumes() const
 }
 
 std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
-                                                        const QString& pattern)
+                                                         const QString& pattern)
 {
     const QDir dir(path);
     FolderContents contents;

@@ -1,7 +1,7 @@
 #include "ImageContents.h"
 
-#include "platform/SafeFiles.h"
 #include "image/MenuArea.h"
+#include "platform/SafeFiles.h"
 
 namespace {
 

@@ -78,9 +78,9 @@ void GameScan::start()
 {
     watcher_.cancel();
     // Results of the scan replaced are dropped: the watcher reports only its present future.
-    watcher_.setFuture(QtConcurrent::run(&scanThread(), scanFolder, folderPrefix(controls_.folderList->path()),
-                                         controls_.gameList->names(),
-                                         platform_.pathIn(programFolder_(), TemplateName)));
+    watcher_.setFuture(QtConcurrent::run(
+        &scanThread(), scanFolder, folderPrefix(controls_.folderList->path()),
+        controls_.gameList->names(), platform_.pathIn(programFolder_(), TemplateName)));
 }
 
 void GameScan::apply(int begin, int end)

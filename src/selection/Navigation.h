@@ -47,6 +47,6 @@ private:
 
     Controls controls_;
     Platform& platform_;
-    QStringList imageNames_;                // what the image list holds
+    QStringList imageNames_;               // what the image list holds
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };
