@@ -57,10 +57,12 @@ Card SelectionFigures::chosenCard() const
 
 void SelectionFigures::colourImageSize(qint64 selectedBytes)
 {
-    QLineEdit& imageSize = *controls_.imageSizeBox;
-    QPalette palette = imageSize.palette();
-    palette.setColor(QPalette::Text, exceedsCard(selectedBytes, chosenCard()) ? TooBig : Fits);
-    imageSize.setPalette(palette);
+    // A palette with no role of its own sets nothing: the box takes its text colour from the
+    // theme again, and follows it when the theme changes.
+    QPalette palette;
+    if (exceedsCard(selectedBytes, chosenCard()))
+        palette.setColor(QPalette::Text, TooBig);
+    controls_.imageSizeBox->setPalette(palette);
 }
 
 void SelectionFigures::workOut()

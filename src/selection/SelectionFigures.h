@@ -19,8 +19,9 @@ class SelectionFigures : public QObject
     Q_OBJECT
 
 public:
+    // The image size's text colour when the image exceeds the card, which Create reads back.
+    // A fitting image keeps the text colour of the palette the box has from its theme.
     static inline const QColor TooBig = QColor(255, 0, 0);
-    static inline const QColor Fits = QColor(0, 0, 0);
 
     struct Controls
     {
