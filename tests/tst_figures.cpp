@@ -205,6 +205,39 @@ private slots:
         QCOMPARE(ui().Command2->isHidden(), tooBig);
     }
 
+    // A long figure shows its integer part, whichever update wrote it and wherever the user
+    // left the cursor before.
+    void longFiguresShowTheirStart_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("game size") << QList<qint64>{1, 600000} << "Combo1"
+                                   << "4,57763671875 Mbit";
+        QTest::addRow("image size") << QList<qint64>{1032192, 1032193} << "Combo2"
+                                    << "16,0000076293945 Mbit";
+    }
+    void longFiguresShowTheirStart()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        open(sizes);
+        const QList<QLineEdit*> boxes = {ui().Combo1, ui().Combo2, ui().Combo3};
+        for (QLineEdit* each : boxes)
+            each->end(false);
+        click(*ui().File1, 0);
+        for (QLineEdit* each : boxes)
+            each->end(false);
+        click(*ui().File1, 1);
+        QLineEdit& shown = *form_->findChild<QLineEdit*>(box);
+        QCOMPARE(shown.text(), text);
+        QVERIFY2(shown.fontMetrics().horizontalAdvance(text) > shown.width(),
+                 "the figure fits the box whole; this test needs one that does not");
+        for (QLineEdit* each : boxes)
+            QCOMPARE(each->cursorPosition(), 0);
+    }
+
     void everyButtonAsksTheDiskAgain_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");

@@ -9,6 +9,18 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// setText leaves the cursor at the end, and the box scrolls to it: a long figure would show
+// its last digits instead of the integer part the user reads.
+void showFromStart(QLineEdit& box, const QString& text)
+{
+    box.setText(text);
+    box.setCursorPosition(0);
+}
+
+} // namespace
+
 SelectionFigures::SelectionFigures(const Controls& controls) : controls_(controls)
 {
     GameList* games = controls_.gameList;
@@ -72,11 +84,11 @@ void SelectionFigures::workOut()
     const Figures figures =
         workOutFigures(SourceFolder, current ? current->text() : QString(), selectedNames());
 
-    controls_.gameSizeBox->setText(figures.gameBytes ? mbitText(toMbit(*figures.gameBytes))
-                                                     : QString());
+    showFromStart(*controls_.gameSizeBox,
+                  figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());
     colourImageSize(figures.selectedBytes);
-    controls_.gameCountBox->setText(countText(figures.count));
-    controls_.imageSizeBox->setText(mbitText(imageMbit(figures.selectedBytes)));
+    showFromStart(*controls_.gameCountBox, countText(figures.count));
+    showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures.selectedBytes)));
 }
 
 void SelectionFigures::recolour()
