@@ -378,6 +378,31 @@ private slots:
         QVERIFY(ui().Command3->isEnabled());
     }
 
+    // The folder the image was chosen in is deleted before the press, or during the erase.
+    void goneFolderIsReported_data()
+    {
+        QTest::addColumn<bool>("duringTheErase");
+        QTest::addRow("before the send") << false;
+        QTest::addRow("during the erase") << true;
+    }
+    void goneFolderIsReported()
+    {
+        QFETCH(bool, duringTheErase);
+        choose("GB-IMG.GB");
+        const auto removeFolder = [&] { QVERIFY(QDir(images_).removeRecursively()); };
+        if (duringTheErase) {
+            pressSendAndDuring(removeFolder);
+        } else {
+            removeFolder();
+            QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        }
+        QCOMPARE(messages_->texts, QStringList{"The folder " + QDir::toNativeSeparators(images_) +
+                                               " is gone; the image cannot be sent from it."});
+        QCOMPARE(logLines().size(), duringTheErase ? 2 : 0);
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
     void programFolderAtAVolumeRoot()
     {
         if (QFileInfo::exists(QDir::rootPath() + "GBT"))

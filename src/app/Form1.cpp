@@ -49,8 +49,8 @@ Form1::Form1(Platform& platform, QWidget* parent)
     const auto programFolder = [this] { return this->programFolder(); };
     navigation_ = std::make_unique<Navigation>(
         Navigation::Controls{ui_->Drive1, ui_->Dir1, ui_->File1, ui_->File2}, platform_);
-    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Command3}, platform_,
-                                   programFolder);
+    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Dir1, ui_->Command3},
+                                   platform_, programFolder);
     connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
     scan_ = std::make_unique<GameScan>(GameScan::Controls{ui_->File1, ui_->Dir1}, platform_,
                                        programFolder);

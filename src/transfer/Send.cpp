@@ -2,9 +2,11 @@
 
 #include "app/MessageBox.h"
 #include "platform/Platform.h"
+#include "selection/FolderList.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
@@ -151,8 +153,10 @@ void Send::SendImage()
     const QString imageName = chosen.first()->text();
     const QString programFolder = programFolder_();
     const QString program = platform_.findProgram(programFolder, ProgramName);
-    // Both runs work where the image was chosen, even if the lists move meanwhile.
+    // Both runs work where the image was chosen, even if the lists move meanwhile. A folder
+    // deleted under us has no current path left; the list still shows its name.
     const QString folder = platform_.currentFolder();
+    const QString shownFolder = folder.isEmpty() ? controls_.folderList->path() : folder;
 
     QPushButton& button = *controls_.sendButton;
     button.setEnabled(false);
@@ -169,11 +173,17 @@ void Send::SendImage()
             stopped = programNotStartedText(platform_.pathIn(programFolder, ProgramName));
             break;
         }
+        // A run started in a folder that is gone would not find the image, or not start.
+        if (!QFileInfo(folder).isDir()) {
+            stopped = folderGoneText(shownFolder);
+            break;
+        }
         Run run = runAndWait(program, arguments, folder);
         if (run.outcome == Outcome::LetGo)
             return; // `this` may be gone
         if (run.outcome == Outcome::NotStarted) {
-            stopped = programNotStartedText(program);
+            stopped = QFileInfo(folder).isDir() ? programNotStartedText(program)
+                                                : folderGoneText(shownFolder);
             break;
         }
         if (run.end.failed()) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 
+class FolderList;
 class Platform;
 class QListWidget;
 class QProcess;
@@ -25,6 +26,7 @@ public:
     {
         QWidget* window; // parent of the message boxes
         QListWidget* imageList;
+        FolderList* folderList; // the folder the images are listed from
         QPushButton* sendButton;
     };
 

@@ -79,6 +79,12 @@ QString programNotStartedText(const QString& program)
         .arg(QDir::toNativeSeparators(program));
 }
 
+QString folderGoneText(const QString& folder)
+{
+    return QStringLiteral("The folder %1 is gone; the image cannot be sent from it.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
 {
     QStringList texts;

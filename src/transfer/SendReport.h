@@ -36,6 +36,7 @@ QString loadStep(const QString& imageName);
 
 // Why a send stopped before a run could start.
 QString programNotStartedText(const QString& program);
+QString folderGoneText(const QString& folder);
 
 // The one box shown after a send; an empty text when there is nothing to say.
 struct SendReport
