@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
+#include "selection/SelectionFigures.h"
 #include "selection/SizeAccounting.h"
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -236,6 +238,36 @@ private slots:
                  "the figure fits the box whole; this test needs one that does not");
         for (QLineEdit* each : boxes)
             QCOMPARE(each->cursorPosition(), 0);
+    }
+
+    // Selection changes made from code are followed one by one, unless made as one change;
+    // that is worked out once, at its end.
+    void changesMadeAsOneAreWorkedOutOnce()
+    {
+        QWidget window;
+        GameList games(&window);
+        FolderList folder(&window);
+        QLineEdit gameSize(&window), imageSize(&window), count(&window);
+        QRadioButton bigCard(&window);
+        bigCard.setChecked(true);
+        games.setSelectionMode(QAbstractItemView::MultiSelection);
+        games.setNames({"g0.gb", "g1.gb", "g2.gb"});
+        SelectionFigures figures({&games, &folder, &gameSize, &imageSize, &count, &bigCard});
+        QSignalSpy workedOut(&figures, &SelectionFigures::workedOut);
+
+        games.item(0)->setSelected(true);
+        QCOMPARE(workedOut.size(), 1);
+        QCOMPARE(count.text(), QStringLiteral("1"));
+
+        workedOut.clear();
+        figures.afterChange([&] {
+            games.item(1)->setSelected(true);
+            games.item(2)->setSelected(true);
+            games.setCurrentRow(2, QItemSelectionModel::NoUpdate);
+            QCOMPARE(workedOut.size(), 0);
+        });
+        QCOMPARE(workedOut.size(), 1);
+        QCOMPARE(count.text(), QStringLiteral("3"));
     }
 
     void everyButtonAsksTheDiskAgain_data()
