@@ -318,6 +318,21 @@ private slots:
         QVERIFY(ui().Command3->isEnabled());
     }
 
+    void dropDuringASendIsRefused()
+    {
+        writeFile(program_ + "/Game.gb", "game");
+        choose("GB-IMG.GB");
+        bool taken = true;
+        pressSendAndDuring([&] {
+            ui().cre->trigger(); // the selection view, where games are dropped
+            taken = dropUrls(*ui().File1->viewport(), {QUrl::fromLocalFile(program_ + "/Game.gb")});
+        });
+        QVERIFY(!taken);
+        QCOMPARE(ui().Dir1->path(), images_);
+        QVERIFY(dropUrls(*ui().File1->viewport(), {QUrl::fromLocalFile(program_ + "/Game.gb")}));
+        QCOMPARE(ui().Dir1->path(), program_);
+    }
+
     void secondRunKeepsTheFolderOfThePress()
     {
         choose("GB-IMG.GB");
