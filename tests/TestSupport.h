@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -108,6 +110,23 @@ inline bool openFolder(Form1& form, const QString& path)
 {
     form.Dir1_Change(path);
     return QDir::cleanPath(Form1Controls(form).Dir1->path()) == QDir::cleanPath(path);
+}
+
+// Drags the URLs over `target` and drops them there, as a file manager would, if the window
+// takes them on entering; returns whether the drop was taken.
+inline bool dropUrls(QWidget& target, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = target.rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
 }
 
 // Answers every message box for the length of a test and keeps what it said; a question

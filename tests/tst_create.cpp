@@ -9,6 +9,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#ifdef DORVEL_FAULTS
+#include "faults/Faults.h"
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 class TestCreate : public QObject
 {
     Q_OBJECT
@@ -266,18 +273,33 @@ private slots:
         QVERIFY(ui().Command2->isHidden());
     }
 
+    // Each failure keeps the box's text and names the file and the system's reason beneath it.
     void failedWriteKeepsTheEarlierImage_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addRow("a game deleted before the write") << "deleted";
-        QTest::addRow("the last game is empty") << "empty";
-        QTest::addRow("the menu template is missing") << "template";
+        QTest::addColumn<QString>("informative"); // GAMES and PROGRAM stand for the folders
+        QTest::addRow("a game deleted before the write")
+            << "deleted"
+            << "Alpha.gb in GAMES: No such file or directory";
+        QTest::addRow("the last game is empty")
+            << "empty"
+            << "Gamma.gb in GAMES: Is empty, and the last game cannot be";
+        QTest::addRow("the menu template is missing")
+            << "template"
+            << "Dorvel.16m in PROGRAM: No such file or directory";
+        QTest::addRow("the disk is full") << "full"
+                                          << "GB-IMG.GB in GAMES: No space left on device";
+        QTest::addRow("the name is taken by a folder")
+            << "folder"
+            << "Taken.gb in GAMES: Is a folder, not a file";
     }
     void failedWriteKeepsTheEarlierImage()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, informative);
         const QByteArray earlier = patterned(50000, 'E');
         writeFile(path("games/GB-IMG.GB"), earlier);
+        QDir(path("games")).mkdir("Taken.gb");
         select("Alpha.gb");
         select("Gamma.gb");
         pressCreate();
@@ -285,12 +307,33 @@ private slots:
             QFile::remove(path("games/Alpha.gb"));
         else if (fault == "empty")
             writeFile(path("games/Gamma.gb"), {});
-        else
+        else if (fault == "template")
             QFile::remove(path("DORVEL.16M"));
-        pressCreate();
+        else if (fault == "folder")
+            ui().Combo4->setText("Taken.gb");
+        if (fault == "full") {
+#ifdef DORVEL_FAULTS
+            dorvel_fault_set("write", ENOSPC, 0);
+            pressCreate();
+            dorvel_fault_clear();
+            informative.replace("No space left on device",
+                                QString::fromLocal8Bit(std::strerror(ENOSPC)));
+#else
+            QSKIP("no fault injection on this system");
+#endif
+        } else {
+            pressCreate();
+        }
 
+        const auto native = [](const QString& folder) {
+            return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
+        };
         QCOMPARE(messages_->texts, QStringList{"Error Reading File"});
+        informative.replace("GAMES", native(path("games")));
+        informative.replace("PROGRAM", native(program_->path()));
+        QCOMPARE(messages_->informative, QStringList{informative});
         QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
+        QVERIFY(QFileInfo(path("games/Taken.gb")).isDir());
         QVERIFY(ui().Command2->isHidden());
         QVERIFY(ui().Command3->isHidden());
         QVERIFY(!ui().File1->isHidden());

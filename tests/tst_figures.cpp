@@ -1,8 +1,12 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
+#include "selection/SelectionFigures.h"
 #include "selection/SizeAccounting.h"
 
+#include <QApplication>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,6 +20,28 @@ void click(QListWidget& list, int row, Qt::MouseButton button = Qt::LeftButton)
 bool isRed(const QLineEdit& box)
 {
     return box.palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+// The colour the box draws its text in: of the pixels inside its frame, the one furthest
+// from the background.
+QColor inkOf(QLineEdit& box)
+{
+    const QImage image = box.grab().toImage();
+    const QColor base = box.palette().color(QPalette::Base);
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    QColor ink = base;
+    const QRect inside = box.rect().adjusted(3, 3, -3, -3);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (distance(pixel, base) > distance(ink, base))
+                ink = pixel;
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -132,6 +158,116 @@ private slots:
         QVERIFY(openFolder(*form_, folder_->filePath("sub")));
         QCOMPARE(ui().Combo3->text(), QString());
         QCOMPARE(ui().Combo2->text(), QStringLiteral("0,25 Mbit"));
+    }
+
+    // The theme's text colour for a fitting image, so the figure stays readable on a dark
+    // palette; red for one too big, which Create still refuses.
+    void imageSizeUnderADarkPalette_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("tooBig");
+        QTest::addRow("fits") << qint64(2064384) << false;
+        QTest::addRow("too big") << qint64(2064385) << true;
+    }
+    void imageSizeUnderADarkPalette()
+    {
+        QFETCH(qint64, total);
+        QFETCH(bool, tooBig);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(35, 35, 35));
+        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+
+        open({total / 2, total - total / 2});
+        click(*ui().File1, 0);
+        click(*ui().File1, 1);
+        QLineEdit& imageSize = *ui().Combo2;
+        const QColor expected = tooBig ? QColor(255, 0, 0) : QColor(Qt::white);
+        QCOMPARE(imageSize.palette().color(QPalette::Text), expected);
+        QCOMPARE(imageSize.palette().color(QPalette::Base), QColor(20, 20, 20));
+        const QColor ink = inkOf(imageSize);
+        QVERIFY2(std::abs(ink.red() - expected.red()) + std::abs(ink.green() - expected.green()) +
+                         std::abs(ink.blue() - expected.blue()) <
+                     60,
+                 qPrintable(ink.name()));
+
+        // The card options recolour from the theme too.
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        QCOMPARE(imageSize.palette().color(QPalette::Text), QColor(255, 0, 0));
+        QTest::mouseClick(ui().Option2, Qt::LeftButton);
+        QCOMPARE(imageSize.palette().color(QPalette::Text), expected);
+
+        const MessageCatcher messages;
+        QTest::mouseClick(ui().Command1, Qt::LeftButton);
+        QCOMPARE(messages.texts.value(0) == QStringLiteral("File is to big"), tooBig);
+        QCOMPARE(ui().Command2->isHidden(), tooBig);
+    }
+
+    // A long figure shows its integer part, whichever update wrote it and wherever the user
+    // left the cursor before.
+    void longFiguresShowTheirStart_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("game size") << QList<qint64>{1, 600000} << "Combo1"
+                                   << "4,57763671875 Mbit";
+        QTest::addRow("image size") << QList<qint64>{1032192, 1032193} << "Combo2"
+                                    << "16,0000076293945 Mbit";
+    }
+    void longFiguresShowTheirStart()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        open(sizes);
+        const QList<QLineEdit*> boxes = {ui().Combo1, ui().Combo2, ui().Combo3};
+        for (QLineEdit* each : boxes)
+            each->end(false);
+        click(*ui().File1, 0);
+        for (QLineEdit* each : boxes)
+            each->end(false);
+        click(*ui().File1, 1);
+        QLineEdit& shown = *form_->findChild<QLineEdit*>(box);
+        QCOMPARE(shown.text(), text);
+        QVERIFY2(shown.fontMetrics().horizontalAdvance(text) > shown.width(),
+                 "the figure fits the box whole; this test needs one that does not");
+        for (QLineEdit* each : boxes)
+            QCOMPARE(each->cursorPosition(), 0);
+    }
+
+    // Selection changes made from code are followed one by one, unless made as one change;
+    // that is worked out once, at its end.
+    void changesMadeAsOneAreWorkedOutOnce()
+    {
+        QWidget window;
+        GameList games(&window);
+        FolderList folder(&window);
+        QLineEdit gameSize(&window), imageSize(&window), count(&window);
+        QRadioButton bigCard(&window);
+        bigCard.setChecked(true);
+        games.setSelectionMode(QAbstractItemView::MultiSelection);
+        games.setNames({"g0.gb", "g1.gb", "g2.gb"});
+        SelectionFigures figures({&games, &folder, &gameSize, &imageSize, &count, &bigCard});
+        QSignalSpy workedOut(&figures, &SelectionFigures::workedOut);
+
+        games.item(0)->setSelected(true);
+        QCOMPARE(workedOut.size(), 1);
+        QCOMPARE(count.text(), QStringLiteral("1"));
+
+        workedOut.clear();
+        figures.afterChange([&] {
+            games.item(1)->setSelected(true);
+            games.item(2)->setSelected(true);
+            games.setCurrentRow(2, QItemSelectionModel::NoUpdate);
+            QCOMPARE(workedOut.size(), 0);
+        });
+        QCOMPARE(workedOut.size(), 1);
+        QCOMPARE(count.text(), QStringLiteral("3"));
     }
 
     void everyButtonAsksTheDiskAgain_data()

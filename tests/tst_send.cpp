@@ -1,23 +1,67 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
+#include "transfer/SendReport.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
-// Logs each start and end with its working folder and arguments, one field a tab. With
-// STUB_GATE set, a run ends only once that file exists.
+const QString SendThenQuit = QStringLiteral("--send-then-quit");
+
+// Logs each start and end with its working folder and arguments, one field a tab. Prints a
+// line on starting and STUB_LINES numbered lines on ending, odd ones to standard output and
+// even ones to standard error, and logs a write that fails. With STUB_GATE set, a run ends
+// only once that file exists. STUB_EXIT_E and STUB_EXIT_L give each step's exit status, or
+// "crash" for the run to kill itself.
 const QByteArray StubProgram = R"(#!/bin/sh
 log() { printf '%s\t%s' "$1" "$PWD" >>"$STUB_LOG"; shift; for a in "$@"; do printf '\t%s' "$a" >>"$STUB_LOG"; done; printf '\n' >>"$STUB_LOG"; }
+say() { echo "$@" || log "write failed"; }
+case "$1" in -e) step=erase code=${STUB_EXIT_E:-0} ;; *) step=load code=${STUB_EXIT_L:-0} ;; esac
 log start "$@"
+say "$step begins"
 if [ -n "$STUB_GATE" ]; then while [ ! -e "$STUB_GATE" ]; do sleep 0.01; done; fi
+i=1
+while [ "$i" -le "${STUB_LINES:-0}" ]; do
+    if [ $((i % 2)) -eq 1 ]; then say "$step line $i"; else say "$step line $i" >&2; fi
+    i=$((i + 1))
+done
 log end "$@"
-case "$1" in -e) exit "${STUB_EXIT_E:-0}" ;; *) exit "${STUB_EXIT_L:-0}" ;; esac
+if [ "$code" = crash ]; then kill -KILL $$; fi
+exit "$code"
 )";
+
+// Sends our standard output to a file for as long as it lives.
+class CapturedOutput
+{
+public:
+    CapturedOutput() : saved_(dup(STDOUT_FILENO))
+    {
+        file_.open();
+        std::fflush(stdout);
+        dup2(file_.handle(), STDOUT_FILENO);
+    }
+    ~CapturedOutput()
+    {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    QString text() { return QString::fromUtf8(readFile(file_.fileName())); }
+
+private:
+    QTemporaryFile file_;
+    int saved_;
+};
 
 } // namespace
 
@@ -99,7 +143,8 @@ private slots:
         log_ = root_->filePath("log");
         gate_ = root_->filePath("gate");
         qputenv("STUB_LOG", QFile::encodeName(log_));
-        qunsetenv("STUB_EXIT_E");
+        for (const char* name : {"STUB_EXIT_E", "STUB_EXIT_L", "STUB_LINES"})
+            qunsetenv(name);
         in_ = std::make_unique<CurrentFolder>(program_);
         messages_ = std::make_unique<MessageCatcher>();
         startIn(images_);
@@ -141,6 +186,41 @@ private slots:
         QVERIFY(messages_->texts.isEmpty());
     }
 
+    void lastLinesAsATerminalLeavesThem_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces"); // as the output arrives
+        QTest::addColumn<QStringList>("lines");     // the last three
+        QTest::addRow("fewer than asked")
+            << QByteArrayList{"one\ntwo\n"} << QStringList{"one", "two"};
+        QTest::addRow("the last of more")
+            << QByteArrayList{"1\n2\n3\n4\n5\n"} << QStringList{"3", "4", "5"};
+        QTest::addRow("no newline at the end")
+            << QByteArrayList{"1\n2\nlast"} << QStringList{"1", "2", "last"};
+        QTest::addRow("a line split between reads")
+            << QByteArrayList{"fir", "st\nsec", "ond\n"} << QStringList{"first", "second"};
+        QTest::addRow("carriage returns start a line over")
+            << QByteArrayList{"10%\r20%\r", "30%\ndone\r\n"} << QStringList{"30%", "done"};
+        QTest::addRow("blank lines skipped")
+            << QByteArrayList{"a\n\n  \nb\n\n\n"} << QStringList{"a", "b"};
+        QTest::addRow("nothing") << QByteArrayList{} << QStringList{};
+        QByteArray manyLines;
+        for (int i = 0; i < 100000; ++i)
+            manyLines += "line " + QByteArray::number(i) + '\n';
+        QTest::addRow("a megabyte of lines")
+            << QByteArrayList{manyLines, "y\n"} << QStringList{"line 99998", "line 99999", "y"};
+        QTest::addRow("megabytes in one line") << QByteArrayList{QByteArray(3 << 20, 'x')}
+                                               << QStringList{QString(199, u'x') + QChar(0x2026)};
+    }
+    void lastLinesAsATerminalLeavesThem()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(QStringList, lines);
+        OutputTail tail;
+        for (const QByteArray& piece : pieces)
+            tail.append(piece);
+        QCOMPARE(tail.lastLines(3), lines);
+    }
+
     void nothingChosenStartsNothing()
     {
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
@@ -149,13 +229,78 @@ private slots:
         QVERIFY(ui().Command3->isEnabled());
     }
 
-    void failedEraseStillLoads()
+    // Both runs go on whatever the first did; one box afterwards names each failed step with
+    // its status and the last ten lines it printed, from both its outputs.
+    void failedRunsAreReported_data()
     {
-        qputenv("STUB_EXIT_E", "3");
+        QTest::addColumn<QByteArray>("eraseExit");
+        QTest::addColumn<QByteArray>("loadExit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("details");
+
+        const auto lastLines = [](const QString& step) {
+            QStringList lines;
+            for (int i = 3; i <= 12; ++i)
+                lines.append(QStringLiteral("%1 line %2").arg(step).arg(i));
+            return lines.join(u'\n');
+        };
+        const QString erase = "Erasing the card ended with exit status 3. The last lines it "
+                              "printed:\n" +
+                              lastLines("erase");
+        const QString load = "Loading GB-IMG.GB ended with exit status 4. The last lines it "
+                             "printed:\n" +
+                             lastLines("load");
+        QTest::addRow("erase fails")
+            << QByteArray("3") << QByteArray("0") << "The transfer failed while erasing the card."
+            << QStringList{erase};
+        QTest::addRow("load fails")
+            << QByteArray("0") << QByteArray("4") << "The transfer failed while loading GB-IMG.GB."
+            << QStringList{load};
+        QTest::addRow("both fail")
+            << QByteArray("3") << QByteArray("4")
+            << "The transfer failed while erasing the card and while loading GB-IMG.GB."
+            << QStringList{erase, load};
+        QTest::addRow("erase crashes")
+            << QByteArray("crash") << QByteArray("0")
+            << "The transfer failed while erasing the card."
+            << QStringList{"Erasing the card crashed. The last lines it printed:\n" +
+                           lastLines("erase")};
+        QTest::addRow("load crashes")
+            << QByteArray("0") << QByteArray("crash")
+            << "The transfer failed while loading GB-IMG.GB."
+            << QStringList{"Loading GB-IMG.GB crashed. The last lines it printed:\n" +
+                           lastLines("load")};
+        QTest::addRow("both succeed") << QByteArray("0") << QByteArray("0") << "" << QStringList();
+    }
+    void failedRunsAreReported()
+    {
+        QFETCH(QByteArray, eraseExit);
+        QFETCH(QByteArray, loadExit);
+        QFETCH(QString, text);
+        QFETCH(QStringList, details);
+        qputenv("STUB_EXIT_E", eraseExit);
+        qputenv("STUB_EXIT_L", loadExit);
+        qputenv("STUB_LINES", "12");
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
+
         QCOMPARE(logLines().size(), 4);
         QVERIFY(logLines()[2].startsWith("start"));
+        QCOMPARE(messages_->texts, text.isEmpty() ? QStringList() : QStringList{text});
+        if (!text.isEmpty())
+            QCOMPARE(messages_->informative, QStringList{details.join("\n\n")});
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    void outputIsPassedOnAsItComes()
+    {
+        qputenv("STUB_LINES", "2");
+        choose("GB-IMG.GB");
+        CapturedOutput output;
+        pressSendAndDuring([&] { QTRY_COMPARE(output.text(), QStringLiteral("erase begins\n")); });
+        QCOMPARE(output.text(), QStringLiteral("erase begins\nerase line 1\nerase line 2\n"
+                                               "load begins\nload line 1\nload line 2\n"));
         QVERIFY(messages_->texts.isEmpty());
     }
 
@@ -171,6 +316,21 @@ private slots:
         QCOMPARE(logLines().size(), 4);
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
+    }
+
+    void dropDuringASendIsRefused()
+    {
+        writeFile(program_ + "/Game.gb", "game");
+        choose("GB-IMG.GB");
+        bool taken = true;
+        pressSendAndDuring([&] {
+            ui().cre->trigger(); // the selection view, where games are dropped
+            taken = dropUrls(*ui().File1->viewport(), {QUrl::fromLocalFile(program_ + "/Game.gb")});
+        });
+        QVERIFY(!taken);
+        QCOMPARE(ui().Dir1->path(), images_);
+        QVERIFY(dropUrls(*ui().File1->viewport(), {QUrl::fromLocalFile(program_ + "/Game.gb")}));
+        QCOMPARE(ui().Dir1->path(), program_);
     }
 
     void secondRunKeepsTheFolderOfThePress()
@@ -229,6 +389,31 @@ private slots:
         QVERIFY2(messages_->texts[0].contains(QDir::toNativeSeparators(program_ + "/GBT")),
                  qPrintable(messages_->texts[0]));
         QVERIFY(!QFile::exists(log_));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    // The folder the image was chosen in is deleted before the press, or during the erase.
+    void goneFolderIsReported_data()
+    {
+        QTest::addColumn<bool>("duringTheErase");
+        QTest::addRow("before the send") << false;
+        QTest::addRow("during the erase") << true;
+    }
+    void goneFolderIsReported()
+    {
+        QFETCH(bool, duringTheErase);
+        choose("GB-IMG.GB");
+        const auto removeFolder = [&] { QVERIFY(QDir(images_).removeRecursively()); };
+        if (duringTheErase) {
+            pressSendAndDuring(removeFolder);
+        } else {
+            removeFolder();
+            QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        }
+        QCOMPARE(messages_->texts, QStringList{"The folder " + QDir::toNativeSeparators(images_) +
+                                               " is gone; the image cannot be sent from it."});
+        QCOMPARE(logLines().size(), duringTheErase ? 2 : 0);
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
     }
@@ -292,8 +477,10 @@ private slots:
         QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));
     }
 
+    // The run prints after the window has gone, and still ends as it should.
     void closingMidSendLetsTheRunFinishAlone()
     {
+        qputenv("STUB_LINES", "20");
         choose("GB-IMG.GB");
         QPointer<Form1> window = form_.get();
         pressSendAndDuring([&] { form_->close(); }, false);
@@ -306,8 +493,72 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
+        QVERIFY(messages_->texts.isEmpty());
+    }
+
+    // As above, but the program ends as it does when its window is closed: nothing of ours
+    // is left for the run to write to, and it must not care.
+    void runOutlivesTheProgram()
+    {
+        form_.reset();
+        qputenv("STUB_GATE", QFile::encodeName(gate_));
+        qputenv("STUB_LINES", "20");
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationFilePath());
+        program.setArguments({SendThenQuit, program_, images_, "GB-IMG.GB"});
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start();
+        QVERIFY(program.waitForFinished(60000));
+        qunsetenv("STUB_GATE");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(logLines(), QStringList({line("start", images_, {"-e"})}));
+
+        openGate();
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
+        QCOMPARE(logLines()[1], line("end", images_, {"-e"}));
     }
 };
 
-QTEST_MAIN(TestSend)
+// The program's part in runOutlivesTheProgram: sends the image, closes the window as soon as
+// the erase has started and returns from main, as the program does.
+int sendThenQuit(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString log = qEnvironmentVariable("STUB_LOG");
+    const CurrentFolder in(arguments.value(2));
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (!openFolder(form, arguments.value(3)))
+        return 2;
+    const Form1Controls ui(form);
+    ui.Snd->trigger();
+    const QList<QListWidgetItem*> found = ui.File2->findItems(arguments.value(4), Qt::MatchExactly);
+    if (found.size() != 1)
+        return 3;
+    found[0]->setSelected(true);
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        if (!readFile(log).isEmpty()) {
+            watch.stop();
+            form.close();
+        }
+    });
+    watch.start(5);
+    ui.Command3->click();
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && argv[1] == SendThenQuit)
+        return sendThenQuit(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSend test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_send.moc"

@@ -14,6 +14,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QMimeData>
+#include <QSet>
 
 namespace {
 Form1* mainWindow = nullptr;
@@ -44,13 +48,14 @@ Form1::Form1(Platform& platform, QWidget* parent)
     }
     // Client area of 364 x 230 pixels below the menu bar.
     resize(364, 230 + menuBar()->sizeHint().height());
+    setAcceptDrops(true);
     mainWindow = this;
 
     const auto programFolder = [this] { return this->programFolder(); };
     navigation_ = std::make_unique<Navigation>(
         Navigation::Controls{ui_->Drive1, ui_->Dir1, ui_->File1, ui_->File2}, platform_);
-    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Command3}, platform_,
-                                   programFolder);
+    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Dir1, ui_->Command3},
+                                   platform_, programFolder);
     connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
     scan_ = std::make_unique<GameScan>(GameScan::Controls{ui_->File1, ui_->Dir1}, platform_,
                                        programFolder);
@@ -118,6 +123,78 @@ void Form1::Form_Unload()
     about_.reset();
     emit unloaded();
     QCoreApplication::quit();
+}
+
+DropRequest Form1::dropRequest(const QMimeData* data) const
+{
+    // A send or a naming under way would take the new folder for its own.
+    if (!data || !data->hasUrls() || send_->isSending() || !ui_->Command2->isHidden())
+        return {};
+    return readDrop(data->urls(), GamePattern,
+                    [](const QString& path) { return QFileInfo(path).isDir(); });
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropRequest(event->mimeData()).folder.isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const DropRequest request = dropRequest(event->mimeData());
+    if (request.folder.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Form_Drop(request);
+}
+
+void Form1::Form_Drop(const DropRequest& request)
+{
+    // Games are picked in the selection view.
+    if (!request.games.isEmpty() && !ui_->File2->isHidden())
+        cre_Click();
+    if (!navigation_->openFolder(request.folder) || request.games.isEmpty())
+        return;
+    selectGames(request.games);
+}
+
+void Form1::selectGames(const QStringList& names)
+{
+    GameList& games = *ui_->File1;
+    const QSet<QString> wanted(names.begin(), names.end());
+    figures_->afterChange([&] {
+        QItemSelection selection;
+        QHash<QString, QListWidgetItem*> found;
+        for (int row = 0; row < games.count(); ++row) {
+            QListWidgetItem* item = games.item(row);
+            if (!wanted.contains(item->text()))
+                continue;
+            const QModelIndex index = games.indexFromItem(item);
+            selection.select(index, index);
+            found.insert(item->text(), item);
+        }
+        games.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        // The entry under the focus is the first game dropped, as if it had been pressed last.
+        QListWidgetItem* first = nullptr;
+        for (const QString& name : names) {
+            if ((first = found.value(name)))
+                break;
+        }
+        if (first) {
+            games.setCurrentItem(first, QItemSelectionModel::NoUpdate);
+            games.scrollToItem(first);
+        }
+    });
 }
 
 QList<QWidget*> Form1::selectionControls() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selection/DroppedFiles.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -11,6 +13,7 @@ class CreateCommand;
 class GameScan;
 class Navigation;
 class Platform;
+class QMimeData;
 class SelectionFigures;
 class Send;
 
@@ -49,14 +52,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Form_Load();
     void Form_Unload();
+    // Opens the folder of dropped games with them selected, or a dropped folder.
+    void Form_Drop(const DropRequest& request);
     // What menu Create and Abort have in common.
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
     QList<QWidget*> namingControls() const;
+    // What a drop of `data` would do now; an empty request when the window takes none.
+    DropRequest dropRequest(const QMimeData* data) const;
+    void selectGames(const QStringList& names);
 
     std::unique_ptr<Ui::Form1> ui_;
     Platform& platform_;

@@ -97,7 +97,9 @@ void CreateCommand::writeImage()
     const PackResult result = writePackImage(templatePath(), targetPath, games);
     if (!result.ok) {
         qWarning().noquote() << "Image not written:" << result.error;
-        MessageBox::show(controls_.window, QStringLiteral("Error Reading File"));
+        // Standard error is thrown away by a desktop launch; the box must say what failed.
+        MessageBox::show(controls_.window, QStringLiteral("Error Reading File"),
+                         result.informativeText());
         emit writeFailed();
         return;
     }

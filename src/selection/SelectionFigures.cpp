@@ -9,13 +9,25 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// setText leaves the cursor at the end, and the box scrolls to it: a long figure would show
+// its last digits instead of the integer part the user reads.
+void showFromStart(QLineEdit& box, const QString& text)
+{
+    box.setText(text);
+    box.setCursorPosition(0);
+}
+
+} // namespace
+
 SelectionFigures::SelectionFigures(const Controls& controls) : controls_(controls)
 {
     GameList* games = controls_.gameList;
     // Changes made from code come one at a time; those of a press, a key or a refill are
     // worked out once, when the list has settled.
     const auto followChange = [this, games] {
-        if (!games->isSettling())
+        if (!games->isSettling() && !changing_)
             workOut();
     };
     connect(games->selectionModel(), &QItemSelectionModel::selectionChanged, this, followChange);
@@ -57,10 +69,12 @@ Card SelectionFigures::chosenCard() const
 
 void SelectionFigures::colourImageSize(qint64 selectedBytes)
 {
-    QLineEdit& imageSize = *controls_.imageSizeBox;
-    QPalette palette = imageSize.palette();
-    palette.setColor(QPalette::Text, exceedsCard(selectedBytes, chosenCard()) ? TooBig : Fits);
-    imageSize.setPalette(palette);
+    // A palette with no role of its own sets nothing: the box takes its text colour from the
+    // theme again, and follows it when the theme changes.
+    QPalette palette;
+    if (exceedsCard(selectedBytes, chosenCard()))
+        palette.setColor(QPalette::Text, TooBig);
+    controls_.imageSizeBox->setPalette(palette);
 }
 
 void SelectionFigures::workOut()
@@ -70,11 +84,20 @@ void SelectionFigures::workOut()
     const Figures figures =
         workOutFigures(SourceFolder, current ? current->text() : QString(), selectedNames());
 
-    controls_.gameSizeBox->setText(figures.gameBytes ? mbitText(toMbit(*figures.gameBytes))
-                                                     : QString());
+    showFromStart(*controls_.gameSizeBox,
+                  figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());
     colourImageSize(figures.selectedBytes);
-    controls_.gameCountBox->setText(countText(figures.count));
-    controls_.imageSizeBox->setText(mbitText(imageMbit(figures.selectedBytes)));
+    showFromStart(*controls_.gameCountBox, countText(figures.count));
+    showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures.selectedBytes)));
+    emit workedOut();
+}
+
+void SelectionFigures::afterChange(const std::function<void()>& change)
+{
+    changing_ = true;
+    change();
+    changing_ = false;
+    workOut();
 }
 
 void SelectionFigures::recolour()

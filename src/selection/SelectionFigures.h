@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <functional>
 
 class FolderList;
 class GameList;
@@ -19,8 +20,9 @@ class SelectionFigures : public QObject
     Q_OBJECT
 
 public:
+    // The image size's text colour when the image exceeds the card, which Create reads back.
+    // A fitting image keeps the text colour of the palette the box has from its theme.
     static inline const QColor TooBig = QColor(255, 0, 0);
-    static inline const QColor Fits = QColor(0, 0, 0);
 
     struct Controls
     {
@@ -37,8 +39,16 @@ public:
     // Colours the image size for the chosen card; changes no text.
     void recolour();
 
+    // Runs `change`, which may move the game list's selection and current entry many times
+    // over, and works the figures out once, when it is done, as after a press.
+    void afterChange(const std::function<void()>& change);
+
     // The full paths of the selected games, in list order.
     QStringList selectedGames() const;
+
+signals:
+    // The boxes show figures worked out anew.
+    void workedOut();
 
 private:
     void workOut();
@@ -47,6 +57,7 @@ private:
     void colourImageSize(qint64 selectedBytes);
 
     Controls controls_;
+    bool changing_ = false; // inside afterChange
     // The folder prefix the figures were last worked out in; empty before the first time.
     QString SourceFolder;
 };

@@ -2,19 +2,29 @@
 
 #include "app/MessageBox.h"
 #include "platform/Platform.h"
+#include "selection/FolderList.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
 const QString ProgramName = QStringLiteral("GBT");
+// What the box shows of a failed run's output.
+constexpr int ShownLines = 10;
+// How often a run's new output is passed on while we wait for it.
+constexpr int PassOnMilliseconds = 100;
 
 // Runs still going when the program ends. They are never destroyed: destroying a QProcess
 // kills its run, and a transfer cut off halfway leaves the card half-written.
@@ -22,6 +32,31 @@ std::vector<QProcess*>& abandonedRuns()
 {
     static auto* runs = new std::vector<QProcess*>; // outlives every destructor at exit
     return *runs;
+}
+
+void passOn(QByteArrayView bytes)
+{
+#ifdef Q_OS_UNIX
+    // Our output may be a pipe whose reader has gone: a failed write must not end the
+    // program. Qt ignores the signal as well for its own pipes and gives the programs it
+    // starts the default back.
+    static const bool ignoringBrokenPipes = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    Q_UNUSED(ignoringBrokenPipes);
+#endif
+    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Reads what the run has added to its output file since the last call, passes it on and
+// keeps its end.
+void readOn(QFile& output, OutputTail& tail)
+{
+    char buffer[65536];
+    qint64 got = 0;
+    while ((got = output.read(buffer, sizeof buffer)) > 0) {
+        passOn({buffer, got});
+        tail.append({buffer, got});
+    }
 }
 
 } // namespace
@@ -46,16 +81,24 @@ void Send::letGo()
 
 // Waits for the run in a local event loop, so that the window stays usable and a modal box
 // opened meanwhile holds the send until it is closed.
-Send::Outcome Send::runAndWait(const QString& program, const QStringList& arguments,
-                               const QString& folder)
+Send::Run Send::runAndWait(const QString& program, const QStringList& arguments,
+                           const QString& folder)
 {
     auto run = std::make_unique<QProcess>();
     run->setProgram(program);
     run->setArguments(arguments);
     run->setWorkingDirectory(folder);
-    // The run must outlive us without a reader: let it write to our terminal, read nothing.
-    run->setProcessChannelMode(QProcess::ForwardedChannels);
     run->setStandardInputFile(QProcess::nullDevice());
+    // The run writes to a file, never to a pipe of ours: a run left to finish alone writes
+    // on after we have gone, and a pipe without its reader would end it with SIGPIPE.
+    QTemporaryFile output(QDir::tempPath() + QStringLiteral("/dorvel-transfer-XXXXXX.log"));
+    const bool toFile = output.open();
+    if (toFile) {
+        run->setProcessChannelMode(QProcess::MergedChannels);
+        run->setStandardOutputFile(output.fileName(), QIODevice::Append);
+    } else {
+        run->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
     platform_.prepareTransferRun(*run);
 
     QEventLoop wait;
@@ -63,22 +106,40 @@ Send::Outcome Send::runAndWait(const QString& program, const QStringList& argume
     QObject::connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
     run->start();
     if (!run->waitForStarted(-1))
-        return Outcome::NotStarted;
+        return {Outcome::NotStarted, {}};
+    // The run holds the file open by itself now; we read on through our own handle. Without
+    // its name nothing is left behind at our exit, whenever the run ends. (Windows keeps the
+    // name of an open file; the temporary then removes it when we are done.)
+    if (toFile && QFile::remove(output.fileName()))
+        output.setAutoRemove(false);
+
+    OutputTail tail;
+    QTimer passOnTimer;
+    if (toFile) {
+        passOnTimer.callOnTimeout([&] { readOn(output, tail); });
+        passOnTimer.start(PassOnMilliseconds);
+    }
     const QPointer<Send> self(this);
     wait_ = &wait;
     wait.exec();
     if (self)
         wait_ = nullptr;
 
+    if (toFile)
+        readOn(output, tail);
     // The wait also ends when the window goes away; the run then goes on alone.
     if (!self || lettingGo_ || run->state() != QProcess::NotRunning) {
         if (run->state() != QProcess::NotRunning) {
             run->disconnect();
             abandonedRuns().push_back(run.release());
         }
-        return Outcome::LetGo;
+        return {Outcome::LetGo, {}};
     }
-    return Outcome::Ended;
+    RunEnd end;
+    end.crashed = run->exitStatus() == QProcess::CrashExit;
+    end.exitStatus = run->exitCode();
+    end.lastLines = tail.lastLines(ShownLines);
+    return {Outcome::Ended, end};
 }
 
 void Send::SendImage()
@@ -92,31 +153,51 @@ void Send::SendImage()
     const QString imageName = chosen.first()->text();
     const QString programFolder = programFolder_();
     const QString program = platform_.findProgram(programFolder, ProgramName);
-    // Both runs work where the image was chosen, even if the lists move meanwhile.
+    // Both runs work where the image was chosen, even if the lists move meanwhile. A folder
+    // deleted under us has no current path left; the list still shows its name.
     const QString folder = platform_.currentFolder();
+    const QString shownFolder = folder.isEmpty() ? controls_.folderList->path() : folder;
 
     QPushButton& button = *controls_.sendButton;
     button.setEnabled(false);
     button.setText(QStringLiteral("Working"));
     sending_ = true;
 
-    const QList<QStringList> runs = {{QStringLiteral("-e")}, {QStringLiteral("-l"), imageName}};
-    for (const QStringList& arguments : runs) {
-        const Outcome outcome =
-            program.isEmpty() ? Outcome::NotStarted : runAndWait(program, arguments, folder);
-        if (outcome == Outcome::LetGo)
-            return; // `this` may be gone
-        if (outcome == Outcome::NotStarted) {
-            const QString shown =
-                program.isEmpty() ? platform_.pathIn(programFolder, ProgramName) : program;
-            MessageBox::show(controls_.window,
-                             QStringLiteral("The transfer program %1 could not be started.")
-                                 .arg(QDir::toNativeSeparators(shown)));
+    const QList<std::pair<QString, QStringList>> steps = {
+        {eraseStep(), {QStringLiteral("-e")}},
+        {loadStep(imageName), {QStringLiteral("-l"), imageName}}};
+    QList<RunEnd> failedRuns;
+    QString stopped;
+    for (const auto& [step, arguments] : steps) {
+        if (program.isEmpty()) {
+            stopped = programNotStartedText(platform_.pathIn(programFolder, ProgramName));
             break;
+        }
+        // A run started in a folder that is gone would not find the image, or not start.
+        if (!QFileInfo(folder).isDir()) {
+            stopped = folderGoneText(shownFolder);
+            break;
+        }
+        Run run = runAndWait(program, arguments, folder);
+        if (run.outcome == Outcome::LetGo)
+            return; // `this` may be gone
+        if (run.outcome == Outcome::NotStarted) {
+            stopped = QFileInfo(folder).isDir() ? programNotStartedText(program)
+                                                : folderGoneText(shownFolder);
+            break;
+        }
+        if (run.end.failed()) {
+            run.end.step = step;
+            failedRuns.append(run.end);
         }
     }
 
     sending_ = false;
     button.setText(QStringLiteral("Send"));
     button.setEnabled(true);
+
+    // One box once the send is over, however many runs failed.
+    const SendReport report = reportSend(failedRuns, stopped);
+    if (!report.text.isEmpty())
+        MessageBox::show(controls_.window, report.text, report.informative);
 }

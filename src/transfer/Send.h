@@ -1,8 +1,11 @@
 #pragma once
 
+#include "transfer/SendReport.h"
+
 #include <QObject>
 #include <functional>
 
+class FolderList;
 class Platform;
 class QListWidget;
 class QProcess;
@@ -11,7 +14,9 @@ class QEventLoop;
 class QWidget;
 
 // Sends the image chosen in the image list to the card by running the transfer program
-// twice: "GBT -e", then "GBT -l <name>". The window goes on handling events meanwhile.
+// twice: "GBT -e", then "GBT -l <name>". The window goes on handling events meanwhile. The
+// runs' output goes on to our standard output as it comes; a run that fails is reported
+// with the last lines of it once the send is over.
 class Send : public QObject
 {
     Q_OBJECT
@@ -21,12 +26,15 @@ public:
     {
         QWidget* window; // parent of the message boxes
         QListWidget* imageList;
+        FolderList* folderList; // the folder the images are listed from
         QPushButton* sendButton;
     };
 
     Send(const Controls& controls, Platform& platform, std::function<QString()> programFolder);
 
     void SendImage();
+
+    bool isSending() const { return sending_; }
 
     // An image has been written: it may be sent, unless a send is under way.
     void offerSend();
@@ -36,8 +44,12 @@ public:
 
 private:
     enum class Outcome { Ended, NotStarted, LetGo };
-    Outcome runAndWait(const QString& program, const QStringList& arguments,
-                       const QString& folder);
+    struct Run
+    {
+        Outcome outcome;
+        RunEnd end; // when it has ended
+    };
+    Run runAndWait(const QString& program, const QStringList& arguments, const QString& folder);
 
     Controls controls_;
     Platform& platform_;

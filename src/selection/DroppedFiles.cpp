@@ -1,0 +1,31 @@
+#include "DroppedFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
+                     const std::function<bool(const QString& path)>& isFolder)
+{
+    DropRequest games;
+    QString firstFolder;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (isFolder(path)) {
+            if (firstFolder.isEmpty())
+                firstFolder = path;
+            continue;
+        }
+        const QFileInfo file(path);
+        if (!QDir::match(gamePattern, file.fileName()))
+            continue;
+        if (games.folder.isEmpty())
+            games.folder = file.absolutePath();
+        if (file.absolutePath() == games.folder)
+            games.games.append(file.fileName());
+    }
+    if (!games.folder.isEmpty())
+        return games;
+    return {firstFolder, {}};
+}

@@ -1,0 +1,106 @@
+#include "SendReport.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+// Enough for the lines a box shows, even long ones; a transfer may print megabytes.
+constexpr qsizetype KeptBytes = 16384;
+// Longer lines are cut: the box must stay on the screen.
+constexpr qsizetype ShownLineLength = 200;
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString statusText(const RunEnd& run)
+{
+    return run.crashed ? QStringLiteral("%1 crashed").arg(capitalised(run.step))
+                       : QStringLiteral("%1 ended with exit status %2")
+                             .arg(capitalised(run.step))
+                             .arg(run.exitStatus);
+}
+
+} // namespace
+
+void OutputTail::append(QByteArrayView bytes)
+{
+    bytes_.append(bytes);
+    if (bytes_.size() <= KeptBytes)
+        return;
+    // Keep whole lines where there are any, so that no line is shown with its start cut off.
+    qsizetype from = bytes_.size() - KeptBytes;
+    const qsizetype lineStart = bytes_.indexOf('\n', from);
+    if (lineStart >= 0 && lineStart + 1 < bytes_.size())
+        from = lineStart + 1;
+    bytes_.remove(0, from);
+}
+
+QStringList OutputTail::lastLines(int count) const
+{
+    QStringList lines;
+    const QByteArrayView all(bytes_);
+    for (qsizetype start = 0, end = 0; start < all.size(); start = end + 1) {
+        end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const qsizetype restart = line.lastIndexOf('\r'); restart >= 0)
+            line = line.sliced(restart + 1);
+        QString text = QString::fromLocal8Bit(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.size() > ShownLineLength)
+            text = text.left(ShownLineLength - 1) + QChar(0x2026);
+        lines.append(text);
+    }
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
+}
+
+QString eraseStep()
+{
+    return QStringLiteral("erasing the card");
+}
+
+QString loadStep(const QString& imageName)
+{
+    return QStringLiteral("loading %1").arg(imageName);
+}
+
+QString programNotStartedText(const QString& program)
+{
+    return QStringLiteral("The transfer program %1 could not be started.")
+        .arg(QDir::toNativeSeparators(program));
+}
+
+QString folderGoneText(const QString& folder)
+{
+    return QStringLiteral("The folder %1 is gone; the image cannot be sent from it.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
+{
+    QStringList texts;
+    QStringList steps;
+    QStringList details;
+    for (const RunEnd& run : failedRuns) {
+        steps.append(QStringLiteral("while ") + run.step);
+        details.append(run.lastLines.isEmpty()
+                           ? statusText(run) + QStringLiteral(", printing nothing.")
+                           : statusText(run) + QStringLiteral(". The last lines it printed:\n") +
+                                 run.lastLines.join(u'\n'));
+    }
+    if (!steps.isEmpty())
+        texts.append(
+            QStringLiteral("The transfer failed %1.").arg(steps.join(QStringLiteral(" and "))));
+    if (!stopped.isEmpty())
+        texts.append(stopped);
+    return {texts.join(u'\n'), details.join(QStringLiteral("\n\n"))};
+}

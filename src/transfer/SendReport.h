@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The end of what a transfer run printed, bounded however much it prints.
+class OutputTail
+{
+public:
+    void append(QByteArrayView bytes);
+
+    // The last `count` lines that are not blank, as a terminal leaves them: a carriage return
+    // starts its line over, as progress counters use it.
+    QStringList lastLines(int count) const;
+
+private:
+    QByteArray bytes_;
+};
+
+// How one run of the transfer program ended.
+struct RunEnd
+{
+    QString step; // what the run was doing: "erasing the card", "loading NAME"
+    bool crashed = false;
+    int exitStatus = 0; // meaningless after a crash
+    QStringList lastLines;
+
+    bool failed() const { return crashed || exitStatus != 0; }
+};
+
+QString eraseStep();
+QString loadStep(const QString& imageName);
+
+// Why a send stopped before a run could start.
+QString programNotStartedText(const QString& program);
+QString folderGoneText(const QString& folder);
+
+// The one box shown after a send; an empty text when there is nothing to say.
+struct SendReport
+{
+    QString text;
+    QString informative;
+};
+
+// Says which runs failed, with the status and the last output of each, and why the send
+// stopped early, if it did (`stopped` empty otherwise).
+SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped);
