@@ -240,9 +240,9 @@ private slots:
             QCOMPARE(each->cursorPosition(), 0);
     }
 
-    // Selection changes made from code are followed one by one, unless made as one change;
-    // that is worked out once, at its end.
-    void changesMadeAsOneAreWorkedOutOnce()
+    // Selection changes made from code are followed one by one; a press, a key or a
+    // selection made as one change are worked out once, at their end.
+    void eachChangeIsWorkedOutOnce()
     {
         QWidget window;
         GameList games(&window);
@@ -260,14 +260,23 @@ private slots:
         QCOMPARE(count.text(), QStringLiteral("1"));
 
         workedOut.clear();
-        figures.afterChange([&] {
-            games.item(1)->setSelected(true);
-            games.item(2)->setSelected(true);
-            games.setCurrentRow(2, QItemSelectionModel::NoUpdate);
-            QCOMPARE(workedOut.size(), 0);
-        });
+        games.selectNames({"g2.gb", "g1.gb", "g0.gb"});
         QCOMPARE(workedOut.size(), 1);
         QCOMPARE(count.text(), QStringLiteral("3"));
+        QCOMPARE(games.currentRow(), 2);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const int row : {0, 1}) {
+            workedOut.clear();
+            click(games, row); // toggles the entry and moves the focus to it
+            QCOMPARE(workedOut.size(), 1);
+        }
+        QCOMPARE(count.text(), QStringLiteral("1"));
+        workedOut.clear();
+        QTest::keyClick(&games, Qt::Key_Space);
+        QCOMPARE(workedOut.size(), 1);
+        QCOMPARE(count.text(), QStringLiteral("2"));
     }
 
     void everyButtonAsksTheDiskAgain_data()

@@ -165,36 +165,8 @@ void Form1::Form_Drop(const DropRequest& request)
         cre_Click();
     if (!navigation_->openFolder(request.folder) || request.games.isEmpty())
         return;
-    selectGames(request.games);
-}
-
-void Form1::selectGames(const QStringList& names)
-{
-    GameList& games = *ui_->File1;
-    const QSet<QString> wanted(names.begin(), names.end());
-    figures_->afterChange([&] {
-        QItemSelection selection;
-        QHash<QString, QListWidgetItem*> found;
-        for (int row = 0; row < games.count(); ++row) {
-            QListWidgetItem* item = games.item(row);
-            if (!wanted.contains(item->text()))
-                continue;
-            const QModelIndex index = games.indexFromItem(item);
-            selection.select(index, index);
-            found.insert(item->text(), item);
-        }
-        games.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-        // The entry under the focus is the first game dropped, as if it had been pressed last.
-        QListWidgetItem* first = nullptr;
-        for (const QString& name : names) {
-            if ((first = found.value(name)))
-                break;
-        }
-        if (first) {
-            games.setCurrentItem(first, QItemSelectionModel::NoUpdate);
-            games.scrollToItem(first);
-        }
-    });
+    // As if they had been pressed, the first one last.
+    ui_->File1->selectNames(request.games);
 }
 
 QList<QWidget*> Form1::selectionControls() const

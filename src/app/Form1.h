@@ -67,7 +67,6 @@ private:
     QList<QWidget*> namingControls() const;
     // What a drop of `data` would do now; an empty request when the window takes none.
     DropRequest dropRequest(const QMimeData* data) const;
-    void selectGames(const QStringList& names);
 
     std::unique_ptr<Ui::Form1> ui_;
     Platform& platform_;

@@ -1,5 +1,8 @@
 #include "GameList.h"
 
+#include <QHash>
+#include <QSet>
+
 GameList::GameList(QWidget* parent) : QListWidget(parent)
 {
     // Rows of one height lay out 100,000 names at once; the warning icon is kept within it.
@@ -23,6 +26,31 @@ void GameList::setNames(const QStringList& names)
     });
     names_ = names;
     emit refilled();
+}
+
+void GameList::selectNames(const QStringList& names)
+{
+    settle([&] {
+        const QSet<QString> wanted(names.begin(), names.end());
+        QItemSelection selection;
+        QHash<QString, QListWidgetItem*> found;
+        for (int row = 0; row < count(); ++row) {
+            QListWidgetItem* entry = item(row);
+            if (!wanted.contains(entry->text()))
+                continue;
+            const QModelIndex index = indexFromItem(entry);
+            selection.select(index, index);
+            found.insert(entry->text(), entry);
+        }
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        for (const QString& name : names) {
+            if (QListWidgetItem* first = found.value(name)) {
+                setCurrentItem(first, QItemSelectionModel::NoUpdate);
+                scrollToItem(first);
+                break;
+            }
+        }
+    });
 }
 
 void GameList::mousePressEvent(QMouseEvent* event)

@@ -17,6 +17,10 @@ public:
     const QStringList& names() const { return names_; }
     bool isSettling() const { return settling_; }
 
+    // Selects exactly the entries of these names, as one change; the entry under the focus
+    // becomes the first of them that is listed.
+    void selectNames(const QStringList& names);
+
 signals:
     void settled();
     // The list holds the names of another listing.

@@ -27,7 +27,7 @@ SelectionFigures::SelectionFigures(const Controls& controls) : controls_(control
     // Changes made from code come one at a time; those of a press, a key or a refill are
     // worked out once, when the list has settled.
     const auto followChange = [this, games] {
-        if (!games->isSettling() && !changing_)
+        if (!games->isSettling())
             workOut();
     };
     connect(games->selectionModel(), &QItemSelectionModel::selectionChanged, this, followChange);
@@ -90,14 +90,6 @@ void SelectionFigures::workOut()
     showFromStart(*controls_.gameCountBox, countText(figures.count));
     showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures.selectedBytes)));
     emit workedOut();
-}
-
-void SelectionFigures::afterChange(const std::function<void()>& change)
-{
-    changing_ = true;
-    change();
-    changing_ = false;
-    workOut();
 }
 
 void SelectionFigures::recolour()

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <functional>
 
 class FolderList;
 class GameList;
@@ -39,10 +38,6 @@ public:
     // Colours the image size for the chosen card; changes no text.
     void recolour();
 
-    // Runs `change`, which may move the game list's selection and current entry many times
-    // over, and works the figures out once, when it is done, as after a press.
-    void afterChange(const std::function<void()>& change);
-
     // The full paths of the selected games, in list order.
     QStringList selectedGames() const;
 
@@ -57,7 +52,6 @@ private:
     void colourImageSize(qint64 selectedBytes);
 
     Controls controls_;
-    bool changing_ = false; // inside afterChange
     // The folder prefix the figures were last worked out in; empty before the first time.
     QString SourceFolder;
 };
