@@ -1,5 +1,8 @@
 #pragma once
 
+#include "image/MenuArea.h"
+#include "transfer/SendReport.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -9,8 +12,6 @@
 enum ExitStatus { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
 
 inline const QString CliName = QStringLiteral("dorvel-cli");
-inline const QString TemplateName = QStringLiteral("Dorvel.16m");
-inline const QString TransferProgramName = QStringLiteral("GBT");
 
 // Each takes the arguments from the subcommand's name on and returns the exit status.
 int inspectCommand(const QStringList& arguments);

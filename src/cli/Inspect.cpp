@@ -143,7 +143,7 @@ int inspectCommand(const QStringList& arguments)
         QStringLiteral("template"),
         QStringLiteral("The menu template a pack image starts with (default: %1 of the current "
                        "folder, whatever its case, when there is one).")
-            .arg(TemplateName),
+            .arg(MenuTemplateName),
         QStringLiteral("PATH"));
     parser.addOptions({asJson, templateOption});
     if (const std::optional<int> status = parse(parser, arguments))

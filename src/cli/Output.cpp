@@ -58,6 +58,6 @@ QString menuTemplatePath(const QString& given)
     if (!given.isEmpty())
         return given;
     const QString folder = QDir::currentPath();
-    const QString name = findNameCaseBlind(folder, TemplateName);
+    const QString name = findNameCaseBlind(folder, MenuTemplateName);
     return name.isEmpty() ? QString() : folderPrefix(folder) + name;
 }

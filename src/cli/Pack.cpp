@@ -30,7 +30,7 @@ int packCommand(const QStringList& arguments)
         QStringLiteral("template"),
         QStringLiteral("The menu template (default: %1 of the current folder, whatever its "
                        "case).")
-            .arg(TemplateName),
+            .arg(MenuTemplateName),
         QStringLiteral("PATH"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Pack games with a serious verdict anyway."));
@@ -77,7 +77,7 @@ int packCommand(const QStringList& arguments)
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
     if (templatePath.isEmpty()) {
         printError(QStringLiteral("no menu template: %1 is not in %2 (give one with --template)")
-                       .arg(TemplateName, QDir::toNativeSeparators(QDir::currentPath())));
+                       .arg(MenuTemplateName, QDir::toNativeSeparators(QDir::currentPath())));
         return ExitRefused;
     }
     const QByteArray menuArea = readMenuArea(templatePath);

@@ -1,6 +1,7 @@
 #include "CreateCommand.h"
 
 #include "app/MessageBox.h"
+#include "image/MenuArea.h"
 #include "image/PackImage.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -12,10 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtDebug>
-
-namespace {
-const QString TemplateName = QStringLiteral("Dorvel.16m");
-}
 
 CreateCommand::CreateCommand(const Controls& controls, const SelectionFigures& figures,
                              const Platform& platform, std::function<QString()> programFolder)
@@ -74,7 +71,7 @@ bool CreateCommand::mayPack(const QStringList& games) const
 
 QString CreateCommand::templatePath() const
 {
-    return platform_.pathIn(programFolder_(), TemplateName);
+    return platform_.pathIn(programFolder_(), MenuTemplateName);
 }
 
 void CreateCommand::writeImage()

@@ -1,5 +1,6 @@
 #include "GameScan.h"
 
+#include "image/MenuArea.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "rom/RomHeader.h"
@@ -16,8 +17,6 @@
 #endif
 
 namespace {
-
-const QString TemplateName = QStringLiteral("Dorvel.16m");
 
 // Findings travel to the window in batches: few enough to keep the queue short, small enough
 // that applying one never stalls the window.
@@ -80,7 +79,7 @@ void GameScan::start()
     // Results of the scan replaced are dropped: the watcher reports only its present future.
     watcher_.setFuture(QtConcurrent::run(
         &scanThread(), scanFolder, folderPrefix(controls_.folderList->path()),
-        controls_.gameList->names(), platform_.pathIn(programFolder_(), TemplateName)));
+        controls_.gameList->names(), platform_.pathIn(programFolder_(), MenuTemplateName)));
 }
 
 void GameScan::apply(int begin, int end)

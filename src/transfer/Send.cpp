@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString ProgramName = QStringLiteral("GBT");
 // What the box shows of a failed run's output.
 constexpr int ShownLines = 10;
 // How often a run's new output is passed on while we wait for it.
@@ -152,7 +151,7 @@ void Send::SendImage()
 
     const QString imageName = chosen.first()->text();
     const QString programFolder = programFolder_();
-    const QString program = platform_.findProgram(programFolder, ProgramName);
+    const QString program = platform_.findProgram(programFolder, TransferProgramName);
     // Both runs work where the image was chosen, even if the lists move meanwhile. A folder
     // deleted under us has no current path left; the list still shows its name.
     const QString folder = platform_.currentFolder();
@@ -170,7 +169,7 @@ void Send::SendImage()
     QString stopped;
     for (const auto& [step, arguments] : steps) {
         if (program.isEmpty()) {
-            stopped = programNotStartedText(platform_.pathIn(programFolder, ProgramName));
+            stopped = programNotStartedText(platform_.pathIn(programFolder, TransferProgramName));
             break;
         }
         // A run started in a folder that is gone would not find the image, or not start.
