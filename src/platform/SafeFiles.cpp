@@ -17,9 +17,22 @@
 
 namespace {
 
+// strerror_r comes in two kinds: the GNU one returns the text, the POSIX one fills the buffer.
+[[maybe_unused]] const char* reasonText(const char* text, const char*)
+{
+    return text;
+}
+[[maybe_unused]] const char* reasonText(int, const char* buffer)
+{
+    return buffer;
+}
+
+// Not strerror: the game list's header scan opens files on a thread of its own, and strerror
+// may hand two threads one buffer.
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    char buffer[256] = {};
+    return QString::fromLocal8Bit(reasonText(strerror_r(error, buffer, sizeof buffer), buffer));
 }
 
 // strerror has no words for these.
