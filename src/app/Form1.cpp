@@ -23,17 +23,9 @@ namespace {
 Form1* mainWindow = nullptr;
 }
 
-// The window's resources live in a static library and must be registered by hand; the
-// macro declares a global function, so this cannot stand in a namespace.
-static void initResources()
-{
-    Q_INIT_RESOURCE(app);
-}
-
 Form1::Form1(Platform& platform, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()), platform_(platform)
 {
-    initResources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
