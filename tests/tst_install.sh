@@ -34,7 +34,6 @@ for file in $expected; do
     if [ -s "$usr/$file" ]; then echo "ok: $file"; else fail "missing or empty: $file"; fi
 done
 for program in "$@"; do
-    [ -n "$program" ] || continue # a target this build does not have
     if [ -f "$usr/bin/$program" ] && [ -x "$usr/bin/$program" ]; then
         echo "ok: bin/$program"
     else
