@@ -46,6 +46,8 @@ struct Games
         writeFile(path("mega1.gb"), makeRom({.length = 1 << 20, .title = "MEGA ONE"}));
         writeFile(path("mega2.gb"), makeRom({.length = 1 << 20, .title = "MEGA TWO"}));
         writeFile(path("empty.gb"), {});
+        // Declares 64 KiB and holds less: a walk over an image cannot trust its size byte.
+        writeFile(path("short.gb"), makeRom({.length = 40000, .title = "SHORT", .romSizeCode = 1}));
         // An earlier image, made the way the tool makes them.
         writeFile(path("GB-IMG.GB"),
                   menu + readFile(path("good1.gb")) + readFile(path("good2.gbc")));
@@ -102,14 +104,16 @@ class TestCli : public QObject
     }
 
     // A transfer program that logs each run (its folder and arguments), says so on standard
-    // output, and ends with the status the environment asks for.
+    // output, and ends with the status the environment asks for, or killed by a signal.
     void writeTransferProgram(const QString& path)
     {
         writeFile(path, "#!/bin/sh\n"
                         "echo \"transfer $*\"\n"
                         "echo \"$(pwd) $*\" >>\"$TRANSFER_LOG\"\n"
-                        "case \"$1\" in -e) exit \"${ERASE_STATUS:-0}\";; esac\n"
-                        "exit \"${LOAD_STATUS:-0}\"\n");
+                        "status=${LOAD_STATUS:-0}\n"
+                        "[ \"$1\" = -e ] && status=${ERASE_STATUS:-0}\n"
+                        "[ \"$status\" = killed ] && kill -KILL $$\n"
+                        "exit \"$status\"\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
 
@@ -393,6 +397,11 @@ private slots:
             << QStringList{"--force", "@good1.gb", "@notarom.gba", "@good2.gbc"}
             << QStringList{"0x008000     2  32768     GOOD ONE"}
             << "1 game; stopped at 0x010000: no Game Boy header at 0x010000";
+        QTest::addRow("the walk stops at a game shorter than it declares")
+            << QStringList{"@good1.gb", "@short.gb"}
+            << QStringList{"0x008000     2  32768     GOOD ONE"}
+            << "1 game; stopped at 0x010000: the game at 0x010000 declares 64 KiB but only 40000 "
+               "bytes are left";
     }
     void listAnImage()
     {
@@ -441,7 +450,7 @@ private slots:
     {
         QTest::addColumn<QString>("program"); // where the transfer program lies; empty: nowhere
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("eraseStatus");
+        QTest::addColumn<int>("eraseStatus"); // -1: killed by a signal
         QTest::addColumn<int>("loadStatus");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("runs");
@@ -454,6 +463,8 @@ private slots:
                                         << "step 2 (GBT -l Pack One.gb) failed with exit status 4";
         QTest::addRow("both fail: the first one's status")
             << "GBT" << image << 5 << 6 << 5 << 2 << "step 1 (GBT -e) failed with exit status 5";
+        QTest::addRow("the erase is killed, the load still runs")
+            << "GBT" << image << -1 << 0 << 1 << 2 << "step 1 (GBT -e) failed: it crashed";
         QTest::addRow("a program given by path")
             << "tools/transfer" << QStringList{"--program", "tools/transfer", image[0]} << 0 << 0
             << 0 << 2 << "";
@@ -482,7 +493,8 @@ private slots:
             writeTransferProgram(work(program));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TRANSFER_LOG", work("log"));
-        environment.insert("ERASE_STATUS", QString::number(eraseStatus));
+        environment.insert("ERASE_STATUS",
+                           eraseStatus < 0 ? QString("killed") : QString::number(eraseStatus));
         environment.insert("LOAD_STATUS", QString::number(loadStatus));
 
         const Result result = run(QStringList{"send"} + arguments, environment);
