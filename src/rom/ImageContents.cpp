@@ -29,7 +29,6 @@ ImageContents readImageContents(const QString& imagePath)
         contents.stoppedAt = offset;
         const qint64 left = contents.length - offset;
         if (left <= 0) {
-            contents.reachedEnd = left == 0;
             contents.stopReason = left == 0 ? QStringLiteral("end of the image")
                                             : QStringLiteral("the image ends inside the menu area");
             break;

@@ -23,7 +23,6 @@ struct ImageContents
     QList<ImageGame> games;
     qint64 stoppedAt = 0;
     QString stopReason;
-    bool reachedEnd = false; // the games fill the image to its last byte
 };
 
 // The first game starts behind the menu area, at MenuAreaBytes.
