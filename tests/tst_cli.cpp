@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 struct Result
@@ -512,6 +516,28 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
+    // A size limit (ulimit -f) smaller than the image: a refused pack, not a killed process.
+    void packUnderAFileSizeLimit()
+    {
+        const QByteArray earlier = patterned(50000, 'E');
+        writeFile(work("Out.gb"), earlier);
+        QProcess process;
+        process.setWorkingDirectory(work_->path());
+        process.setChildProcessModifier([] {
+            const rlimit limit = {65536, 65536};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(DORVEL_CLI, resolved({"pack", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}));
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("nothing written: ")), qPrintable(err));
+        QCOMPARE(readFile(work("Out.gb")), earlier);
+        QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"DORVEL.16M", "Out.gb"}));
+    }
+
     void sendOfAProgramWithoutTheRightToRun()
     {
         QDir(work_->path()).mkpath("images");

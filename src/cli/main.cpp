@@ -1,5 +1,6 @@
 // dorvel-cli: the tool's work without the window, for scripts and machines without a desktop.
 #include "Commands.h"
+#include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +23,7 @@ const QString Overview = QStringLiteral(
 
 int main(int argc, char* argv[])
 {
+    ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(CliName);
     QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
