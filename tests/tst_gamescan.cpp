@@ -118,8 +118,11 @@ private slots:
             writeFile(path("good/" + name), makeRom({.length = 400, .title = "GOOD"}));
         }
         QVERIFY(navigation_->openFolder(path("bad")));
+        QFuture<QList<GameScan::Finding>> left = scan_->scan();
         QVERIFY(open("good"));
-        QTest::qWait(50); // anything still on its way from the first scan would land now
+        // Whatever the scan left had found is on its way by now, and lands here if it may.
+        left.waitForFinished();
+        QCoreApplication::processEvents();
         for (int row = 0; row < games_.count(); ++row) {
             const QListWidgetItem* item = games_.item(row);
             QVERIFY2(item->toolTip().contains("Title: GOOD"), qPrintable(item->text()));
