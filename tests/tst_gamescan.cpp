@@ -4,6 +4,7 @@
 #include "selection/Navigation.h"
 
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace {
 
@@ -38,6 +39,17 @@ class TestGameScan : public QObject
         scan_->scan().waitForFinished();
         QCoreApplication::processEvents(); // the findings arrive as queued batches
         return moved;
+    }
+
+    // The tooltip as the user reads it: QToolTip draws what looks like markup as markup.
+    static QString shownToolTip(const QListWidgetItem& item)
+    {
+        const QString tip = item.toolTip();
+        if (!Qt::mightBeRichText(tip))
+            return tip;
+        QTextDocument drawn;
+        drawn.setHtml(tip);
+        return drawn.toPlainText();
     }
 
     QListWidgetItem* entry(const QString& name)
@@ -85,6 +97,9 @@ private slots:
             << "Broken.gb" << withBrokenChecksum(makeRom({.title = "BROKEN"}))
             << QStringList{"Title: BROKEN", "Header checksum: wrong", "Verdict: will not start"}
             << true;
+        QTest::addRow("a title that looks like markup")
+            << "Markup.gb" << makeRom({.title = "<b>BIG</b> <i>"})
+            << QStringList{"Title: <b>BIG</b> <i>", "Verdict: good"} << false;
         QTest::addRow("an earlier pack image") << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
                                                << QStringList{"Verdict: pack image"} << true;
     }
@@ -102,7 +117,7 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->text(), name);
         for (const QString& words : told)
-            QVERIFY2(item->toolTip().contains(words), qPrintable(item->toolTip()));
+            QVERIFY2(shownToolTip(*item).contains(words), qPrintable(shownToolTip(*item)));
         QCOMPARE(!item->icon().isNull(), warned);
         QVERIFY(entry("Other.gb")->icon().isNull());
     }
@@ -125,7 +140,7 @@ private slots:
         QCoreApplication::processEvents();
         for (int row = 0; row < games_.count(); ++row) {
             const QListWidgetItem* item = games_.item(row);
-            QVERIFY2(item->toolTip().contains("Title: GOOD"), qPrintable(item->text()));
+            QVERIFY2(shownToolTip(*item).contains("Title: GOOD"), qPrintable(item->text()));
             QVERIFY2(item->icon().isNull(), qPrintable(item->text()));
         }
     }

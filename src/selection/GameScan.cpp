@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTextDocument>
 #include <QtConcurrent>
 
 #ifdef Q_OS_LINUX
@@ -50,7 +51,10 @@ void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& fold
         if (promise.isCanceled())
             return;
         const RomReport report = readRom(folder + names[row], menuArea);
-        batch.append({row, names[row], romDetails(report), isSerious(report.verdict)});
+        // A tooltip that looks like markup is drawn as markup, and a title is the file's to
+        // choose: "<b>BIG</b>" must read as written.
+        batch.append({row, names[row], Qt::convertFromPlainText(romDetails(report)),
+                      isSerious(report.verdict)});
         if (batch.size() == BatchSize || row + 1 == names.size())
             promise.addResult(std::exchange(batch, {}));
     }

@@ -28,7 +28,7 @@ public:
     {
         int row;
         QString name;
-        QString details;
+        QString details; // rich text, whatever the file holds
         bool warn;
     };
 
