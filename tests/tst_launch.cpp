@@ -217,18 +217,36 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("display");
 
         QTest::addRow("a missing folder")
             << QStringList{"<root>/gone"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
+            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n"
+            << true;
         QTest::addRow("a plain file")
             << QStringList{"<root>/notes.txt"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n";
-        QTest::addRow("--version") << QStringList{"--version"} << 0
-                                   << QStringLiteral("dorvel " DORVEL_VERSION "\n") << QString();
-        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << QString();
+            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n"
+            << true;
+        QTest::addRow("--version")
+            << QStringList{"--version"} << 0 << QStringLiteral("dorvel " DORVEL_VERSION "\n")
+            << QString() << true;
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << QString()
+                                << true;
         // Only Qt prints its own options.
-        QTest::addRow("--help-all") << QStringList{"--help-all"} << 0 << "--platform" << QString();
+        QTest::addRow("--help-all")
+            << QStringList{"--help-all"} << 0 << "--platform" << QString() << true;
+        // A terminal with no desktop behind it still gets its answers, and a clear refusal.
+        QTest::addRow("--version, no display")
+            << QStringList{"--version"} << 0 << QStringLiteral("dorvel " DORVEL_VERSION "\n")
+            << QString() << false;
+        QTest::addRow("a missing folder, no display")
+            << QStringList{"<root>/gone"} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n"
+            << false;
+        QTest::addRow("a good folder, no display")
+            << QStringList{"<root>"} << 1 << ""
+            << "dorvel: there is no display to open the window on\n"
+            << false;
     }
 
     void executable()
@@ -237,10 +255,15 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, output);
         QFETCH(QString, error);
+        QFETCH(bool, display);
 
         QProcess dorvel;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!display) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QString::fromLatin1(name));
+        }
         dorvel.setProcessEnvironment(environment);
         dorvel.setWorkingDirectory(root_.path());
         dorvel.start(QStringLiteral(DORVEL_EXECUTABLE), inRoot(arguments));

@@ -10,6 +10,17 @@
 int main(int argc, char* argv[])
 {
     ignoreFileSizeLimitSignal();
+#ifdef Q_OS_LINUX
+    // With no display Qt would end the program before it has read its command line; --help,
+    // --version and a wrong folder still get their answers, and the window a clear refusal.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
+    const bool noDisplay = false;
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
@@ -20,6 +31,10 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     if (const std::optional<int> status = enterStartFolder(app.arguments(), out, err))
         return *status;
+    if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        err << "dorvel: there is no display to open the window on\n";
+        return 1;
+    }
 
     SystemPlatform platform;
     Form1 window(platform);
