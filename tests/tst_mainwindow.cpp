@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -323,6 +324,27 @@ private slots:
         QFile(folder.filePath("gbt.pif"))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readFile(folder.filePath("gbt.pif")), QByteArray("backup"));
+    }
+
+    void launchSettingsThatArePipesHoldNothingUp()
+    {
+        QTemporaryDir folder;
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("gbt.pif")).constData(), 0600), 0);
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("Gbt.BIF")).constData(), 0600), 0);
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        {
+            const Form1 form(platform);
+        } // returns, rather than waiting for a writer
+        writeFile(folder.filePath("Gbt.BIF.tmp"), "backup");
+        QVERIFY(QFile::remove(folder.filePath("Gbt.BIF")));
+        QVERIFY(QFile::rename(folder.filePath("Gbt.BIF.tmp"), folder.filePath("Gbt.BIF")));
+        {
+            const Form1 form(platform);
+        }
+        QVERIFY(!QFileInfo(folder.filePath("gbt.pif")).isFile()); // left as it is
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(),
+                 2);
     }
 #endif
 

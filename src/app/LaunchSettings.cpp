@@ -1,24 +1,27 @@
 #include "LaunchSettings.h"
 
 #include "platform/Platform.h"
+#include "platform/SafeFiles.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <vector>
 
 void restoreLaunchSettings(const Platform& platform, const QString& programFolder)
 {
-    QFile probe(platform.pathIn(programFolder, QStringLiteral("gbt.pif")));
-    if (probe.open(QIODevice::ReadOnly))
+    // Opened without blocking: a named pipe of that name must not hold up the start.
+    InputFile probe;
+    if (probe.open(platform.pathIn(programFolder, QStringLiteral("gbt.pif"))))
         return;
 
-    QFile backup(platform.pathIn(programFolder, QStringLiteral("Gbt.BIF")));
-    if (!backup.open(QIODevice::ReadOnly))
+    InputFile backup;
+    if (!backup.open(platform.pathIn(programFolder, QStringLiteral("Gbt.BIF"))))
         return;
-    // An unreadable "gbt.pif" found case-blind is the one replaced.
-    QSaveFile restored(platform.pathIn(programFolder, QStringLiteral("Gbt.PIF")));
-    if (!restored.open(QIODevice::WriteOnly))
+    std::vector<char> content(size_t(backup.size()));
+    if (!backup.read(content.data(), qint64(content.size())))
         return;
-    const QByteArray content = backup.readAll();
-    if (backup.error() == QFileDevice::NoError && restored.write(content) == content.size())
+    // An unreadable "gbt.pif" found case-blind is the one replaced; anything but a file of
+    // that name is left alone.
+    OutputFile restored;
+    if (restored.open(platform.pathIn(programFolder, QStringLiteral("Gbt.PIF"))) &&
+        restored.write(content.data(), qint64(content.size())))
         restored.commit();
 }
