@@ -249,6 +249,22 @@ private slots:
         QCOMPARE(readFile(path("games/Doubtful.gb")), expected);
     }
 
+    void aLongListOfDoubtfulGamesIsCut()
+    {
+        for (int i = 0; i < 25; ++i)
+            writeFile(path(QStringLiteral("games/Zip%1.gb").arg(i, 2, 10, QChar(u'0'))),
+                      patterned(100, 'z'));
+        QVERIFY(openFolder(*form_, path("games")));
+        for (int i = 0; i < 25; ++i)
+            select(QStringLiteral("Zip%1.gb").arg(i, 2, 10, QChar(u'0')));
+        messages_->answer = 1;
+        pressCreate();
+        const QString question = messages_->texts.value(0);
+        QVERIFY2(question.contains("Zip19.gb: not a Game Boy ROM\nand 5 more"),
+                 qPrintable(question));
+        QVERIFY(!question.contains("Zip20.gb"));
+    }
+
     void realQuestionDefaultsToCancel()
     {
         writeFile(path("games/Advance.gba"), patterned(40000, 'v'));

@@ -6,28 +6,6 @@
 #include <QProcess>
 #include <cstdio>
 
-namespace {
-
-// The transfer program of the current folder, found whatever the case of its name.
-QString findTransferProgram()
-{
-#ifdef Q_OS_WIN
-    const QStringList names = {TransferProgramName + ".exe", TransferProgramName + ".com",
-                               TransferProgramName + ".bat", TransferProgramName + ".cmd"};
-#else
-    const QStringList names = {TransferProgramName};
-#endif
-    const QString folder = QDir::currentPath();
-    for (const QString& name : names) {
-        const QString found = findNameCaseBlind(folder, name);
-        if (!found.isEmpty() && QFileInfo(folderPrefix(folder) + found).isFile())
-            return folderPrefix(folder) + found;
-    }
-    return {};
-}
-
-} // namespace
-
 int sendCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -68,7 +46,7 @@ int sendCommand(const QStringList& arguments)
     if (parser.isSet(programOption)) {
         program = QFileInfo(parser.value(programOption)).absoluteFilePath();
     } else {
-        program = findTransferProgram();
+        program = findProgramCaseBlind(QDir::currentPath(), TransferProgramName);
         if (program.isEmpty()) {
             printError(
                 QStringLiteral("the transfer program %1 is not in %2 (give it with "

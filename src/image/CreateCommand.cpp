@@ -63,6 +63,13 @@ bool CreateCommand::mayPack(const QStringList& games) const
     }
     if (doubtful.isEmpty())
         return true;
+    // A box taller than the screen hides its buttons.
+    constexpr qsizetype MostNamed = 20;
+    if (doubtful.size() > MostNamed) {
+        const qsizetype more = doubtful.size() - MostNamed;
+        doubtful.resize(MostNamed);
+        doubtful.append(QStringLiteral("and %1 more").arg(more));
+    }
     return MessageBox::ask(controls_.window,
                            QStringLiteral("These files will not work as games on the card:\n\n%1")
                                .arg(doubtful.join(u'\n')),

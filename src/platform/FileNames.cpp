@@ -30,6 +30,22 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
     return {};
 }
 
+QString findProgramCaseBlind(const QString& folder, const QString& name)
+{
+#ifdef Q_OS_WIN
+    const QStringList candidates = {name + QStringLiteral(".exe"), name + QStringLiteral(".com"),
+                                    name + QStringLiteral(".bat"), name + QStringLiteral(".cmd")};
+#else
+    const QStringList candidates = {name};
+#endif
+    for (const QString& candidate : candidates) {
+        const QString found = findNameCaseBlind(folder, candidate);
+        if (!found.isEmpty() && QFileInfo(folderPrefix(folder) + found).isFile())
+            return folderPrefix(folder) + found;
+    }
+    return {};
+}
+
 void sortNames(QStringList& names)
 {
     // The C locale compares code points and ignores numeric mode; users of it still expect

@@ -43,3 +43,8 @@ QString SystemPlatform::findFile(const QString& folder, const QString& name) con
     const QString found = findNameCaseBlind(folder, name);
     return found.isEmpty() ? QString() : folderPrefix(folder) + found;
 }
+
+QString SystemPlatform::findProgram(const QString& folder, const QString& name) const
+{
+    return findProgramCaseBlind(folder, name);
+}

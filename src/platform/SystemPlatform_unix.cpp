@@ -76,12 +76,6 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
     return contents;
 }
 
-QString SystemPlatform::findProgram(const QString& folder, const QString& name) const
-{
-    const QString found = findFile(folder, name);
-    return QFileInfo(found).isFile() ? found : QString();
-}
-
 void SystemPlatform::prepareTransferRun(QProcess&) const
 {
     // A window state means nothing to a program started here.

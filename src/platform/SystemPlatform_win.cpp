@@ -27,18 +27,6 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
     return contents;
 }
 
-QString SystemPlatform::findProgram(const QString& folder, const QString& name) const
-{
-    static const QStringList extensions = {QStringLiteral(".exe"), QStringLiteral(".com"),
-                                           QStringLiteral(".bat"), QStringLiteral(".cmd")};
-    for (const QString& extension : extensions) {
-        const QString found = findFile(folder, name + extension);
-        if (QFileInfo(found).isFile())
-            return found;
-    }
-    return {};
-}
-
 void SystemPlatform::prepareTransferRun(QProcess& process) const
 {
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
