@@ -1,5 +1,6 @@
 // One click on the game list with 2,000 of 20,000 games selected, figures and all, against
 // 2,000 bare stat calls on the same files in the same run.
+#include "Median.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
 
@@ -14,16 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
-
-namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -2,6 +2,7 @@
 // on the game list with 2,000 selected, each against a baseline in the same run: the shell's
 // `find FOLDER -maxdepth 1 -iname '*.gb*' | sort` for the first two, 2,000 bare stat calls for
 // the click.
+#include "Median.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
 
@@ -19,12 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 template <typename Work> double millisecondsOf(Work work)
 {

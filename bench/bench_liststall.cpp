@@ -2,6 +2,7 @@
 // event loop, seen by a timer that records its own lateness, against the same folder listed
 // with the scan turned off, in the same run.
 #include "../tests/RomFixtures.h"
+#include "Median.h"
 #include "platform/SystemPlatform.h"
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
@@ -19,12 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Window
 {

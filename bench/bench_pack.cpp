@@ -2,6 +2,7 @@
 //   bench_pack speed FOLDER      64 MiB image vs. cat of the same files plus a flush to disk
 //   bench_pack memory idle|write FOLDER
 //                                peak resident memory, idle or writing a 1 GiB game
+#include "Median.h"
 #include "image/PackImage.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,6 @@ void makeFile(const QString& path, qint64 length, char fill)
 PackResult pack(const QString& templatePath, const QString& target, const QStringList& games)
 {
     return writePackImage(templatePath, target, games);
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int speed(const QString& folder)

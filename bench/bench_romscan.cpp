@@ -1,6 +1,7 @@
 // Reads the cartridge headers of 20,000 small games, as a folder scan does, against a plain
 // loop that opens each file and reads 336 bytes, in the same run.
 #include "../tests/RomFixtures.h"
+#include "Median.h"
 #include "rom/RomHeader.h"
 
 #include <QCoreApplication>
@@ -12,16 +13,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -232,7 +232,6 @@ private slots:
         list.append("/games/a.gb");
         list.append("/games/b c.gbc");
         QCOMPARE(list.text(), QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
-        QCOMPARE(list.count(), 2);
         QCOMPARE(list.takeFirst(), std::optional<QString>("/games/a.gb"));
         QCOMPARE(list.takeFirst(), std::optional<QString>("/games/b c.gbc"));
         QCOMPARE(list.takeFirst(), std::nullopt);

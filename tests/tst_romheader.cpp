@@ -442,7 +442,6 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("details");
-        QTest::addColumn<QString>("summary");
         QTest::addRow("good ROM")
             << makeRom({.length = 65536,
                         .title = "PUZZLE",
@@ -451,32 +450,27 @@ private slots:
                         .romSizeCode = 1})
             << "Title: PUZZLE\nColour mode: Game Boy Color enhanced\n"
                "Cartridge type: MBC5+RAM+BATTERY (0x1B)\nSize: 64 KiB declared, 64 KiB on disk\n"
-               "Header checksum: ok (0x%1)\nVerdict: good"
-            << "PUZZLE, Game Boy Color enhanced, MBC5+RAM+BATTERY, 64 KiB, good";
+               "Header checksum: ok (0x%1)\nVerdict: good";
         QTest::addRow("broken header checksum, odd size")
             << withByte(makeRom({.length = 40000, .romSizeCode = 0x53}), 0x14D, 0x00)
             << "Title: DORVEL TEST\nColour mode: Game Boy\nCartridge type: ROM ONLY (0x00)\n"
                "Size: unknown (0x53) declared, 40000 bytes on disk\n"
                "Header checksum: wrong (stored 0x00, computed 0x%1)\nVerdict: will not start\n"
-               "Notes: length is not 32 KiB times a power of two; unknown ROM size code"
-            << "DORVEL TEST, Game Boy, ROM ONLY, 40000 bytes, will not start";
+               "Notes: length is not 32 KiB times a power of two; unknown ROM size code";
         QTest::addRow("not a ROM") << QByteArray(100, 'x')
                                    << "Size: 100 bytes on disk, too short for a header\n"
-                                      "Verdict: not a Game Boy ROM"
-                                   << "not a Game Boy ROM, 100 bytes";
+                                      "Verdict: not a Game Boy ROM";
     }
     void textsForTheWindow()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, details);
-        QFETCH(QString, summary);
         const RomReport report = readBack(bytes);
         if (report.header)
             details = details.arg(QString::number(report.header->computedHeaderChecksum, 16)
                                       .toUpper()
                                       .rightJustified(2, u'0'));
         QCOMPARE(romDetails(report), details);
-        QCOMPARE(romSummary(report), summary);
     }
 
     // The samples of the demo folder: valid headers, save the one that shows the warning.
@@ -491,7 +485,7 @@ private slots:
             const RomReport report = readRom(demo + "/" + name, menuArea, RomRead::WholeFile);
             const bool broken = name == "Warp Zone (bad checksum).gb";
             QVERIFY2(report.verdict == (broken ? RomVerdict::WillNotStart : RomVerdict::Good),
-                     qPrintable(name + ": " + romSummary(report)));
+                     qPrintable(name + ": " + verdictText(report.verdict)));
             QCOMPARE(report.notes & ~RomNotes(RomNote::TooBigFor4Mbit | RomNote::ColourOnly),
                      RomNotes());
             QVERIFY2(report.globalChecksum->ok(), qPrintable(name));

@@ -1,16 +1,6 @@
 #include "Commands.h"
 #include "rom/ImageContents.h"
 
-namespace {
-
-QString hexOffset(qint64 offset)
-{
-    return QStringLiteral("0x%1").arg(
-        QString::number(offset, 16).toUpper().rightJustified(6, u'0'));
-}
-
-} // namespace
-
 int listCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;

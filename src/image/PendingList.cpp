@@ -6,11 +6,6 @@ void PendingList::append(const QString& path)
     text_ += Separator;
 }
 
-qsizetype PendingList::count() const
-{
-    return text_.count(Separator);
-}
-
 std::optional<QString> PendingList::takeFirst()
 {
     const qsizetype at = text_.indexOf(Separator, 0, Qt::CaseSensitive);

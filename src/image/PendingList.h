@@ -11,7 +11,6 @@ public:
 
     void clear() { text_.clear(); }
     void append(const QString& path);
-    qsizetype count() const;
 
     // Takes the first path off the front; nullopt when no separator is left.
     std::optional<QString> takeFirst();

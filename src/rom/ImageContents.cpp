@@ -3,15 +3,11 @@
 #include "image/MenuArea.h"
 #include "platform/SafeFiles.h"
 
-namespace {
-
 QString hexOffset(qint64 offset)
 {
     return QStringLiteral("0x%1").arg(
         QString::number(offset, 16).toUpper().rightJustified(6, u'0'));
 }
-
-} // namespace
 
 ImageContents readImageContents(const QString& imagePath)
 {

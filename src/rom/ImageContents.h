@@ -30,3 +30,6 @@ ImageContents readImageContents(const QString& imagePath);
 
 // 16 KiB banks: the unit the cartridge's memory controller switches.
 inline constexpr qint64 BankBytes = 16 * 1024;
+
+// An offset in an image as the walk names it: "0x008000".
+QString hexOffset(qint64 offset);

@@ -428,19 +428,6 @@ QString titleOrNone(const RomHeader& header)
 
 } // namespace
 
-QString romSummary(const RomReport& report)
-{
-    if (report.verdict == RomVerdict::Unreadable)
-        return QStringLiteral("%1: %2").arg(verdictText(report.verdict), report.error);
-    if (!report.header || !report.header->logoOk)
-        return QStringLiteral("%1, %2").arg(verdictText(report.verdict), sizeText(report.length));
-    const RomHeader& header = *report.header;
-    return QStringLiteral("%1, %2, %3, %4, %5")
-        .arg(titleOrNone(header), colourModeText(header.colour),
-             cartridgeTypeName(header.cartridgeType), sizeText(report.length),
-             verdictText(report.verdict));
-}
-
 QString romDetails(const RomReport& report)
 {
     if (report.verdict == RomVerdict::Unreadable)

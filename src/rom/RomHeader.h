@@ -109,9 +109,6 @@ QByteArray readMenuArea(const QString& templatePath);
 // equal the menu template's.
 void judge(RomReport& report, bool startsWithMenuArea);
 
-// One line for a list: title, colour mode, cartridge type, size, verdict.
-QString romSummary(const RomReport& report);
-
 // Several lines for a tooltip: title, colour mode, cartridge type, declared and real size,
 // header checksum state, verdict and notes.
 QString romDetails(const RomReport& report);

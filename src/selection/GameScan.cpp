@@ -23,19 +23,6 @@ namespace {
 // that applying one never stalls the window.
 constexpr int BatchSize = 256;
 
-// One thread, kept behind the window's: the window must stay smooth on a busy machine, and
-// each scan replaces the one before.
-QThreadPool& scanThread()
-{
-    static QThreadPool* pool = [] {
-        auto* pool = new QThreadPool;
-        pool->setMaxThreadCount(1);
-        pool->setThreadPriority(QThread::LowPriority);
-        return pool;
-    }();
-    return *pool;
-}
-
 void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
                 const QStringList& names, const QString& templatePath)
 {
@@ -66,6 +53,10 @@ GameScan::GameScan(const Controls& controls, const Platform& platform,
                    std::function<QString()> programFolder)
     : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
 {
+    // One thread, kept behind the window's: the window must stay smooth on a busy machine,
+    // and each scan replaces the one before.
+    thread_.setMaxThreadCount(1);
+    thread_.setThreadPriority(QThread::LowPriority);
     connect(controls_.gameList, &GameList::refilled, this, &GameScan::start);
     connect(&watcher_, &QFutureWatcherBase::resultsReadyAt, this, &GameScan::apply);
 }
@@ -82,7 +73,7 @@ void GameScan::start()
     watcher_.cancel();
     // Results of the scan replaced are dropped: the watcher reports only its present future.
     watcher_.setFuture(QtConcurrent::run(
-        &scanThread(), scanFolder, folderPrefix(controls_.folderList->path()),
+        &thread_, scanFolder, folderPrefix(controls_.folderList->path()),
         controls_.gameList->names(), platform_.pathIn(programFolder_(), MenuTemplateName)));
 }
 

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 
 class FolderList;
@@ -46,5 +47,6 @@ private:
     Controls controls_;
     const Platform& platform_;
     std::function<QString()> programFolder_;
+    QThreadPool thread_;
     QFutureWatcher<QList<Finding>> watcher_;
 };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+#include <algorithm>
+
+// The figure quoted of several rounds: the middle one, which a noisy round cannot move.
+inline double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
