@@ -80,6 +80,23 @@ void swapForPipe(const char* path)
     swapOnOpen.clear();
 }
 
+// What the folder of the image holds besides the fixture's files while the last game is opened,
+// that is while the image is half written.
+QByteArray lookOnOpen;
+QStringList seenWhileWriting;
+
+void lookAtFolder(const char* path)
+{
+    if (lookOnOpen.isEmpty() || lookOnOpen != path)
+        return;
+    const QFileInfo opened(QFile::decodeName(path));
+    const QStringList fixtureFiles = {"Dorvel.16m", "GB-IMG.GB", "game0.gb", "game1.gb"};
+    for (const QString& name : opened.dir().entryList(QDir::Files | QDir::Hidden)) {
+        if (!fixtureFiles.contains(name))
+            seenWhileWriting.append(name);
+    }
+}
+
 } // namespace
 
 class TestDurability : public QObject
@@ -95,6 +112,7 @@ private slots:
         dorvel_fault_clear();
         dorvel_fault_before_open(nullptr);
         swapOnOpen.clear();
+        lookOnOpen.clear();
     }
 
     void replacesWithAFlushedImageKeepingPermissions_data()
@@ -112,9 +130,17 @@ private slots:
         if (!chooseTemporary(unnamed, fixture.dir.path()))
             QSKIP("no O_TMPFILE in the temporary folder's file system");
 
+        lookOnOpen = native(fixture.gamePaths.last());
+        seenWhileWriting.clear();
+        dorvel_fault_before_open(lookAtFolder);
         const PackResult result = fixture.write();
+        dorvel_fault_before_open(nullptr);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(dorvel_fault_count("fdatasync"), 1);
+        // Half written, the image has no name, or one the lists never show.
+        QCOMPARE(seenWhileWriting.size(), unnamed ? 0 : 1);
+        for (const QString& name : std::as_const(seenWhileWriting))
+            QVERIFY2(name.startsWith(u'.'), qPrintable(name));
         QCOMPARE(readFile(fixture.target), readFile(fixture.templatePath) + games_[0] + games_[1]);
         QCOMPARE(QFile::permissions(fixture.target),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
