@@ -33,6 +33,10 @@ void prepareParser(QCommandLineParser& parser, const QString& command, const QSt
 // Parses; an exit status when the command ends here (help shown, or a usage error).
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments);
 
+// The one IMAGE a command takes, into `image`; an exit status when there is none or more.
+std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringList& arguments,
+                                QString& image);
+
 // Refuses the run as a usage error, with a pointer to the subcommand's help.
 int usageError(const QString& command, const QString& message);
 

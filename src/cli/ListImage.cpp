@@ -21,12 +21,9 @@ int listCommand(const QStringList& arguments)
     parser.addOption(templateOption);
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
-    const QStringList images = parser.positionalArguments().mid(1);
-    if (images.size() != 1)
-        return usageError(arguments.first(), images.isEmpty()
-                                                 ? QStringLiteral("no image given")
-                                                 : QStringLiteral("one image at a time"));
-    const QString imagePath = images.first();
+    QString imagePath;
+    if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
+        return *status;
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {

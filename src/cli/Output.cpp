@@ -53,6 +53,18 @@ int usageError(const QString& command, const QString& message)
     return ExitUsage;
 }
 
+std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringList& arguments,
+                                QString& image)
+{
+    const QStringList images = parser.positionalArguments().mid(1);
+    if (images.size() != 1)
+        return usageError(arguments.first(), images.isEmpty()
+                                                 ? QStringLiteral("no image given")
+                                                 : QStringLiteral("one image at a time"));
+    image = images.first();
+    return std::nullopt;
+}
+
 QString menuTemplatePath(const QString& given)
 {
     if (!given.isEmpty())

@@ -30,16 +30,14 @@ int sendCommand(const QStringList& arguments)
     parser.addOption(programOption);
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
-    const QStringList images = parser.positionalArguments().mid(1);
-    if (images.size() != 1)
-        return usageError(arguments.first(), images.isEmpty()
-                                                 ? QStringLiteral("no image given")
-                                                 : QStringLiteral("one image at a time"));
+    QString imagePath;
+    if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
+        return *status;
 
     // Checked before the card is erased for nothing.
-    const QFileInfo image(images.first());
+    const QFileInfo image(imagePath);
     if (!image.isFile()) {
-        printError(QStringLiteral("no image %1").arg(images.first()));
+        printError(QStringLiteral("no image %1").arg(imagePath));
         return ExitRefused;
     }
     QString program;
