@@ -27,7 +27,8 @@ void makeFile(const QString& path, qint64 length, char fill)
         file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
 }
 
-PackResult pack(const QString& templatePath, const QString& target, const QStringList& games)
+std::optional<FileFault> pack(const QString& templatePath, const QString& target,
+                              const QStringList& games)
 {
     return writePackImage(templatePath, target, games);
 }
@@ -51,7 +52,7 @@ int speed(const QString& folder)
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer timer;
         timer.start();
-        if (!pack(templatePath, ours, games).ok)
+        if (pack(templatePath, ours, games))
             qFatal("image write failed");
         oursTimes.append(timer.nsecsElapsed() / 1e6);
 
@@ -80,7 +81,7 @@ int memory(const QString& mode, const QString& folder)
         QDir().mkpath(folder);
         makeFile(folder + "/Dorvel.16m", 32768, 'M');
         makeFile(folder + "/big.gb", qint64(1) << 30, 'B');
-        if (!pack(folder + "/Dorvel.16m", folder + "/image.gb", {folder + "/big.gb"}).ok)
+        if (pack(folder + "/Dorvel.16m", folder + "/image.gb", {folder + "/big.gb"}))
             qFatal("image write failed");
         QDir(folder).removeRecursively();
     }

@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 
 // A template, games and a target named GB-IMG.GB, all in one temporary folder.
+// What a failed write says of itself, for a test that expected none.
+inline QString faultText(const std::optional<FileFault>& fault)
+{
+    return fault ? fault->message() : QString();
+}
+
 struct PackFixture
 {
     QTemporaryDir dir;
@@ -24,7 +30,7 @@ struct PackFixture
         }
     }
 
-    PackResult write() { return writePackImage(templatePath, target, gamePaths); }
+    std::optional<FileFault> write() { return writePackImage(templatePath, target, gamePaths); }
 
     // What a user reads for a failure blamed on `name` in the fixture's folder.
     QString blame(const QString& name, const QString& reason) const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Form1.h"
-#include "app/MessageBox.h"
 #include "platform/SystemPlatform.h"
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
+#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/Form1.h"
-#include "rom/RomHeader.h"
+#include "rom/RomText.h"
 #include "selection/SizeAccounting.h"
 
 #include <QJsonArray>

@@ -133,9 +133,9 @@ private slots:
         lookOnOpen = native(fixture.gamePaths.last());
         seenWhileWriting.clear();
         dorvel_fault_before_open(lookAtFolder);
-        const PackResult result = fixture.write();
+        const std::optional<FileFault> result = fixture.write();
         dorvel_fault_before_open(nullptr);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(!result, qPrintable(faultText(result)));
         QCOMPARE(dorvel_fault_count("fdatasync"), 1);
         // Half written, the image has no name, or one the lists never show.
         QCOMPARE(seenWhileWriting.size(), unnamed ? 0 : 1);
@@ -199,12 +199,12 @@ private slots:
             QSKIP("no O_TMPFILE in the temporary folder's file system");
         dorvel_fault_set(qPrintable(call), error, nth);
 
-        const PackResult result = fixture.write();
+        const std::optional<FileFault> result = fixture.write();
         const int calls = dorvel_fault_count(qPrintable(call));
         dorvel_fault_clear();
-        QVERIFY(!result.ok);
+        QVERIFY(result);
         QVERIFY(calls >= nth);
-        QCOMPARE(result.informativeText(), fixture.blame("GB-IMG.GB", systemReason(error)));
+        QCOMPARE(result->informativeText(), fixture.blame("GB-IMG.GB", systemReason(error)));
         if (earlierImage)
             QCOMPARE(readFile(fixture.target), earlier_);
         else
@@ -268,9 +268,9 @@ private slots:
         const Entry before(fixture.target);
         const QByteArray templateBefore = readFile(fixture.templatePath);
 
-        const PackResult result = fixture.write();
-        QVERIFY(!result.ok);
-        QCOMPARE(result.informativeText(), fixture.blame("GB-IMG.GB", reason));
+        const std::optional<FileFault> result = fixture.write();
+        QVERIFY(result);
+        QCOMPARE(result->informativeText(), fixture.blame("GB-IMG.GB", reason));
         QVERIFY(Entry(fixture.target) == before);
         QCOMPARE(readFile(fixture.templatePath), templateBefore);
         QVERIFY(!QFileInfo::exists(fixture.dir.filePath("gone")));
@@ -302,8 +302,8 @@ private slots:
         QVERIFY(QFile::link(linksTo == "<absolute>" ? real : linksTo, fixture.target));
         const Entry linkBefore(fixture.target);
 
-        const PackResult result = fixture.write();
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const std::optional<FileFault> result = fixture.write();
+        QVERIFY2(!result, qPrintable(faultText(result)));
         QVERIFY(Entry(fixture.target) == linkBefore);
         QCOMPARE(readFile(real), readFile(fixture.templatePath) + games_[0] + games_[1]);
         QStringList strays = fixture.strays();
@@ -329,11 +329,11 @@ private slots:
         swapOnOpen = native(fixture.dir.filePath(swapped));
         dorvel_fault_before_open(swapForPipe);
 
-        const PackResult result = fixture.write();
+        const std::optional<FileFault> result = fixture.write();
         dorvel_fault_before_open(nullptr);
         QVERIFY(swapOnOpen.isEmpty()); // the swap happened
-        QVERIFY(!result.ok);
-        QCOMPARE(result.informativeText(), fixture.blame(swapped, "Is a named pipe, not a file"));
+        QVERIFY(result);
+        QCOMPARE(result->informativeText(), fixture.blame(swapped, "Is a named pipe, not a file"));
         QCOMPARE(readFile(fixture.target), earlier_);
         QCOMPARE(fixture.strays(), QStringList());
     }
@@ -362,11 +362,11 @@ private slots:
             ignoreFileSizeLimitSignal();
             const rlimit limit{200000, 200000};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const PackResult result = fixture.write();
-            const QByteArray text = result.informativeText().toUtf8();
+            const std::optional<FileFault> result = fixture.write();
+            const QByteArray text = result->informativeText().toUtf8();
             const bool told =
                 ::write(channel[1], text.constData(), size_t(text.size())) == ssize_t(text.size());
-            _exit(result.ok ? 0 : told ? 3 : 4);
+            _exit(!result ? 0 : told ? 3 : 4);
         }
         close(channel[1]);
         QByteArray text;

@@ -70,8 +70,8 @@ private slots:
         QFETCH(qsizetype, imageLength);
 
         PackFixture fixture(templateBytes, games);
-        const PackResult result = fixture.write();
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const std::optional<FileFault> result = fixture.write();
+        QVERIFY2(!result, qPrintable(faultText(result)));
         const QByteArray image = readFile(fixture.target);
         QCOMPARE(image.size(), imageLength);
         QVERIFY(image == expectedImage(templateBytes, games));
@@ -84,8 +84,8 @@ private slots:
         PackFixture withEmpty(patterned(32768, 'T'),
                               {patterned(100, 'a'), QByteArray(), patterned(200, 'c')});
         PackFixture without(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'c')});
-        QVERIFY(withEmpty.write().ok);
-        QVERIFY(without.write().ok);
+        QVERIFY(!withEmpty.write());
+        QVERIFY(!without.write());
         QCOMPARE(readFile(withEmpty.target), readFile(without.target));
     }
 
@@ -93,10 +93,10 @@ private slots:
     {
         PackFixture fixture(patterned(32768, 'T'), {patterned(100, 'a'), patterned(200, 'b')});
         writeFile(fixture.target, patterned(500000, 'x'));
-        QVERIFY(fixture.write().ok);
+        QVERIFY(!fixture.write());
         const QByteArray first = readFile(fixture.target);
         QCOMPARE(first.size(), 32768 + 300);
-        QVERIFY(fixture.write().ok);
+        QVERIFY(!fixture.write());
         QCOMPARE(readFile(fixture.target), first);
     }
 
@@ -116,8 +116,8 @@ private slots:
                 games.append(patterned(length, char('a' + k)));
             }
             PackFixture fixture(templateBytes, games);
-            const PackResult result = fixture.write();
-            QVERIFY2(result.ok, qPrintable(result.error));
+            const std::optional<FileFault> result = fixture.write();
+            QVERIFY2(!result, qPrintable(faultText(result)));
             QVERIFY2(readFile(fixture.target) == expectedImage(templateBytes, games),
                      qPrintable(QStringLiteral("round %1").arg(round)));
         }
@@ -184,10 +184,10 @@ private slots:
         }
 
         const QByteArray templateBefore = readFile(fixture.templatePath);
-        const PackResult result = fixture.write();
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
-        QCOMPARE(result.informativeText(), message);
+        const std::optional<FileFault> result = fixture.write();
+        QVERIFY(result);
+        QVERIFY(!result->what.isEmpty());
+        QCOMPARE(result->informativeText(), message);
         if (fault == "target is the template")
             QCOMPARE(readFile(fixture.templatePath), templateBefore);
         else if (fault == "target names a folder")
@@ -220,21 +220,21 @@ private slots:
         QFETCH(QString, failedPath);
         QFETCH(QString, reason);
         QFETCH(QString, text);
-        PackResult result;
-        result.failedPath = failedPath;
-        result.reason = reason;
-        QCOMPARE(result.informativeText(), text);
+        const FileFault fault{failedPath, reason, QStringLiteral("cannot write the image")};
+        QCOMPARE(fault.informativeText(), text);
     }
 
-    void pendingListTakesPathsInOrder()
+    // Whatever a name holds, it comes back as it went in: no separator can split it.
+    void pendingListGivesBackEveryPathWhole()
     {
+        const QStringList paths = {"/games/a.gb",       "/games/Tetris@~@Deluxe.gb",
+                                   "/ga@~@mes/b c.gbc", "/games/two\nlines.gb",
+                                   "/games/-x.gb",      "/games/ends with@~@"};
         PendingList list;
-        list.append("/games/a.gb");
-        list.append("/games/b c.gbc");
-        QCOMPARE(list.text(), QStringLiteral("/games/a.gb@~@/games/b c.gbc@~@"));
-        QCOMPARE(list.takeFirst(), std::optional<QString>("/games/a.gb"));
-        QCOMPARE(list.takeFirst(), std::optional<QString>("/games/b c.gbc"));
-        QCOMPARE(list.takeFirst(), std::nullopt);
+        for (const QString& path : paths)
+            list.append(path);
+        QCOMPARE(list.takeAll(), paths);
+        QCOMPARE(list.takeAll(), QStringList());
     }
 };
 

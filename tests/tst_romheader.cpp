@@ -1,6 +1,7 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "rom/RomHeader.h"
+#include "rom/CartridgeCodes.h"
+#include "rom/RomText.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -181,7 +182,7 @@ private slots:
         for (const RomRead depth : {RomRead::Header, RomRead::WholeFile}) {
             const RomReport report = readBack(bytes, depth, menuArea);
             QCOMPARE(report.verdict, verdict);
-            QVERIFY(report.error.isEmpty());
+            QVERIFY(!report.fault);
             QCOMPARE(report.length, bytes.size());
             QCOMPARE(report.header.has_value(), bytes.size() >= 0x150);
         }
@@ -234,11 +235,11 @@ private slots:
         for (const RomRead depth : {RomRead::Header, RomRead::WholeFile}) {
             const RomReport report = readRom(target, {}, depth);
             QCOMPARE(report.verdict, RomVerdict::Unreadable);
-            QVERIFY(!report.error.isEmpty());
+            QVERIFY(report.fault);
             QVERIFY(!report.header);
             QVERIFY(!report.globalChecksum);
             QVERIFY(!isSerious(report.verdict));
-            QCOMPARE(romDetails(report), "Cannot be read: " + report.error);
+            QCOMPARE(romDetails(report), "Cannot be read: " + report.fault->reason);
         }
         QCOMPARE(readMenuArea(target), QByteArray());
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

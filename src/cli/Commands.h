@@ -1,7 +1,6 @@
 #pragma once
 
-#include "image/MenuArea.h"
-#include "transfer/SendReport.h"
+#include "card/Card.h"
 
 #include <QCommandLineParser>
 #include <QString>

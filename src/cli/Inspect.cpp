@@ -1,5 +1,6 @@
 #include "Commands.h"
-#include "rom/RomHeader.h"
+#include "rom/CartridgeCodes.h"
+#include "rom/RomText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,10 +8,9 @@
 
 namespace {
 
-QString hex(quint32 value, int digits)
+QString faultReason(const RomReport& report)
 {
-    return QStringLiteral("0x%1").arg(
-        QString::number(value, 16).toUpper().rightJustified(digits, u'0'));
+    return report.fault ? report.fault->reason : QString();
 }
 
 QString row(const QString& label, const QString& value)
@@ -27,8 +27,9 @@ QString block(const RomReport& report)
 {
     QString text = report.path + u'\n';
     if (report.verdict == RomVerdict::Unreadable)
-        return text + row(QStringLiteral("verdict"),
-                          QStringLiteral("%1: %2").arg(verdictText(report.verdict), report.error));
+        return text +
+               row(QStringLiteral("verdict"),
+                   QStringLiteral("%1: %2").arg(verdictText(report.verdict), faultReason(report)));
     if (report.header) {
         const RomHeader& header = *report.header;
         text += row(QStringLiteral("logo"), header.logoOk
@@ -42,23 +43,23 @@ QString block(const RomReport& report)
             row(QStringLiteral("SGB"), header.sgb ? QStringLiteral("yes") : QStringLiteral("no"));
         text += row(QStringLiteral("cartridge type"),
                     QStringLiteral("%1 (%2)").arg(cartridgeTypeName(header.cartridgeType),
-                                                  hex(header.cartridgeType, 2)));
+                                                  hexText(header.cartridgeType, 2)));
         text += row(QStringLiteral("size"), QStringLiteral("%1 declared (%2), %3 bytes on disk")
                                                 .arg(header.romBytes ? sizeText(*header.romBytes)
                                                                      : QStringLiteral("unknown"),
-                                                     hex(header.romSizeCode, 2))
+                                                     hexText(header.romSizeCode, 2))
                                                 .arg(report.length));
         text += row(QStringLiteral("RAM"),
                     QStringLiteral("%1 (%2)").arg(
                         header.ramBytes ? (*header.ramBytes ? sizeText(*header.ramBytes)
                                                             : QStringLiteral("none"))
                                         : QStringLiteral("unknown"),
-                        hex(header.ramSizeCode, 2)));
-        text +=
-            row(QStringLiteral("header checksum"),
-                QStringLiteral("%1 stored, %2 computed: %3")
-                    .arg(hex(header.storedHeaderChecksum, 2), hex(header.computedHeaderChecksum, 2),
-                         okText(header.headerChecksumOk())));
+                        hexText(header.ramSizeCode, 2)));
+        text += row(QStringLiteral("header checksum"),
+                    QStringLiteral("%1 stored, %2 computed: %3")
+                        .arg(hexText(header.storedHeaderChecksum, 2),
+                             hexText(header.computedHeaderChecksum, 2),
+                             okText(header.headerChecksumOk())));
     } else {
         text += row(QStringLiteral("size"),
                     QStringLiteral("%1 bytes on disk, too short for a header").arg(report.length));
@@ -67,7 +68,7 @@ QString block(const RomReport& report)
         const GlobalChecksum& sum = *report.globalChecksum;
         text += row(QStringLiteral("global checksum"),
                     QStringLiteral("%1 stored, %2 computed: %3")
-                        .arg(hex(sum.stored, 4), hex(sum.computed, 4), okText(sum.ok())));
+                        .arg(hexText(sum.stored, 4), hexText(sum.computed, 4), okText(sum.ok())));
     }
     text += row(QStringLiteral("verdict"), verdictText(report.verdict));
     for (const QString& note : noteTexts(report.notes))
@@ -90,7 +91,7 @@ QJsonObject json(const RomReport& report)
         {"notes", QJsonArray::fromStringList(noteTexts(report.notes))},
     };
     if (report.verdict == RomVerdict::Unreadable) {
-        object["error"] = report.error;
+        object["error"] = faultReason(report);
         return object;
     }
     object["length"] = double(report.length);

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "rom/ImageContents.h"
+#include "rom/RomFile.h"
 
 int listCommand(const QStringList& arguments)
 {
@@ -36,8 +37,8 @@ int listCommand(const QStringList& arguments)
     }
 
     const ImageContents contents = readImageContents(imagePath);
-    if (contents.games.isEmpty() && !contents.error.isEmpty()) {
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.error));
+    if (contents.games.isEmpty() && contents.fault) {
+        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
 
@@ -63,8 +64,8 @@ int listCommand(const QStringList& arguments)
                     .arg(menuMatches ? "equals" : "differs from", parser.value(templateOption));
     }
     printOut(text);
-    if (!contents.error.isEmpty()) {
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.error));
+    if (contents.fault) {
+        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
     return menuMatches ? ExitOk : ExitRefused;

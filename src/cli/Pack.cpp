@@ -1,6 +1,7 @@
 #include "Commands.h"
+#include "image/PackCheck.h"
 #include "image/PackImage.h"
-#include "rom/RomHeader.h"
+#include "rom/RomFile.h"
 #include "selection/SizeAccounting.h"
 
 #include <QDir>
@@ -56,7 +57,9 @@ int packCommand(const QStringList& arguments)
     for (const QString& game : games) {
         const std::optional<qint64> length = fileLength(game);
         if (!length) {
-            printError(QStringLiteral("cannot read %1: %2").arg(game, readRom(game).error));
+            const RomReport report = readRom(game);
+            printError(QStringLiteral("cannot read %1: %2")
+                           .arg(game, report.fault ? report.fault->reason : QString()));
             return ExitRefused;
         }
         selectedBytes += *length;
@@ -64,9 +67,8 @@ int packCommand(const QStringList& arguments)
 
     // The window's checks, in its order.
     if (exceedsCard(selectedBytes, card) && !parser.isSet(noSizeCheck)) {
-        printError(
-            QStringLiteral("the image is too big for the card: %1, the card holds %2")
-                .arg(mbitText(imageMbit(selectedBytes)), mbitText(card == Card::Mbit4 ? 4 : 16)));
+        printError(QStringLiteral("the image is too big for the card: %1, the card holds %2")
+                       .arg(mbitText(imageMbit(selectedBytes)), mbitText(capacityMbit(card))));
         return ExitRefused;
     }
     if (games.size() < 2) {
@@ -86,22 +88,16 @@ int packCommand(const QStringList& arguments)
         return ExitRefused;
     }
 
-    bool serious = false;
-    for (const QString& game : games) {
-        const RomReport report = readRom(game, menuArea);
-        if (isSerious(report.verdict)) {
-            serious = true;
-            printError(QStringLiteral("%1: %2").arg(game, verdictText(report.verdict)));
-        }
-    }
-    if (serious && !parser.isSet(force)) {
+    const PackCheck check = checkPack(games, menuArea);
+    for (const PackConcern& concern : check.concerns)
+        printError(concernLine(concern.game, concern));
+    if (!check.isEmpty() && !parser.isSet(force)) {
         printError(QStringLiteral("nothing written: pack these anyway with --force"));
         return ExitRefused;
     }
 
-    const PackResult result = writePackImage(templatePath, target, games);
-    if (!result.ok) {
-        printError(QStringLiteral("nothing written: %1").arg(result.error));
+    if (const std::optional<FileFault> fault = writePackImage(templatePath, target, games)) {
+        printError(QStringLiteral("nothing written: %1").arg(fault->message()));
         return ExitRefused;
     }
     printOut(QStringLiteral("%1: %2 games, %3\n")

@@ -1,5 +1,7 @@
 #include "Commands.h"
+#include "card/Card.h"
 #include "platform/FileNames.h"
+#include "transfer/TransferPlan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,37 +56,50 @@ int sendCommand(const QStringList& arguments)
         }
     }
 
-    const QList<QStringList> runs = {{QStringLiteral("-e")},
-                                     {QStringLiteral("-l"), image.fileName()}};
+    // Each run is told as it ends: its output has passed through meanwhile.
     int status = ExitOk;
-    for (qsizetype step = 0; step < runs.size(); ++step) {
-        const QString what = QStringLiteral("step %1 (%2 %3)")
-                                 .arg(step + 1)
-                                 .arg(QFileInfo(program).fileName(), runs[step].join(u' '));
-        QProcess run;
-        run.setProgram(program);
-        run.setArguments(runs[step]);
-        run.setWorkingDirectory(image.absolutePath());
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.setInputChannelMode(QProcess::ForwardedInputChannel);
-        std::fflush(stdout);
-        run.start();
-        if (!run.waitForStarted(-1)) {
-            printError(
-                QStringLiteral("%1 could not be started: %2")
-                    .arg(what, QDir::toNativeSeparators(program) + ": " + run.errorString()));
-            return status != ExitOk ? status : int(ExitRefused);
-        }
-        run.waitForFinished(-1);
-        int runStatus = run.exitCode();
-        if (run.exitStatus() == QProcess::CrashExit) {
-            printError(QStringLiteral("%1 failed: it crashed").arg(what));
-            runStatus = ExitRefused;
-        } else if (runStatus != 0) {
-            printError(QStringLiteral("%1 failed with exit status %2").arg(what).arg(runStatus));
-        }
-        if (status == ExitOk)
-            status = runStatus;
-    }
-    return status;
+    int step = 0;
+    QString startError;
+    const TransferOutcome outcome = carryOut(
+        planTransfer(program, image.absolutePath(), image.fileName()),
+        [&](const TransferPlan& plan, const TransferRun& run) -> RunAttempt {
+            const QString what =
+                QStringLiteral("step %1 (%2 %3)")
+                    .arg(++step)
+                    .arg(QFileInfo(plan.program).fileName(), run.arguments.join(u' '));
+            QProcess process;
+            process.setProgram(plan.program);
+            process.setArguments(run.arguments);
+            process.setWorkingDirectory(plan.folder);
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+            process.setInputChannelMode(QProcess::ForwardedInputChannel);
+            std::fflush(stdout);
+            process.start();
+            if (!process.waitForStarted(-1)) {
+                startError = QStringLiteral("%1 could not be started: %2")
+                                 .arg(what, QDir::toNativeSeparators(plan.program) + ": " +
+                                                process.errorString());
+                return {RunAttempt::NotStarted, {}};
+            }
+            process.waitForFinished(-1);
+            RunEnd end;
+            end.crashed = process.exitStatus() == QProcess::CrashExit;
+            end.exitStatus = process.exitCode();
+            int runStatus = end.exitStatus;
+            if (end.crashed) {
+                printError(QStringLiteral("%1 failed: it crashed").arg(what));
+                runStatus = ExitRefused;
+            } else if (runStatus != 0) {
+                printError(
+                    QStringLiteral("%1 failed with exit status %2").arg(what).arg(runStatus));
+            }
+            if (status == ExitOk)
+                status = runStatus;
+            return {RunAttempt::Ended, end};
+        },
+        image.absolutePath(), program);
+    if (outcome.stopped.isEmpty())
+        return status;
+    printError(startError.isEmpty() ? outcome.stopped : startError);
+    return status != ExitOk ? status : int(ExitRefused);
 }

@@ -1,15 +1,15 @@
 #include "CreateCommand.h"
 
-#include "app/MessageBox.h"
-#include "image/MenuArea.h"
+#include "card/Card.h"
+#include "image/PackCheck.h"
 #include "image/PackImage.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "rom/RomHeader.h"
+#include "rom/RomFile.h"
 #include "selection/FolderList.h"
 #include "selection/SelectionFigures.h"
+#include "widgets/MessageBox.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtDebug>
@@ -53,27 +53,10 @@ void CreateCommand::collectSelection()
 
 bool CreateCommand::mayPack(const QStringList& games) const
 {
-    const QByteArray menuArea = readMenuArea(templatePath());
-    QStringList doubtful;
-    for (const QString& path : games) {
-        const RomReport report = readRom(path, menuArea);
-        if (isSerious(report.verdict))
-            doubtful.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                                         verdictText(report.verdict)));
-    }
-    if (doubtful.isEmpty())
-        return true;
-    // A box taller than the screen hides its buttons.
-    constexpr qsizetype MostNamed = 20;
-    if (doubtful.size() > MostNamed) {
-        const qsizetype more = doubtful.size() - MostNamed;
-        doubtful.resize(MostNamed);
-        doubtful.append(QStringLiteral("and %1 more").arg(more));
-    }
-    return MessageBox::ask(controls_.window,
-                           QStringLiteral("These files will not work as games on the card:\n\n%1")
-                               .arg(doubtful.join(u'\n')),
-                           QStringLiteral("Pack anyway"), QStringLiteral("Cancel"));
+    const PackCheck check = checkPack(games, readMenuArea(templatePath()));
+    return check.isEmpty() ||
+           MessageBox::ask(controls_.window, packQuestion(check), QStringLiteral("Pack anyway"),
+                           QStringLiteral("Cancel"));
 }
 
 QString CreateCommand::templatePath() const
@@ -94,16 +77,13 @@ void CreateCommand::writeImage()
     const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
     // The games checked against the card are the ones collected; the figures may since
     // describe another folder the user walked to for the destination.
-    QStringList games;
-    while (const std::optional<QString> path = pendingList_.takeFirst())
-        games.append(*path);
+    const QStringList games = pendingList_.takeAll();
 
-    const PackResult result = writePackImage(templatePath(), targetPath, games);
-    if (!result.ok) {
-        qWarning().noquote() << "Image not written:" << result.error;
+    if (const std::optional<FileFault> fault = writePackImage(templatePath(), targetPath, games)) {
+        qWarning().noquote() << "Image not written:" << fault->message();
         // Standard error is thrown away by a desktop launch; the box must say what failed.
         MessageBox::show(controls_.window, QStringLiteral("Error Reading File"),
-                         result.informativeText());
+                         fault->informativeText());
         emit writeFailed();
         return;
     }

@@ -1,10 +1,8 @@
 #include "PackImage.h"
 
-#include "image/MenuArea.h"
+#include "card/Card.h"
 #include "platform/SafeFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <vector>
 
 namespace {
@@ -13,9 +11,10 @@ namespace {
 // whatever the size of the games.
 constexpr qint64 ChunkBytes = 1 << 20;
 
-PackResult failure(const QString& what, const FileFault& fault)
+std::optional<FileFault> failure(const QString& what, FileFault fault)
 {
-    return {false, QStringLiteral("%1: %2").arg(what, fault.reason), fault.path, fault.reason};
+    fault.what = what;
+    return fault;
 }
 
 class ImageWriter
@@ -76,17 +75,8 @@ private:
 
 } // namespace
 
-QString PackResult::informativeText() const
-{
-    if (failedPath.isEmpty())
-        return reason;
-    const QFileInfo file(failedPath);
-    return QStringLiteral("%1 in %2: %3")
-        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), reason);
-}
-
-PackResult writePackImage(const QString& templatePath, const QString& targetPath,
-                          const QStringList& games)
+std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
+                                        const QStringList& games)
 {
     InputFile templateFile;
     if (!templateFile.open(templatePath))
@@ -134,5 +124,5 @@ PackResult writePackImage(const QString& templatePath, const QString& targetPath
 
     if (!target.commit())
         return failure(QStringLiteral("cannot write %1").arg(targetPath), target.fault());
-    return {true, {}, {}, {}};
+    return std::nullopt;
 }

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <optional>
+#include <QStringList>
+#include <utility>
 
-// The games collected for the next image, kept as one text: each full path followed by "@~@".
+// The games collected at Create's first press for the image the second press writes: full
+// paths, in the order they were selected. A list, so that no name can split into others.
 class PendingList
 {
 public:
-    static inline const QString Separator = QStringLiteral("@~@");
+    void clear() { paths_.clear(); }
+    void append(const QString& path) { paths_.append(path); }
 
-    void clear() { text_.clear(); }
-    void append(const QString& path);
-
-    // Takes the first path off the front; nullopt when no separator is left.
-    std::optional<QString> takeFirst();
-
-    const QString& text() const { return text_; }
+    // Hands the collected games over and leaves the list empty.
+    QStringList takeAll() { return std::exchange(paths_, {}); }
 
 private:
-    QString text_;
+    QStringList paths_;
 };

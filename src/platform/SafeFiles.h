@@ -1,14 +1,9 @@
 #pragma once
 
+#include "platform/FileFault.h"
+
 #include <QString>
 #include <memory>
-
-// Why a file operation failed, in words a user can read.
-struct FileFault
-{
-    QString path;   // the file that failed; empty when no file is to blame
-    QString reason; // the system's reason ("No space left on device") or our own refusal
-};
 
 // A file read from its start. Opening never blocks, and anything but a regular file is
 // refused on the opened descriptor, so a named pipe swapped in after a check cannot hang us.

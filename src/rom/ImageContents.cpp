@@ -1,12 +1,12 @@
 #include "ImageContents.h"
 
-#include "image/MenuArea.h"
+#include "card/Card.h"
 #include "platform/SafeFiles.h"
+#include "rom/RomText.h"
 
 QString hexOffset(qint64 offset)
 {
-    return QStringLiteral("0x%1").arg(
-        QString::number(offset, 16).toUpper().rightJustified(6, u'0'));
+    return hexText(quint64(offset), 6);
 }
 
 ImageContents readImageContents(const QString& imagePath)
@@ -14,7 +14,7 @@ ImageContents readImageContents(const QString& imagePath)
     ImageContents contents;
     InputFile file;
     if (!file.open(imagePath)) {
-        contents.error = file.fault().reason;
+        contents.fault = file.fault();
         return contents;
     }
     contents.length = file.size();
@@ -34,8 +34,8 @@ ImageContents readImageContents(const QString& imagePath)
             break;
         }
         if (file.readAt(start.data(), RomHeaderBytes, offset) != RomHeaderBytes) {
-            contents.error = file.fault().reason;
-            contents.stopReason = QStringLiteral("cannot read: %1").arg(contents.error);
+            contents.fault = file.fault();
+            contents.stopReason = QStringLiteral("cannot read: %1").arg(contents.fault->reason);
             break;
         }
         const RomHeader header = parseRomHeader(start);
@@ -44,9 +44,8 @@ ImageContents readImageContents(const QString& imagePath)
             break;
         }
         if (!header.romBytes) {
-            contents.stopReason =
-                QStringLiteral("unknown ROM size code 0x%1 at %2")
-                    .arg(QString::number(header.romSizeCode, 16).toUpper(), hexOffset(offset));
+            contents.stopReason = QStringLiteral("unknown ROM size code %1 at %2")
+                                      .arg(hexText(header.romSizeCode, 1), hexOffset(offset));
             break;
         }
         if (*header.romBytes > left) {

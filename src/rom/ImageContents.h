@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/FileFault.h"
 #include "rom/RomHeader.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // A game found inside a pack image.
 struct ImageGame
@@ -18,7 +20,7 @@ struct ImageGame
 // it declares sends the walk astray, and the walk stops there.
 struct ImageContents
 {
-    QString error; // why the image could not be read; empty when it was
+    std::optional<FileFault> fault; // why the image could not be read; nullopt when it was
     qint64 length = 0;
     QList<ImageGame> games;
     qint64 stoppedAt = 0;

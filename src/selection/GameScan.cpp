@@ -1,9 +1,9 @@
 #include "GameScan.h"
 
-#include "image/MenuArea.h"
+#include "card/Card.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
-#include "rom/RomHeader.h"
+#include "rom/RomText.h"
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
 

@@ -1,7 +1,5 @@
 #include "SizeAccounting.h"
 
-#include "image/MenuArea.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,22 +8,6 @@
 #endif
 
 #include <cmath>
-
-double toMbit(qint64 bytes)
-{
-    return static_cast<double>(bytes) / 1024.0 / 128.0;
-}
-
-double imageMbit(qint64 selectedBytes)
-{
-    return toMbit(MenuAreaBytes + selectedBytes);
-}
-
-bool exceedsCard(qint64 selectedBytes, Card card)
-{
-    const double limit = card == Card::Mbit16 ? 16.0 : 4.0;
-    return imageMbit(selectedBytes) > limit;
-}
 
 QString mbitText(double mbit, const QLocale& locale)
 {

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "card/Card.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-enum class Card { Mbit4, Mbit16 };
-
-double toMbit(qint64 bytes);
-
-// What the selected games make, menu area included, in Mbit.
-double imageMbit(qint64 selectedBytes);
-
-bool exceedsCard(qint64 selectedBytes, Card card);
 
 // "12,25 Mbit" under a comma locale: no grouping, no trailing zeros, at most 15 significant
 // digits, and never an exponent, so a file of a few bytes still reads as a plain number.

@@ -1,8 +1,9 @@
 #include "Send.h"
 
-#include "app/MessageBox.h"
+#include "card/Card.h"
 #include "platform/Platform.h"
 #include "selection/FolderList.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -80,8 +81,8 @@ void Send::letGo()
 
 // Waits for the run in a local event loop, so that the window stays usable and a modal box
 // opened meanwhile holds the send until it is closed.
-Send::Run Send::runAndWait(const QString& program, const QStringList& arguments,
-                           const QString& folder)
+RunAttempt Send::runAndWait(const QString& program, const QStringList& arguments,
+                            const QString& folder)
 {
     auto run = std::make_unique<QProcess>();
     run->setProgram(program);
@@ -105,7 +106,7 @@ Send::Run Send::runAndWait(const QString& program, const QStringList& arguments,
     QObject::connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
     run->start();
     if (!run->waitForStarted(-1))
-        return {Outcome::NotStarted, {}};
+        return {RunAttempt::NotStarted, {}};
     // The run holds the file open by itself now; we read on through our own handle. Without
     // its name nothing is left behind at our exit, whenever the run ends. (Windows keeps the
     // name of an open file; the temporary then removes it when we are done.)
@@ -132,13 +133,13 @@ Send::Run Send::runAndWait(const QString& program, const QStringList& arguments,
             run->disconnect();
             abandonedRuns().push_back(run.release());
         }
-        return {Outcome::LetGo, {}};
+        return {RunAttempt::LetGo, {}};
     }
     RunEnd end;
     end.crashed = run->exitStatus() == QProcess::CrashExit;
     end.exitStatus = run->exitCode();
     end.lastLines = tail.lastLines(ShownLines);
-    return {Outcome::Ended, end};
+    return {RunAttempt::Ended, end};
 }
 
 void Send::SendImage()
@@ -162,41 +163,21 @@ void Send::SendImage()
     button.setText(QStringLiteral("Working"));
     sending_ = true;
 
-    const QList<std::pair<QString, QStringList>> steps = {
-        {eraseStep(), {QStringLiteral("-e")}},
-        {loadStep(imageName), {QStringLiteral("-l"), imageName}}};
-    QList<RunEnd> failedRuns;
-    QString stopped;
-    for (const auto& [step, arguments] : steps) {
-        if (program.isEmpty()) {
-            stopped = programNotStartedText(platform_.pathIn(programFolder, TransferProgramName));
-            break;
-        }
-        // A run started in a folder that is gone would not find the image, or not start.
-        if (!QFileInfo(folder).isDir()) {
-            stopped = folderGoneText(shownFolder);
-            break;
-        }
-        Run run = runAndWait(program, arguments, folder);
-        if (run.outcome == Outcome::LetGo)
-            return; // `this` may be gone
-        if (run.outcome == Outcome::NotStarted) {
-            stopped = QFileInfo(folder).isDir() ? programNotStartedText(program)
-                                                : folderGoneText(shownFolder);
-            break;
-        }
-        if (run.end.failed()) {
-            run.end.step = step;
-            failedRuns.append(run.end);
-        }
-    }
+    const TransferOutcome outcome = carryOut(
+        planTransfer(program, folder, imageName),
+        [this](const TransferPlan& plan, const TransferRun& run) {
+            return runAndWait(plan.program, run.arguments, plan.folder);
+        },
+        shownFolder, platform_.pathIn(programFolder, TransferProgramName));
+    if (outcome.letGo)
+        return; // `this` may be gone
 
     sending_ = false;
     button.setText(QStringLiteral("Send"));
     button.setEnabled(true);
 
     // One box once the send is over, however many runs failed.
-    const SendReport report = reportSend(failedRuns, stopped);
+    const SendReport report = reportSend(outcome.failedRuns, outcome.stopped);
     if (!report.text.isEmpty())
         MessageBox::show(controls_.window, report.text, report.informative);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/SendReport.h"
+#include "transfer/TransferPlan.h"
 
 #include <QObject>
 #include <functional>
@@ -43,13 +43,8 @@ public:
     void letGo();
 
 private:
-    enum class Outcome { Ended, NotStarted, LetGo };
-    struct Run
-    {
-        Outcome outcome;
-        RunEnd end; // when it has ended
-    };
-    Run runAndWait(const QString& program, const QStringList& arguments, const QString& folder);
+    RunAttempt runAndWait(const QString& program, const QStringList& arguments,
+                          const QString& folder);
 
     Controls controls_;
     Platform& platform_;

@@ -6,9 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-// The transfer program, in the program folder (found whatever its case).
-inline const QString TransferProgramName = QStringLiteral("GBT");
-
 // The end of what a transfer run printed, bounded however much it prints.
 class OutputTail
 {

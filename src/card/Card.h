@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What the flash card is: the facts every other part of the tool builds on.
+
+// The head of every pack image: the menu template's first bytes, which carry the card's menu
+// code. The first game begins right behind it.
+inline constexpr qint64 MenuAreaBytes = 32768;
+
+// The menu template that comes with the card, in the program folder (found whatever its case).
+inline const QString MenuTemplateName = QStringLiteral("Dorvel.16m");
+
+// The transfer program, in the program folder (found whatever its case).
+inline const QString TransferProgramName = QStringLiteral("GBT");
+
+enum class Card { Mbit4, Mbit16 };
+
+// What the card holds, in Mbit.
+int capacityMbit(Card card);
+
+// The unit sizes are shown in: 131072 bytes.
+double toMbit(qint64 bytes);
+
+// What the selected games make, menu area included, in Mbit.
+double imageMbit(qint64 selectedBytes);
+
+bool exceedsCard(qint64 selectedBytes, Card card);

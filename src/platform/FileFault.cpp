@@ -1,0 +1,18 @@
+#include "FileFault.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString FileFault::message() const
+{
+    return what.isEmpty() ? reason : QStringLiteral("%1: %2").arg(what, reason);
+}
+
+QString FileFault::informativeText() const
+{
+    if (path.isEmpty())
+        return reason;
+    const QFileInfo file(path);
+    return QStringLiteral("%1 in %2: %3")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), reason);
+}

@@ -1,0 +1,123 @@
+#include "RomFile.h"
+
+#include "card/Card.h"
+#include "platform/SafeFiles.h"
+
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Big enough that a read costs no more than cat's, small enough to stay in the cache while
+// it is summed.
+constexpr qint64 ChunkBytes = 256 * 1024;
+
+// The plain sum of the bytes; SSE2 sums sixteen at a time so the sum keeps pace with the read.
+quint64 byteSum(const char* data, qint64 length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    quint64 sum = 0;
+    qint64 at = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, b = zero;
+    for (; at + 32 <= length; at += 32) {
+        const auto* block = reinterpret_cast<const __m128i*>(bytes + at);
+        a = _mm_add_epi64(a, _mm_sad_epu8(_mm_loadu_si128(block), zero));
+        b = _mm_add_epi64(b, _mm_sad_epu8(_mm_loadu_si128(block + 1), zero));
+    }
+    alignas(16) quint64 lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(a, b));
+    sum = lanes[0] + lanes[1];
+#endif
+    for (; at < length; ++at)
+        sum += bytes[at];
+    return sum;
+}
+
+bool startsWith(const QByteArray& bytes, const QByteArray& head)
+{
+    return !head.isEmpty() && bytes.size() >= head.size() &&
+           std::memcmp(bytes.constData(), head.constData(), size_t(head.size())) == 0;
+}
+
+} // namespace
+
+RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth)
+{
+    RomReport report;
+    report.path = path;
+    InputFile file;
+    if (!file.open(path)) {
+        report.fault = file.fault();
+        return report;
+    }
+    report.length = file.size();
+    bool failed = false;
+
+    QByteArray start;
+    bool startsWithMenuArea = false;
+    if (depth == RomRead::Header) {
+        start.resize(RomHeaderBytes);
+        const qint64 got = file.readAt(start.data(), RomHeaderBytes, 0);
+        failed = got < 0;
+        start.resize(std::max<qint64>(got, 0));
+        // The menu area is read only when its head matches: most files differ within it.
+        if (got == RomHeaderBytes && startsWith(menuArea, start)) {
+            QByteArray head(menuArea.size(), Qt::Uninitialized);
+            if (file.readAt(head.data(), head.size(), 0) == head.size())
+                startsWithMenuArea = head == menuArea;
+        }
+    } else {
+        file.expectSequentialRead();
+        std::vector<char> buffer(ChunkBytes);
+        quint64 sum = 0;
+        qint64 offset = 0;
+        for (;;) {
+            const qint64 got = file.readAt(buffer.data(), ChunkBytes, offset);
+            failed = got < 0;
+            if (got <= 0)
+                break;
+            if (offset == 0) {
+                start = QByteArray(buffer.data(), std::min(got, RomHeaderBytes));
+                startsWithMenuArea =
+                    !menuArea.isEmpty() && got >= menuArea.size() &&
+                    std::memcmp(buffer.data(), menuArea.constData(), size_t(menuArea.size())) == 0;
+            }
+            sum += byteSum(buffer.data(), got);
+            offset += got;
+        }
+        if (start.size() >= RomHeaderBytes) {
+            sum -= quint8(start.at(GlobalChecksumAt)) + quint8(start.at(GlobalChecksumAt + 1));
+            report.globalChecksum = GlobalChecksum{quint16(quint8(start.at(GlobalChecksumAt)) << 8 |
+                                                           quint8(start.at(GlobalChecksumAt + 1))),
+                                                   quint16(sum)};
+        }
+    }
+    if (failed) {
+        report.fault = file.fault();
+        report.globalChecksum.reset();
+        return report;
+    }
+    if (start.size() >= RomHeaderBytes)
+        report.header = parseRomHeader(start);
+    const Judgement judgement = judge(report.header, report.length, startsWithMenuArea);
+    report.verdict = judgement.verdict;
+    report.notes = judgement.notes;
+    return report;
+}
+
+QByteArray readMenuArea(const QString& templatePath)
+{
+    InputFile file;
+    if (!file.open(templatePath))
+        return {};
+    QByteArray area(MenuAreaBytes, '\0');
+    if (file.readAt(area.data(), MenuAreaBytes, 0) < 0)
+        return {};
+    return area;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/FileFault.h"
+#include "rom/RomVerdict.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct GlobalChecksum
+{
+    quint16 stored = 0;
+    quint16 computed = 0;
+    bool ok() const { return stored == computed; }
+};
+
+// What one file holds, as far as it was read.
+struct RomReport
+{
+    QString path;
+    std::optional<FileFault> fault; // why it could not be read; nullopt when it was
+    qint64 length = 0;
+    std::optional<RomHeader> header; // nullopt when shorter than the header or unreadable
+    RomVerdict verdict = RomVerdict::Unreadable;
+    RomNotes notes;
+    std::optional<GlobalChecksum> globalChecksum; // only when asked for
+};
+
+enum class RomRead {
+    Header,    // the header, plus the menu area when it is compared with a template
+    WholeFile, // also every byte for the global checksum
+};
+
+// Reads one file without blocking on pipes or devices. `menuArea` is the menu template's
+// first 32 KiB (see readMenuArea), empty when there is no template to compare with.
+RomReport readRom(const QString& path, const QByteArray& menuArea = {},
+                  RomRead depth = RomRead::Header);
+
+// The menu area as an image made from this template starts: its first 32 KiB, zero-padded.
+// Empty when the template cannot be read.
+QByteArray readMenuArea(const QString& templatePath);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "transfer/SendReport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One run of the transfer program.
+struct TransferRun
+{
+    QString step; // what it does, as reports name it: "erasing the card"
+    QStringList arguments;
+};
+
+// A send: the transfer program run twice in the image's folder, "-e" to erase the card, then
+// "-l" with the image's bare name to load it. The second run follows whatever the first's
+// status.
+struct TransferPlan
+{
+    QString program; // empty when none was found
+    QString folder;  // where both runs work and the image is found by its bare name
+    QList<TransferRun> runs;
+};
+
+TransferPlan planTransfer(const QString& program, const QString& folder, const QString& imageName);
+
+// How one run went, as the one who ran it tells.
+struct RunAttempt
+{
+    enum Outcome { Ended, NotStarted, LetGo } outcome = Ended;
+    RunEnd end; // when it ended
+};
+
+// Runs one run of the plan in its folder and waits for it.
+using Runner = std::function<RunAttempt(const TransferPlan& plan, const TransferRun& run)>;
+
+// What a send came to.
+struct TransferOutcome
+{
+    QList<RunEnd> failedRuns;
+    QString stopped;    // why the send stopped before a run could start; empty otherwise
+    bool letGo = false; // the runner let a run go on alone; nothing more is known
+};
+
+// Carries the plan out run by run. `shownFolder` names the folder in a report when it is gone;
+// `missingProgram` names the program looked for when there is none.
+TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const QString& shownFolder,
+                         const QString& missingProgram);
