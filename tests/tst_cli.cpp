@@ -56,6 +56,9 @@ struct Games
         writeFile(path("GB-IMG.GB"),
                   menu + readFile(path("good1.gb")) + readFile(path("good2.gbc")));
         writeFile(path("Other.16m"), makeRom({.title = "OTHER MENU", .seed = 'O'}));
+        // Names a separator, a shell or an option parser could split.
+        writeFile(path("Tetris@~@Deluxe.gb"), makeRom({.title = "TETRIS DX", .seed = 't'}));
+        writeFile(path("two\nlines.gb"), makeRom({.title = "TWO LINES", .seed = 'n'}));
     }
 };
 
@@ -84,7 +87,10 @@ class TestCli : public QObject
     {
         QProcess process;
         process.setWorkingDirectory(work_->path());
-        process.setProcessEnvironment(environment);
+        // Figures in the expected texts are written with a decimal point.
+        QProcessEnvironment pinned = environment;
+        pinned.insert("LC_ALL", "C.UTF-8");
+        process.setProcessEnvironment(pinned);
         process.start(DORVEL_CLI, resolved(arguments));
         process.closeWriteChannel();
         Result result;
@@ -293,13 +299,10 @@ private slots:
             << QStringList{"good1.gb", "good2.gbc"};
         QTest::addRow("too big for the 4 Mbit card")
             << target + QStringList{"--card", "4", "@half.gb", "@good1.gb"} << 1
-            << "too big for the card: " + mbitText(imageMbit(524288 + 32768)) +
-                   ", the card holds 4 Mbit"
-            << QStringList{};
+            << "too big for the card: 4.5 Mbit, the card holds 4 Mbit" << QStringList{};
         QTest::addRow("too big for the 16 Mbit card")
             << target + QStringList{"@mega1.gb", "@mega2.gb"} << 1
-            << "too big for the card: " + mbitText(16.25) + ", the card holds 16 Mbit"
-            << QStringList{};
+            << "too big for the card: 16.25 Mbit, the card holds 16 Mbit" << QStringList{};
         QTest::addRow("too big, size check off")
             << target + QStringList{"--no-size-check", "@mega1.gb", "@mega2.gb"} << 0 << ""
             << QStringList{"mega1.gb", "mega2.gb"};
@@ -332,6 +335,12 @@ private slots:
         QTest::addRow("an unwritable target")
             << QStringList{"-o", "no/such/folder/Out.gb", "@good1.gb", "@good2.gbc"} << 1
             << "nothing written: cannot create" << QStringList{};
+        QTest::addRow("a name holding @~@")
+            << target + QStringList{"@Tetris@~@Deluxe.gb", "@good1.gb"} << 0 << ""
+            << QStringList{"Tetris@~@Deluxe.gb", "good1.gb"};
+        QTest::addRow("a name holding a newline")
+            << target + QStringList{"@good2.gbc", "@two\nlines.gb"} << 0 << ""
+            << QStringList{"good2.gbc", "two\nlines.gb"};
         QTest::addRow("no target") << QStringList{"@good1.gb", "@good2.gbc"} << 2
                                    << "give it with -o IMAGE" << QStringList{};
         QTest::addRow("a card of 8 Mbit")
@@ -362,6 +371,16 @@ private slots:
         // Nothing but the fixtures and the target lies in the folder afterwards.
         QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"DORVEL.16M", "Out.gb"}));
+    }
+
+    // After "--" a game named like an option is a game.
+    void packTakesANameThatLooksLikeAnOption()
+    {
+        QVERIFY(QFile::copy(games_->path("good1.gb"), work("-v.gb")));
+        const Result result =
+            run({"pack", "-o", "Out.gb", "--", "-v.gb", games_->path("good2.gbc")});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(readFile(work("Out.gb")), packed({"good1.gb", "good2.gbc"}));
     }
 
     void packWithoutTemplate()

@@ -127,6 +127,42 @@ private slots:
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
     }
 
+    // A name or a folder holding what once separated the collected games packs like any
+    // other: no game splits into others, none is lost, none is added.
+    void namesAreNeverSplit_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("names"); // selected, in the list's order
+        QTest::addRow("@~@ in a name") << "games" << QStringList{"Alpha.gb", "Tetris@~@Deluxe.gb"};
+        QTest::addRow("pieces naming other games")
+            << "games" << QStringList{"Alpha.gb@~@Beta.gbc", "Gamma.gb"};
+        QTest::addRow("@~@ in the folder") << "g@~@mes" << QStringList{"Alpha.gb", "Gamma.gb"};
+        QTest::addRow("a leading dash") << "games" << QStringList{"-Alpha.gb", "Gamma.gb"};
+    }
+    void namesAreNeverSplit()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, names);
+        QDir(program_->path()).mkpath(folder);
+        // The names the pieces would make, so that a split would find games to pack.
+        writeFile(path(folder + "/Alpha.gb"), game("Alpha.gb"));
+        writeFile(path(folder + "/Beta.gbc"), game("Beta.gbc"));
+        QByteArray expected = template_;
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray bytes = makeRom({.length = 32768 * (i + 1), .seed = char('p' + i)});
+            writeFile(path(folder + "/" + names[i]), bytes);
+            expected += bytes;
+        }
+        QVERIFY(openFolder(*form_, path(folder)));
+        for (const QString& name : names)
+            select(name);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        pressCreate();
+        pressCreate();
+        QCOMPARE(messages_->texts, QStringList());
+        QCOMPARE(readFile(path(folder + "/GB-IMG.GB")), expected);
+    }
+
     void abortThenANewSelectionWritesOnlyTheNewOne()
     {
         select("Alpha.gb");

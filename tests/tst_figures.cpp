@@ -149,10 +149,10 @@ private slots:
         click(*ui().File1, 0);
         QTest::keyClick(ui().File1, Qt::Key_Down);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("1"));
-        QCOMPARE(ui().Combo1->text(), mbitText(toMbit(200000)));
+        QCOMPARE(ui().Combo1->text(), QStringLiteral("1,52587890625 Mbit")); // 200000 / 131072
         QTest::keyClick(ui().File1, Qt::Key_Space);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
-        QCOMPARE(ui().Combo2->text(), mbitText(imageMbit(300000)));
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("2,538818359375 Mbit")); // 332768 / 131072
 
         QDir(folder_->path()).mkdir("sub");
         QVERIFY(openFolder(*form_, folder_->filePath("sub")));

@@ -380,14 +380,28 @@ private slots:
         QCOMPARE(logLines().size(), 4);
     }
 
-    void missingProgramIsReported()
+    // A transfer program that is missing or may not be run: one box naming it, no run.
+    void programThatCannotRunIsReported_data()
     {
-        QFile::remove(program_ + "/GBT");
+        QTest::addColumn<bool>("missing");
+        QTest::addRow("missing") << true;
+        QTest::addRow("without the right to run") << false;
+    }
+    void programThatCannotRunIsReported()
+    {
+        QFETCH(bool, missing);
+        if (missing) {
+            QFile::remove(program_ + "/GBT");
+        } else {
+            QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
+            if (QFileInfo(program_ + "/GBT").isExecutable())
+                QSKIP("this user may run any file");
+        }
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
-        QCOMPARE(messages_->texts.size(), 1);
-        QVERIFY2(messages_->texts[0].contains(QDir::toNativeSeparators(program_ + "/GBT")),
-                 qPrintable(messages_->texts[0]));
+        QCOMPARE(messages_->texts,
+                 QStringList{"The transfer program " + QDir::toNativeSeparators(program_ + "/GBT") +
+                             " could not be started."});
         QVERIFY(!QFile::exists(log_));
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
@@ -431,18 +445,6 @@ private slots:
         const QString expected = QDir::toNativeSeparators(QDir::rootPath()) + "GBT";
         QVERIFY2(messages_->texts[0].contains(" " + expected + " "),
                  qPrintable(messages_->texts[0]));
-    }
-
-    void programThatCannotStartIsReported()
-    {
-        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
-        if (QFileInfo(program_ + "/GBT").isExecutable())
-            QSKIP("this user may run any file");
-        choose("GB-IMG.GB");
-        QTest::mouseClick(ui().Command3, Qt::LeftButton);
-        QCOMPARE(messages_->texts.size(), 1);
-        QVERIFY(!QFile::exists(log_));
-        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
     }
 
     // The demo folder of ./run, with its simulated transfer program, from games to card.

@@ -27,7 +27,9 @@ public:
     explicit Form1(Platform& platform, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The program-wide reference to the main window; null once it has been unloaded.
+    // The program-wide reference to the main window; null once it has been unloaded. Nothing
+    // in the program reaches the window through it any more (each helper is handed what it
+    // drives); it stays because shutdown's clearing of it is part of the window's life.
     static Form1* instance();
 
     QString programFolder() const;

@@ -42,7 +42,8 @@ public:
     QStringList selectedGames() const;
 
 signals:
-    // The boxes show figures worked out anew.
+    // The boxes show figures worked out anew: once a settle, which is what the tests count
+    // to hold the trigger policy to one computation an action.
     void workedOut();
 
 private:
