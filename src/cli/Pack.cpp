@@ -91,7 +91,7 @@ int packCommand(const QStringList& arguments)
     const PackCheck check = checkPack(games, menuArea);
     for (const PackConcern& concern : check.concerns)
         printError(concernLine(concern.game, concern));
-    if (!check.isEmpty() && !parser.isSet(force)) {
+    if (!check.concerns.isEmpty() && !parser.isSet(force)) {
         printError(QStringLiteral("nothing written: pack these anyway with --force"));
         return ExitRefused;
     }

@@ -54,7 +54,7 @@ void CreateCommand::collectSelection()
 bool CreateCommand::mayPack(const QStringList& games) const
 {
     const PackCheck check = checkPack(games, readMenuArea(templatePath()));
-    return check.isEmpty() ||
+    return check.concerns.isEmpty() ||
            MessageBox::ask(controls_.window, packQuestion(check), QStringLiteral("Pack anyway"),
                            QStringLiteral("Cancel"));
 }

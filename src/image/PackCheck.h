@@ -18,8 +18,6 @@ struct PackConcern
 struct PackCheck
 {
     QList<PackConcern> concerns; // in the order of the games
-
-    bool isEmpty() const { return concerns.isEmpty(); }
 };
 
 // Reads each game's header against the menu area (the template's first 32 KiB, empty when
