@@ -112,5 +112,31 @@ int main(int argc, char* argv[])
     std::printf("longest stall listing 20,000 games: %.1f ms with the header scan, %.1f ms "
                 "without, ratio %.2f (goal <= 1.1)\n",
                 median(scanned), median(plain), median(scanned) / median(plain));
+
+    // The same listing with the system's DAT files present: the scan then hashes every game
+    // and looks its dump up as well.
+    if (!QFile::exists(QStringLiteral("/usr/share/games/mame/hash/gameboy.xml"))) {
+        std::printf("listing with DAT files: skipped, mame-data is not installed\n");
+        return 0;
+    }
+    const QByteArray noData = QFile::encodeName(root.filePath(QStringLiteral("no-data")));
+    scan = std::make_unique<GameScan>(GameScan::Controls{&window.games, &window.folders}, platform,
+                                      [&] { return root.path(); });
+    QList<double> withDats, withoutDats;
+    for (int round = 0; round < 20; ++round) {
+        const bool dats = round % 2 == 0;
+        qputenv("XDG_DATA_DIRS", dats ? QByteArray("/usr/share") : noData);
+        navigation.openFolder(empty);
+        scan->scan().waitForFinished();
+        QCoreApplication::processEvents();
+        const double stall =
+            longestStall(navigation, games, [&] { return scan->scan().isFinished(); });
+        (dats ? withDats : withoutDats).append(stall);
+        if (dats && !window.games.item(19999)->toolTip().contains(QStringLiteral("Dump:")))
+            qFatal("the scan did not look the last dump up");
+    }
+    std::printf("longest stall listing 20,000 games: %.1f ms with DAT files, %.1f ms without, "
+                "ratio %.2f (goal <= 1.1)\n",
+                median(withDats), median(withoutDats), median(withDats) / median(withoutDats));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "rom/RomText.h"
 #include "selection/SizeAccounting.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
@@ -19,6 +21,18 @@
 #endif
 
 namespace {
+
+// The CRC-32 of zlib and the DAT files, bit by bit, as a reference apart from the tool's.
+QString crc32Text(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return QString::number(crc ^ 0xFFFFFFFF, 16).rightJustified(8, u'0');
+}
 
 struct Result
 {
@@ -70,6 +84,7 @@ class TestCli : public QObject
 
     std::unique_ptr<Games> games_;
     std::unique_ptr<QTemporaryDir> work_; // the current folder of each run
+    bool systemDats_ = false;             // whether runs see the system's DAT files
 
     QString work(const QString& name) const { return work_->filePath(name); }
 
@@ -87,9 +102,12 @@ class TestCli : public QObject
     {
         QProcess process;
         process.setWorkingDirectory(work_->path());
-        // Figures in the expected texts are written with a decimal point.
+        // Figures in the expected texts are written with a decimal point, and only the DAT
+        // files a test names are read.
         QProcessEnvironment pinned = environment;
         pinned.insert("LC_ALL", "C.UTF-8");
+        if (!systemDats_)
+            pinned.insert("XDG_DATA_DIRS", work_->filePath("no-data"));
         process.setProcessEnvironment(pinned);
         process.start(DORVEL_CLI, resolved(arguments));
         process.closeWriteChannel();
@@ -223,23 +241,31 @@ private slots:
                                            .rightJustified(2, u'0'));
         const QString global = QStringLiteral("0x%1").arg(
             QString::number(report.globalChecksum->stored, 16).toUpper().rightJustified(4, u'0'));
-        const QString expected = games_->path("good2.gbc") +
-                                 "\n"
-                                 "  logo             ok\n"
-                                 "  title            GOOD TWO\n"
-                                 "  colour mode      Game Boy Color enhanced\n"
-                                 "  SGB              no\n"
-                                 "  cartridge type   MBC5+RAM+BATTERY (0x1B)\n"
-                                 "  size             64 KiB declared (0x01), 65536 bytes on disk\n"
-                                 "  RAM              none (0x00)\n"
-                                 "  header checksum  " +
-                                 header + " stored, " + header +
-                                 " computed: ok\n"
-                                 "  global checksum  " +
-                                 global + " stored, " + global +
-                                 " computed: ok\n"
-                                 "  verdict          good\n";
-        QCOMPARE(result.out, expected);
+        const QString expected =
+            games_->path("good2.gbc") +
+            "\n"
+            "  logo             ok\n"
+            "  title            GOOD TWO\n"
+            "  colour mode      Game Boy Color enhanced\n"
+            "  SGB              no\n"
+            "  cartridge type   MBC5+RAM+BATTERY (0x1B)\n"
+            "  size             64 KiB declared (0x01), 65536 bytes on disk\n"
+            "  RAM              none (0x00)\n"
+            "  header checksum  " +
+            header + " stored, " + header +
+            " computed: ok\n"
+            "  global checksum  " +
+            global + " stored, " + global +
+            " computed: ok\n"
+            "  crc32            " +
+            crc32Text(readFile(games_->path("good2.gbc"))) +
+            "\n"
+            "  sha1             " +
+            QCryptographicHash::hash(readFile(games_->path("good2.gbc")), QCryptographicHash::Sha1)
+                .toHex() +
+            "\n"
+            "  verdict          good\n";
+        QCOMPARE(result.out.split(u'\n'), expected.split(u'\n'));
     }
 
     void inspectJsonParsesBack()
@@ -279,6 +305,80 @@ private slots:
         const QJsonObject missing = array.last().toObject();
         QCOMPARE(missing["verdict"].toString(), QStringLiteral("cannot be read"));
         QVERIFY(!missing["error"].toString().isEmpty());
+    }
+
+    // A DAT in the current folder, or given with --dat: good1 verified, good2 a bad dump.
+    void datFilesJudgeDumps()
+    {
+        QString dat = "<datafile>";
+        for (const auto& [name, title, status] : {std::tuple{"good1.gb", "Good One", "verified"},
+                                                  {"good2.gbc", "Good Two", "baddump"}}) {
+            const QByteArray rom = readFile(games_->path(name));
+            dat +=
+                QStringLiteral("<game name=\"%1\"><rom name=\"%2\" size=\"%3\" crc=\"%4\" "
+                               "sha1=\"%5\" status=\"%6\"/></game>")
+                    .arg(title, name)
+                    .arg(rom.size())
+                    .arg(crc32Text(rom),
+                         QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex(), status);
+        }
+        writeFile(work("Dumps.dat"), (dat + "</datafile>").toUtf8());
+
+        Result result = run({"dats"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, work("Dumps.dat") + ": 2 entries (Logiqx)\n");
+
+        result = run({"inspect", "@good1.gb", "@good2.gbc", "@half.gb"});
+        QCOMPARE(result.status, 0);
+        QStringList dumps;
+        for (const QString& line : result.out.split(u'\n')) {
+            if (line.startsWith("  dump"))
+                dumps.append(line.mid(19));
+        }
+        QCOMPARE(dumps, QStringList({"verified: Good One", "listed as a bad dump: Good Two",
+                                     "not in the lists"}));
+
+        result = run({"pack", "-o", "Out.gb", "@good1.gb", "@good2.gbc"});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(
+            result.err.contains(games_->path("good2.gbc") + ": listed as a bad dump: Good Two\n"),
+            qPrintable(result.err));
+        QVERIFY(!QFile::exists(work("Out.gb")));
+        QCOMPARE(run({"pack", "--force", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}).status, 0);
+
+        // The same DAT named from elsewhere; a broken one beside it is told, by its line.
+        QVERIFY(QDir(work_->path()).mkdir("elsewhere"));
+        QVERIFY(QFile::rename(work("Dumps.dat"), work("elsewhere/Dumps.xml")));
+        writeFile(work("Broken.dat"), "<datafile>\n<game>\n</datafile>\n");
+        result = run({"inspect", "--dat", work("elsewhere/Dumps.xml"), "@good1.gb"});
+        QVERIFY2(result.out.contains("  dump             verified: Good One\n"),
+                 qPrintable(result.out));
+        QVERIFY2(result.err.contains("Broken.dat: line 3: "), qPrintable(result.err));
+        QCOMPARE(run({"dats"}).status, 1);
+    }
+
+    // Debian's mame-data, as a user who installed it sees it.
+    void datsCountsTheSystemSoftwareLists()
+    {
+        const QString hash = QStringLiteral("/usr/share/games/mame/hash/");
+        if (!QFileInfo::exists(hash + "gameboy.xml") || !QFileInfo::exists(hash + "gbcolor.xml"))
+            QSKIP("mame-data is not installed");
+        QStringList expected;
+        for (const QString& name : {QStringLiteral("gameboy.xml"), QStringLiteral("gbcolor.xml")}) {
+            // Every dump of these lists is one rom line with a name and a CRC.
+            const qsizetype dumps =
+                QString::fromUtf8(readFile(hash + name))
+                    .count(QRegularExpression(R"(<rom name="[^"]*" size="[^"]*" crc=)"));
+            expected.append(
+                QStringLiteral("%1: %2 entries (MAME software list)").arg(hash + name).arg(dumps));
+        }
+        systemDats_ = true;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_DIRS", "/usr/share");
+        const Result result = run({"dats"}, environment);
+        systemDats_ = false;
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.trimmed().split(u'\n'), expected);
     }
 
     void pack_data()

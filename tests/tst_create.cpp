@@ -2,9 +2,11 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
+#include "rom/RomHash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,6 +246,9 @@ private slots:
                 << "Broken.gb" << broken << "will not start" << packAnyway;
             QTest::addRow("an earlier pack image, %s", answer)
                 << "GB-IMG.GB" << earlierImage << "pack image" << packAnyway;
+            QTest::addRow("a bad dump by the DAT files, %s", answer)
+                << "Dumped.gb" << makeRom({.length = 32768, .seed = 'd'})
+                << "listed as a bad dump: Known Bad" << packAnyway;
         }
     }
     void doubtfulGamesAreQuestioned()
@@ -253,6 +258,16 @@ private slots:
         QFETCH(QString, verdict);
         QFETCH(bool, packAnyway);
         writeFile(path("games/" + name), content);
+        if (verdict.startsWith("listed as a bad dump")) {
+            writeFile(path("Dumps.dat"),
+                      QStringLiteral("<datafile><game name=\"Known Bad\"><rom name=\"k.gb\" "
+                                     "size=\"%1\" crc=\"%2\" sha1=\"%3\" status=\"baddump\"/>"
+                                     "</game></datafile>")
+                          .arg(content.size())
+                          .arg(crc32Of(content), 8, 16, QChar(u'0'))
+                          .arg(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
+                          .toUtf8());
+        }
         QVERIFY(openFolder(*form_, path("games")));
         select("Alpha.gb");
         select(name);

@@ -1,8 +1,11 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "rom/RomHash.h"
 #include "selection/GameScan.h"
 #include "selection/Navigation.h"
 
+#include <QCryptographicHash>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -120,6 +123,65 @@ private slots:
             QVERIFY2(shownToolTip(*item).contains(words), qPrintable(shownToolTip(*item)));
         QCOMPARE(!item->icon().isNull(), warned);
         QVERIFY(entry("Other.gb")->icon().isNull());
+    }
+
+    // With a DAT in the program folder, a bad dump is warned of and a good one named: by the
+    // scan in a small folder; in a large one, once selected or once its tooltip is asked for.
+    void dumpsAreLookedUp_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("small folder, by the scan") << "scan";
+        QTest::addRow("large folder, when selected") << "select";
+        QTest::addRow("large folder, when its tooltip is asked for") << "tooltip";
+    }
+    void dumpsAreLookedUp()
+    {
+        QFETCH(QString, how);
+        const QByteArray good = makeRom({.title = "GOOD DUMP", .seed = 'g'});
+        const QByteArray bad = makeRom({.title = "BAD DUMP", .seed = 'b'});
+        QString dat = "<datafile>";
+        for (const auto& [rom, name, status] :
+             {std::tuple{good, "Good Game", "verified"}, {bad, "Bad Game", "baddump"}}) {
+            dat +=
+                QStringLiteral("<game name=\"%1\"><rom name=\"x\" size=\"%2\" crc=\"%3\" "
+                               "sha1=\"%4\" status=\"%5\"/></game>")
+                    .arg(name)
+                    .arg(rom.size())
+                    .arg(crc32Of(rom), 8, 16, QChar(u'0'))
+                    .arg(QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex(), status);
+        }
+        writeFile(path("Dumps.dat"), (dat + "</datafile>").toUtf8());
+        writeFile(path("games/Good.gb"), good);
+        writeFile(path("games/Bad.gb"), bad);
+        if (how != u"scan") {
+            // Sparse: past the size that is looked up whole, and never read.
+            QFile huge(path("games/Huge.gb"));
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(GameScan::WholeFolderBytes));
+        }
+        QVERIFY(open("games"));
+
+        if (how != u"scan") {
+            QVERIFY(!entry("Bad.gb")->toolTip().contains("Dump:"));
+            QVERIFY(entry("Bad.gb")->icon().isNull());
+            for (const QString& name : {QStringLiteral("Bad.gb"), QStringLiteral("Good.gb")}) {
+                if (how == u"select") {
+                    games_.selectNames({name});
+                } else {
+                    QHelpEvent help(QEvent::ToolTip, games_.visualItemRect(entry(name)).center(),
+                                    QPoint());
+                    QCoreApplication::sendEvent(games_.viewport(), &help);
+                }
+                scan_->lookUps().waitForFinished();
+                QCoreApplication::processEvents();
+                QTRY_VERIFY(!scan_->lookUps().isRunning());
+            }
+            QVERIFY(!entry("Huge.gb")->toolTip().contains("Dump:"));
+        }
+        QVERIFY2(shownToolTip(*entry("Bad.gb")).contains("Dump: listed as a bad dump: Bad Game"),
+                 qPrintable(shownToolTip(*entry("Bad.gb"))));
+        QVERIFY(!entry("Bad.gb")->icon().isNull());
+        QVERIFY(shownToolTip(*entry("Good.gb")).contains("Dump: verified: Good Game"));
+        QVERIFY(entry("Good.gb")->icon().isNull());
     }
 
     // Two folders with the same names: only what the second holds may show.

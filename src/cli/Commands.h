@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/Card.h"
+#include "rom/DatCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -14,6 +15,7 @@ inline const QString CliName = QStringLiteral("dorvel-cli");
 
 // Each takes the arguments from the subcommand's name on and returns the exit status.
 int inspectCommand(const QStringList& arguments);
+int datsCommand(const QStringList& arguments);
 int listCommand(const QStringList& arguments);
 int packCommand(const QStringList& arguments);
 int sendCommand(const QStringList& arguments);
@@ -42,3 +44,10 @@ int usageError(const QString& command, const QString& message);
 // The menu template: `given` when there is one, else the one of the current folder, found
 // whatever the case of its name. Empty when none is there.
 QString menuTemplatePath(const QString& given);
+
+// --dat FILE, which adds a DAT file to those of the current folder and the system.
+QCommandLineOption datOption();
+
+// The DAT files of the current folder and the system, then those given with --dat; a source
+// that cannot be read is told on standard error, and the others still count.
+DatCatalogue loadDats(const QCommandLineParser& parser, QList<DatSource>* sources = nullptr);

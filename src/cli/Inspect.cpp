@@ -13,6 +13,12 @@ QString faultReason(const RomReport& report)
     return report.fault ? report.fault->reason : QString();
 }
 
+// As DAT files write it: eight lowercase digits.
+QString crcText(quint32 crc)
+{
+    return QString::number(crc, 16).rightJustified(8, u'0');
+}
+
 QString row(const QString& label, const QString& value)
 {
     return QStringLiteral("  %1%2\n").arg(label.leftJustified(17), value);
@@ -70,7 +76,13 @@ QString block(const RomReport& report)
                     QStringLiteral("%1 stored, %2 computed: %3")
                         .arg(hexText(sum.stored, 4), hexText(sum.computed, 4), okText(sum.ok())));
     }
+    if (report.hashes) {
+        text += row(QStringLiteral("crc32"), crcText(report.hashes->crc32));
+        text += row(QStringLiteral("sha1"), QString::fromLatin1(report.hashes->sha1.toHex()));
+    }
     text += row(QStringLiteral("verdict"), verdictText(report.verdict));
+    if (report.dat)
+        text += row(QStringLiteral("dump"), datVerdictText(*report.dat));
     for (const QString& note : noteTexts(report.notes))
         text += row(QStringLiteral("note"), note);
     return text;
@@ -118,6 +130,18 @@ QJsonObject json(const RomReport& report)
         object["globalChecksum"] =
             QJsonObject{{"stored", sum.stored}, {"computed", sum.computed}, {"ok", sum.ok()}};
     }
+    if (report.hashes) {
+        object["crc32"] = crcText(report.hashes->crc32);
+        object["sha1"] = QString::fromLatin1(report.hashes->sha1.toHex());
+    }
+    if (report.dat) {
+        const DatVerdict verdict = report.dat->verdict;
+        object["dat"] = QJsonObject{{"verdict", verdict == DatVerdict::Verified  ? "verified"
+                                                : verdict == DatVerdict::BadDump ? "bad dump"
+                                                                                 : "not listed"},
+                                    {"name", report.dat->name},
+                                    {"text", datVerdictText(*report.dat)}};
+    }
     return object;
 }
 
@@ -132,7 +156,9 @@ int inspectCommand(const QStringList& arguments)
             "Reads the cartridge header of each file and sums every byte for the global\n"
             "checksum. The verdict is the most serious of: cannot be read, not a Game Boy\n"
             "ROM, will not start (header checksum wrong), pack image (its menu area is\n"
-            "the menu template's), good. Notes stop nothing.\n"
+            "the menu template's), good. Notes stop nothing. Each file's CRC32 and SHA-1 are\n"
+            "looked up in the DAT files (see 'dorvel-cli dats'): verified, listed as a bad\n"
+            "dump, or not in the lists; the dump row shows only when there are DAT files.\n"
             "\n"
             "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
             "image is one), 1 otherwise, 2 on a usage error."));
@@ -146,7 +172,7 @@ int inspectCommand(const QStringList& arguments)
                        "folder, whatever its case, when there is one).")
             .arg(MenuTemplateName),
         QStringLiteral("PATH"));
-    parser.addOptions({asJson, templateOption});
+    parser.addOptions({asJson, templateOption, datOption()});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QStringList files = parser.positionalArguments().mid(1);
@@ -163,10 +189,12 @@ int inspectCommand(const QStringList& arguments)
         }
     }
 
+    const DatCatalogue catalogue = loadDats(parser);
     bool allStart = true;
     QJsonArray array;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const RomReport report = readRom(files[i], menuArea, RomRead::WholeFile);
+        RomReport report = readRom(files[i], menuArea, RomRead::WholeFile);
+        lookUpDump(report, catalogue);
         allStart = allStart &&
                    (report.verdict == RomVerdict::Good || report.verdict == RomVerdict::PackImage);
         if (parser.isSet(asJson))

@@ -15,8 +15,9 @@ int packCommand(const QStringList& arguments)
             "Writes a pack image: the menu template's first 32 KiB, then the games back to back\n"
             "in the order given, then whatever of the template lies behind them. The checks\n"
             "are the window's: an image too big for the card and fewer than two games are\n"
-            "refused, and so is a game that is not a Game Boy ROM, will not start or is a pack\n"
-            "image, unless --force is given. The image appears only when complete.\n"
+            "refused, and so is a game that is not a Game Boy ROM, will not start, is a pack\n"
+            "image or is listed as a bad dump in the DAT files, unless --force is given. The\n"
+            "image appears only when complete.\n"
             "\n"
             "Exit status: 0 when the image was written, 1 when the pack was refused or failed\n"
             "(the target is then left exactly as it was), 2 on a usage error."));
@@ -39,7 +40,7 @@ int packCommand(const QStringList& arguments)
         QStringLiteral("no-size-check"),
         QStringLiteral("Write the image whatever its size, for an image kept as a file (no card "
                        "may hold it)."));
-    parser.addOptions({output, cardOption, templateOption, force, noSizeCheck});
+    parser.addOptions({output, cardOption, templateOption, force, noSizeCheck, datOption()});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QString command = arguments.first();
@@ -88,7 +89,7 @@ int packCommand(const QStringList& arguments)
         return ExitRefused;
     }
 
-    const PackCheck check = checkPack(games, menuArea);
+    const PackCheck check = checkPack(games, menuArea, loadDats(parser));
     for (const PackConcern& concern : check.concerns)
         printError(concernLine(concern.game, concern));
     if (!check.concerns.isEmpty() && !parser.isSet(force)) {

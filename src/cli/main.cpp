@@ -12,6 +12,7 @@ const QString Overview = QStringLiteral(
     "\n"
     "Commands:\n"
     "  inspect FILE...        the cartridge header of each file, with its verdict\n"
+    "  dats                   the DAT files games are checked against\n"
     "  list IMAGE             the games inside a pack image\n"
     "  pack -o IMAGE GAME...  write a pack image from the menu template and the games\n"
     "  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE\n"
@@ -31,7 +32,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(Overview);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("inspect, list, pack or send."),
+                                 QStringLiteral("inspect, dats, list, pack or send."),
                                  QStringLiteral("COMMAND [ARGUMENTS...]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -60,6 +61,8 @@ int main(int argc, char* argv[])
     const QString command = arguments.first();
     if (command == u"inspect")
         return inspectCommand(arguments);
+    if (command == u"dats")
+        return datsCommand(arguments);
     if (command == u"list")
         return listCommand(arguments);
     if (command == u"pack")

@@ -53,7 +53,8 @@ void CreateCommand::collectSelection()
 
 bool CreateCommand::mayPack(const QStringList& games) const
 {
-    const PackCheck check = checkPack(games, readMenuArea(templatePath()));
+    const PackCheck check = checkPack(games, readMenuArea(templatePath()),
+                                      *sharedCatalogue(datSourcePaths(programFolder_())));
     return check.concerns.isEmpty() ||
            MessageBox::ask(controls_.window, packQuestion(check), QStringLiteral("Pack anyway"),
                            QStringLiteral("Cancel"));

@@ -11,13 +11,19 @@ constexpr qsizetype MostNamed = 20;
 
 } // namespace
 
-PackCheck checkPack(const QStringList& games, const QByteArray& menuArea)
+PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
+                    const DatCatalogue& catalogue)
 {
     PackCheck check;
     for (const QString& path : games) {
-        const RomReport report = readRom(path, menuArea);
-        if (isSerious(report.verdict))
+        RomReport report = readRom(path, menuArea);
+        if (isSerious(report.verdict)) {
             check.concerns.append({path, verdictText(report.verdict)});
+            continue;
+        }
+        lookUpDump(report, catalogue);
+        if (report.dat && report.dat->verdict == DatVerdict::BadDump)
+            check.concerns.append({path, datVerdictText(*report.dat)});
     }
     return check;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rom/DatCatalogue.h"
 #include "rom/RomVerdict.h"
 
 #include <QByteArray>
@@ -21,8 +22,10 @@ struct PackCheck
 };
 
 // Reads each game's header against the menu area (the template's first 32 KiB, empty when
-// there is none); a game whose verdict is serious is a concern.
-PackCheck checkPack(const QStringList& games, const QByteArray& menuArea);
+// there is none); a game whose verdict is serious is a concern, and so is one the DAT files
+// list as a bad dump.
+PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
+                    const DatCatalogue& catalogue = {});
 
 // "NAME: will not start", naming the game as `name`.
 QString concernLine(const QString& name, const PackConcern& concern);

@@ -75,6 +75,7 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
     } else {
         file.expectSequentialRead();
         std::vector<char> buffer(ChunkBytes);
+        RomHasher hasher;
         quint64 sum = 0;
         qint64 offset = 0;
         for (;;) {
@@ -89,8 +90,10 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
                     std::memcmp(buffer.data(), menuArea.constData(), size_t(menuArea.size())) == 0;
             }
             sum += byteSum(buffer.data(), got);
+            hasher.add(buffer.data(), got);
             offset += got;
         }
+        report.hashes = hasher.result();
         if (start.size() >= RomHeaderBytes) {
             sum -= quint8(start.at(GlobalChecksumAt)) + quint8(start.at(GlobalChecksumAt + 1));
             report.globalChecksum = GlobalChecksum{quint16(quint8(start.at(GlobalChecksumAt)) << 8 |
@@ -101,6 +104,7 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
     if (failed) {
         report.fault = file.fault();
         report.globalChecksum.reset();
+        report.hashes.reset();
         return report;
     }
     if (start.size() >= RomHeaderBytes)
@@ -120,4 +124,14 @@ QByteArray readMenuArea(const QString& templatePath)
     if (file.readAt(area.data(), MenuAreaBytes, 0) < 0)
         return {};
     return area;
+}
+
+void lookUpDump(RomReport& report, const DatCatalogue& catalogue)
+{
+    if (catalogue.isEmpty() || report.verdict == RomVerdict::Unreadable)
+        return;
+    if (!report.hashes)
+        report.hashes = hashRom(report.path);
+    if (report.hashes)
+        report.dat = catalogue.match(*report.hashes);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/FileFault.h"
+#include "rom/DatCatalogue.h"
+#include "rom/RomHash.h"
 #include "rom/RomVerdict.h"
 
 #include <QByteArray>
@@ -24,11 +26,17 @@ struct RomReport
     RomVerdict verdict = RomVerdict::Unreadable;
     RomNotes notes;
     std::optional<GlobalChecksum> globalChecksum; // only when asked for
+    std::optional<RomHashes> hashes;              // with the global checksum
+    std::optional<DatMatch> dat;                  // when looked up in the DAT files
 };
+
+// Looks the report's dump up in the catalogue (hashing the file now if it was not read whole),
+// unless the catalogue is empty or the file cannot be read.
+void lookUpDump(RomReport& report, const DatCatalogue& catalogue);
 
 enum class RomRead {
     Header,    // the header, plus the menu area when it is compared with a template
-    WholeFile, // also every byte for the global checksum
+    WholeFile, // also every byte for the global checksum and the hashes
 };
 
 // Reads one file without blocking on pipes or devices. `menuArea` is the menu template's

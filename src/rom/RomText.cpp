@@ -73,6 +73,8 @@ QString romDetails(const RomReport& report)
                      .arg(sizeText(report.length));
     }
     lines << QStringLiteral("Verdict: %1").arg(verdictText(report.verdict));
+    if (report.dat)
+        lines << QStringLiteral("Dump: %1").arg(datVerdictText(*report.dat));
     const QStringList notes = noteTexts(report.notes);
     if (!notes.isEmpty())
         lines << QStringLiteral("Notes: %1").arg(notes.join(QStringLiteral("; ")));

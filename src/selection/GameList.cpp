@@ -1,7 +1,9 @@
 #include "GameList.h"
 
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QSet>
+#include <algorithm>
 
 GameList::GameList(QWidget* parent) : QListWidget(parent)
 {
@@ -61,4 +63,18 @@ void GameList::mousePressEvent(QMouseEvent* event)
 void GameList::keyPressEvent(QKeyEvent* event)
 {
     settle([&] { QListWidget::keyPressEvent(event); });
+}
+
+QList<int> GameList::selectedRows() const
+{
+    // From the selection's ranges rather than selectedItems(), which tests every row against
+    // every range and grows with the square of the selection.
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }

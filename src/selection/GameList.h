@@ -16,6 +16,8 @@ public:
     // The names listed, as given to setNames.
     const QStringList& names() const { return names_; }
     bool isSettling() const { return settling_; }
+    // The selected rows in list order, read from the selection's ranges.
+    QList<int> selectedRows() const;
 
     // Selects exactly the entries of these names, as one change; the entry under the focus
     // becomes the first of them that is listed.

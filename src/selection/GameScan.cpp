@@ -3,11 +3,14 @@
 #include "card/Card.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
+#include "rom/DatCatalogue.h"
 #include "rom/RomText.h"
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
+#include "selection/SizeAccounting.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QtConcurrent>
@@ -23,8 +26,7 @@ namespace {
 // that applying one never stalls the window.
 constexpr int BatchSize = 256;
 
-void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
-                const QStringList& names, const QString& templatePath)
+void lowerPriority()
 {
 #ifdef Q_OS_LINUX
     // Linux gives one weight to every priority Qt can ask for but the idle one; a nice value
@@ -32,19 +34,69 @@ void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& fold
     static thread_local const bool yielding = setpriority(PRIO_PROCESS, gettid(), 10) == 0;
     Q_UNUSED(yielding);
 #endif
-    const QByteArray menuArea = readMenuArea(templatePath);
+}
+
+GameScan::Finding findingOf(int row, const QString& name, const RomReport& report)
+{
+    // A tooltip that looks like markup is drawn as markup, and a title is the file's to
+    // choose: "<b>BIG</b>" must read as written.
+    const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
+    return {row, name, Qt::convertFromPlainText(romDetails(report)),
+            isSerious(report.verdict) || badDump};
+}
+
+// Reads and judges the rows given (all of them when `rows` is empty), in batches.
+void readRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+              const QStringList& names, const QList<int>& rows, const QByteArray& menuArea,
+              const DatCatalogue* catalogue)
+{
     QList<GameScan::Finding> batch;
-    for (int row = 0; row < names.size(); ++row) {
+    const qsizetype count = rows.isEmpty() ? names.size() : rows.size();
+    for (qsizetype i = 0; i < count; ++i) {
         if (promise.isCanceled())
             return;
-        const RomReport report = readRom(folder + names[row], menuArea);
-        // A tooltip that looks like markup is drawn as markup, and a title is the file's to
-        // choose: "<b>BIG</b>" must read as written.
-        batch.append({row, names[row], Qt::convertFromPlainText(romDetails(report)),
-                      isSerious(report.verdict)});
-        if (batch.size() == BatchSize || row + 1 == names.size())
+        const int row = rows.isEmpty() ? int(i) : rows[i];
+        RomReport report = readRom(folder + names[row], menuArea,
+                                   catalogue ? RomRead::WholeFile : RomRead::Header);
+        if (catalogue)
+            lookUpDump(report, *catalogue);
+        batch.append(findingOf(row, names[row], report));
+        if (batch.size() == BatchSize || i + 1 == count)
             promise.addResult(std::exchange(batch, {}));
     }
+}
+
+void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                const QStringList& names, const QString& templatePath, const QString& programFolder,
+                GameScan::SharedLookUp dumpLookUp)
+{
+    lowerPriority();
+    const QByteArray menuArea = readMenuArea(templatePath);
+    readRows(promise, folder, names, {}, menuArea, nullptr);
+    const std::shared_ptr<const DatCatalogue> catalogue =
+        sharedCatalogue(datSourcePaths(programFolder));
+    if (catalogue->isEmpty()) {
+        *dumpLookUp = GameScan::DumpLookUp::Nobody;
+        return;
+    }
+    if (sumOfLengths(folder, names) > GameScan::WholeFolderBytes) {
+        *dumpLookUp = GameScan::DumpLookUp::OnDemand;
+        return;
+    }
+    *dumpLookUp = GameScan::DumpLookUp::Scan;
+    readRows(promise, folder, names, {}, menuArea, catalogue.get());
+}
+
+void lookUpRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                const QStringList& names, const QList<int>& rows, const QString& templatePath,
+                const QString& programFolder)
+{
+    lowerPriority();
+    const std::shared_ptr<const DatCatalogue> catalogue =
+        sharedCatalogue(datSourcePaths(programFolder));
+    if (catalogue->isEmpty())
+        return;
+    readRows(promise, folder, names, rows, readMenuArea(templatePath), catalogue.get());
 }
 
 } // namespace
@@ -58,37 +110,99 @@ GameScan::GameScan(const Controls& controls, const Platform& platform,
     thread_.setMaxThreadCount(1);
     thread_.setThreadPriority(QThread::LowPriority);
     connect(controls_.gameList, &GameList::refilled, this, &GameScan::start);
-    connect(&watcher_, &QFutureWatcherBase::resultsReadyAt, this, &GameScan::apply);
+    connect(&watcher_, &QFutureWatcherBase::resultsReadyAt, this,
+            [this](int begin, int end) { apply(watcher_, begin, end); });
+    connect(&demand_, &QFutureWatcherBase::resultsReadyAt, this,
+            [this](int begin, int end) { apply(demand_, begin, end); });
+    connect(&demand_, &QFutureWatcherBase::finished, this, [this] {
+        if (!demanded_.isEmpty()) {
+            QList<int> rows;
+            for (const QString& name : std::exchange(demanded_, {})) {
+                const QList<QListWidgetItem*> items =
+                    controls_.gameList->findItems(name, Qt::MatchExactly);
+                if (!items.isEmpty())
+                    rows.append(controls_.gameList->row(items.first()));
+            }
+            lookUp(rows);
+        }
+    });
+    connect(controls_.gameList, &GameList::settled, this, [this] {
+        if (*dumpLookUp_ == DumpLookUp::OnDemand || *dumpLookUp_ == DumpLookUp::Unknown)
+            lookUp(controls_.gameList->selectedRows());
+    });
+    controls_.gameList->viewport()->installEventFilter(this);
 }
 
 GameScan::~GameScan()
 {
-    watcher_.disconnect(this);
-    watcher_.cancel();
-    watcher_.waitForFinished();
+    for (QFutureWatcher<QList<Finding>>* watcher : {&watcher_, &demand_}) {
+        watcher->disconnect(this);
+        watcher->cancel();
+        watcher->waitForFinished();
+    }
 }
 
 void GameScan::start()
 {
     watcher_.cancel();
+    demand_.cancel();
+    lookedUp_.clear();
+    demanded_.clear();
+    // The scan replaced may still be running: the new one gets a flag of its own.
+    dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
     // Results of the scan replaced are dropped: the watcher reports only its present future.
-    watcher_.setFuture(QtConcurrent::run(
-        &thread_, scanFolder, folderPrefix(controls_.folderList->path()),
-        controls_.gameList->names(), platform_.pathIn(programFolder_(), MenuTemplateName)));
+    const QString folder = folderPrefix(controls_.folderList->path());
+    watcher_.setFuture(QtConcurrent::run(&thread_, scanFolder, folder, controls_.gameList->names(),
+                                         platform_.pathIn(programFolder_(), MenuTemplateName),
+                                         programFolder_(), dumpLookUp_));
 }
 
-void GameScan::apply(int begin, int end)
+void GameScan::lookUp(const QList<int>& rows)
+{
+    if (*dumpLookUp_ == DumpLookUp::Scan || *dumpLookUp_ == DumpLookUp::Nobody)
+        return;
+    QList<int> wanted;
+    for (int row : rows) {
+        if (!lookedUp_.contains(row))
+            wanted.append(row);
+    }
+    if (wanted.isEmpty())
+        return;
+    const QString folder = folderPrefix(controls_.folderList->path());
+    const QStringList& names = controls_.gameList->names();
+    if (demand_.isRunning()) {
+        for (int row : wanted)
+            demanded_.append(names.value(row));
+        return;
+    }
+    for (int row : wanted)
+        lookedUp_.insert(row);
+    demand_.setFuture(QtConcurrent::run(&thread_, lookUpRows, folder, names, wanted,
+                                        platform_.pathIn(programFolder_(), MenuTemplateName),
+                                        programFolder_()));
+}
+
+bool GameScan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        if (const QListWidgetItem* item = controls_.gameList->itemAt(at))
+            lookUp({controls_.gameList->row(item)});
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end)
 {
     GameList& games = *controls_.gameList;
     const QIcon warning = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int index = begin; index < end; ++index) {
-        for (const Finding& finding : watcher_.resultAt(index)) {
+        for (const Finding& finding : watcher.resultAt(index)) {
             QListWidgetItem* item = games.item(finding.row);
             if (!item || item->text() != finding.name)
                 continue;
             item->setToolTip(finding.details);
-            if (finding.warn)
-                item->setIcon(warning);
+            item->setIcon(finding.warn ? warning : QIcon());
         }
     }
 }

@@ -2,17 +2,22 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class FolderList;
 class GameList;
 class Platform;
 
 // Reads the cartridge header of every game listed, away from the window's thread, and gives
-// each entry a tooltip of what it holds and a warning icon when it should not be packed. A
-// refill of the list drops whatever the scan of the folder left would still have said.
+// each entry a tooltip of what it holds and a warning icon when it should not be packed. With
+// DAT files present, each game's dump is looked up too: every game of a folder small enough,
+// else the games selected and the one whose tooltip is asked for. A refill of the list drops
+// whatever the scan of the folder left would still have said.
 class GameScan : public QObject
 {
     Q_OBJECT
@@ -39,14 +44,32 @@ public:
 
     // The scan of the present listing; finished when there is none.
     QFuture<QList<Finding>> scan() const { return watcher_.future(); }
+    // The dumps looked up on demand; finished when none is being looked up.
+    QFuture<QList<Finding>> lookUps() const { return demand_.future(); }
+
+    // Above this the folder's dumps are looked up only as they are wanted.
+    static constexpr qint64 WholeFolderBytes = 256LL << 20;
+
+    // Who looks the listing's dumps up, as the scan finds out.
+    enum class DumpLookUp { Unknown, Nobody, Scan, OnDemand };
+    using SharedLookUp = std::shared_ptr<std::atomic<DumpLookUp>>;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void start();
-    void apply(int begin, int end);
+    void apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end);
+    // Looks these rows' dumps up, unless that was done or the scan does it.
+    void lookUp(const QList<int>& rows);
 
     Controls controls_;
     const Platform& platform_;
     std::function<QString()> programFolder_;
     QThreadPool thread_;
     QFutureWatcher<QList<Finding>> watcher_;
+    QFutureWatcher<QList<Finding>> demand_;
+    SharedLookUp dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
+    QSet<int> lookedUp_;   // rows of this listing whose dumps were looked up or are on their way
+    QStringList demanded_; // waiting for the look-up under way to end
 };

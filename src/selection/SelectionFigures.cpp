@@ -37,19 +37,9 @@ SelectionFigures::SelectionFigures(const Controls& controls) : controls_(control
 
 QStringList SelectionFigures::selectedNames() const
 {
-    // From the selection's ranges rather than selectedRows(), which tests every row against
-    // every range and grows with the square of the selection.
     const GameList& games = *controls_.gameList;
-    std::vector<int> rows;
-    for (const QItemSelectionRange& range : games.selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QStringList names;
-    names.reserve(qsizetype(rows.size()));
-    for (const int row : rows)
+    for (const int row : games.selectedRows())
         names.append(games.item(row)->text());
     return names;
 }

@@ -1,0 +1,77 @@
+#include "Commands.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QCommandLineOption datOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("dat"),
+        QStringLiteral("Also check games against this DAT file (Logiqx XML or a MAME software "
+                       "list); may be given more than once."),
+        QStringLiteral("FILE"));
+}
+
+DatCatalogue loadDats(const QCommandLineParser& parser, QList<DatSource>* sources)
+{
+    QList<DatSource> read;
+    const DatCatalogue catalogue =
+        loadCatalogue(datSourcePaths(QDir::currentPath()) + parser.values(datOption()), &read);
+    for (const DatSource& source : read) {
+        if (source.fault)
+            printError(source.fault->message());
+    }
+    if (sources)
+        *sources = read;
+    return catalogue;
+}
+
+int datsCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    prepareParser(
+        parser, arguments.first(),
+        QStringLiteral(
+            "Lists the DAT files that games are checked against, with the number of dumps each\n"
+            "lists: every *.dat and *.xml of the current folder, the Game Boy and Game Boy\n"
+            "Color software lists of an installed MAME (Debian's mame-data), and those given\n"
+            "with --dat.\n"
+            "\n"
+            "Exit status: 0 when every source was read, 1 otherwise, 2 on a usage error."));
+    const QCommandLineOption asJson(QStringLiteral("json"),
+                                    QStringLiteral("Print one JSON array instead."));
+    parser.addOptions({asJson, datOption()});
+    if (const std::optional<int> status = parse(parser, arguments))
+        return *status;
+    if (parser.positionalArguments().size() > 1)
+        return usageError(arguments.first(),
+                          QStringLiteral("dats takes no file: give it with --dat"));
+
+    QList<DatSource> sources;
+    loadDats(parser, &sources);
+    bool allRead = true;
+    QJsonArray array;
+    QString text;
+    for (const DatSource& source : sources) {
+        allRead = allRead && !source.fault;
+        QJsonObject object{{"path", source.path},
+                           {"format", source.format},
+                           {"entries", double(source.entries.size())}};
+        if (source.fault)
+            object["error"] = source.fault->reason;
+        array.append(object);
+        text += source.fault ? QStringLiteral("%1: %2\n").arg(source.path, source.fault->reason)
+                             : QStringLiteral("%1: %2 entries (%3)\n")
+                                   .arg(source.path)
+                                   .arg(source.entries.size())
+                                   .arg(source.format);
+    }
+    if (sources.isEmpty())
+        text = QStringLiteral("no DAT files\n");
+    printOut(parser.isSet(asJson)
+                 ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented))
+                 : text);
+    return allRead ? ExitOk : ExitRefused;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "rom/DatFile.h"
+#include "rom/RomHash.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum class DatVerdict {
+    NotListed, // homebrew, hacks and translations are legitimate: no warning
+    Verified,  // size, CRC32 and SHA-1 of one good entry match
+    BadDump,   // they match an entry listed as a bad dump
+};
+
+struct DatMatch
+{
+    DatVerdict verdict = DatVerdict::NotListed;
+    QString name; // the entry's name, when one matched
+};
+
+// "verified: NAME", "listed as a bad dump: NAME", "not in the lists".
+QString datVerdictText(const DatMatch& match);
+
+// The known dumps of every DAT read, looked up by what a file hashes to.
+class DatCatalogue
+{
+public:
+    void add(const DatSource& source);
+    bool isEmpty() const { return entries_.isEmpty(); }
+    qsizetype size() const { return entries_.size(); }
+
+    // A CRC32 that matches while the SHA-1 differs is a collision or a forgery: not listed.
+    DatMatch match(const RomHashes& hashes) const;
+
+private:
+    QList<DatEntry> entries_;
+    QMultiHash<quint32, qsizetype> byCrc_;
+};
+
+// The DAT files a program folder holds (*.dat, *.xml, whatever their case), then the Game Boy
+// and Game Boy Color software lists of an installed MAME (mame-data), wherever the data
+// folders of XDG_DATA_DIRS hold them.
+QStringList datSourcePaths(const QString& programFolder);
+
+// Reads every source; `sources` gets each one's account when asked for.
+DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources = nullptr);
+
+// The catalogue of these sources, read once and shared while none of them changes (by size or
+// time); safe to call from any thread.
+std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths);

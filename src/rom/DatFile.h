@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/FileFault.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One known dump as a DAT file lists it.
+struct DatEntry
+{
+    QString name; // the game's description, as a user knows it
+    qint64 size = 0;
+    quint32 crc32 = 0;
+    QByteArray sha1;      // 20 bytes; empty when the DAT gives none
+    bool goodDump = true; // false for a dump listed as bad
+};
+
+// A DAT file read whole: Logiqx XML (No-Intro and its peers) or a MAME software list.
+struct DatSource
+{
+    QString path;
+    QString format; // "Logiqx" or "MAME software list"
+    QList<DatEntry> entries;
+    std::optional<FileFault> fault; // why it gave nothing, naming the line; nullopt when read
+};
+
+// Streams the file, so memory follows the entries kept, not the file's size. A file that is
+// not well-formed, or not a DAT, gives no entries and a fault naming its line.
+DatSource readDat(const QString& path);

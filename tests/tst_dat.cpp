@@ -1,0 +1,250 @@
+#include "RomFixtures.h"
+#include "TestSupport.h"
+#include "rom/DatCatalogue.h"
+#include "rom/RomText.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+namespace {
+
+QString sha1Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+const QString MameHead = QStringLiteral(
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE softwarelist SYSTEM \"softwarelist.dtd\">\n"
+    "<softwarelist name=\"gameboy\" description=\"Nintendo Game Boy cartridges\">\n");
+
+} // namespace
+
+class TestDat : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+private slots:
+    void crc32KnownAnswer()
+    {
+        QCOMPARE(crc32Of("123456789"), quint32(0xCBF43926));
+        const std::optional<RomHashes> hashes = hashRom(write("nine.gb", "123456789"));
+        QVERIFY(hashes);
+        QCOMPARE(hashes->size, 9);
+        QCOMPARE(hashes->crc32, quint32(0xCBF43926));
+        QCOMPARE(QString::fromLatin1(hashes->sha1.toHex()),
+                 QStringLiteral("f7c3bc1d808e04732adf679965ccc34ca7ae3441"));
+    }
+
+    void reader_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("entries"); // "name|size|crc|sha1|good"
+        QTest::addColumn<QString>("error");       // empty when the file reads
+
+        const QString sha1 = QStringLiteral("0982bcc82deb9c4db08e602a22a2bb4f31e7e6ae");
+        QTest::addRow("Logiqx")
+            << "<?xml version=\"1.0\"?>\n<datafile><header><name>Nintendo - Game Boy</name>"
+               "</header>\n<game name=\"Tetris (World)\"><description>Tetris (World) (Rev 1)"
+               "</description><rom name=\"Tetris (World).gb\" size=\"32768\" crc=\"46DF91AD\" "
+               "md5=\"x\" sha1=\"" +
+                   sha1.toUpper() +
+                   "\" status=\"verified\"/></game>\n"
+                   "<machine name=\"Bad\"><rom name=\"b.gb\" size=\"65536\" crc=\"00000001\" "
+                   "sha1=\"" +
+                   sha1 + "\" status=\"baddump\"/></machine></datafile>\n"
+            << "Logiqx"
+            << QStringList{"Tetris (World) (Rev 1)|32768|46df91ad|" + sha1 + "|1",
+                           "Bad|65536|1|" + sha1 + "|0"}
+            << "";
+        QTest::addRow("MAME, hexadecimal size")
+            << MameHead +
+                   "<software name=\"tamafrnd\"><description>3 Choume no Tama</description>"
+                   "<year>1994</year><part name=\"cart\" interface=\"gameboy_cart\">"
+                   "<dataarea name=\"rom\" size=\"0x20000\"><rom name=\"t.bin\" "
+                   "size=\"0x20000\" crc=\"b61cd120\" sha1=\"" +
+                   sha1 + "\" offset=\"0x000000\" /></dataarea></part></software></softwarelist>"
+            << "MAME software list"
+            << QStringList{"3 Choume no Tama|131072|b61cd120|" + sha1 + "|1"} << "";
+        QTest::addRow("MAME, decimal size, save memory beside the ROM")
+            << MameHead +
+                   "<software name=\"pkmn\"><description>Pocket Monsters</description>"
+                   "<part name=\"cart\" interface=\"gameboy_cart\">"
+                   "<dataarea name=\"rom\" size=\"131072\"><rom name=\"p.bin\" "
+                   "size=\"131072\" crc=\"0000abcd\" sha1=\"" +
+                   sha1 +
+                   "\" offset=\"0\" /></dataarea>"
+                   "<dataarea name=\"nvram\" size=\"32768\"><rom name=\"p.sav\" size=\"32768\" "
+                   "crc=\"12345678\" sha1=\"" +
+                   sha1 + "\" /></dataarea></part></software></softwarelist>"
+            << "MAME software list" << QStringList{"Pocket Monsters|131072|abcd|" + sha1 + "|1"}
+            << "";
+        QTest::addRow("MAME, a bad dump and no dump")
+            << MameHead +
+                   "<software name=\"x\"><description>X</description><part name=\"cart\" "
+                   "interface=\"gameboy_cart\"><dataarea name=\"rom\" size=\"32768\">"
+                   "<rom name=\"x.bin\" size=\"32768\" crc=\"1\" sha1=\"" +
+                   sha1 +
+                   "\" status=\"baddump\"/><rom name=\"y.bin\" size=\"32768\" "
+                   "status=\"nodump\"/></dataarea></part></software></softwarelist>"
+            << "MAME software list" << QStringList{"X|32768|1|" + sha1 + "|0"} << "";
+        QTest::addRow("malformed") << "<datafile>\n<game name=\"a\">\n<rom size=\"1\" crc=\"1\">\n"
+                                      "</game>\n</datafile>\n"
+                                   << "Logiqx" << QStringList{} << "line 4: ";
+        QTest::addRow("cut short") << "<datafile>\n<game name=\"a\">\n"
+                                   << "Logiqx" << QStringList{} << "line 3: ";
+        QTest::addRow("no DAT") << "<?xml version=\"1.0\"?>\n<html><body/></html>"
+                                << "" << QStringList{} << "line 2: <html> is no DAT";
+    }
+    void reader()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, format);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, error);
+        const QString path = write("list.xml", xml.toUtf8());
+        const DatSource source = readDat(path);
+        QCOMPARE(source.path, path);
+        QCOMPARE(source.format, format);
+        QStringList read;
+        for (const DatEntry& entry : source.entries)
+            read.append(QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(entry.name)
+                            .arg(entry.size)
+                            .arg(entry.crc32, 0, 16)
+                            .arg(QString::fromLatin1(entry.sha1.toHex()))
+                            .arg(entry.goodDump));
+        QCOMPARE(read, entries);
+        if (error.isEmpty()) {
+            QVERIFY(!source.fault);
+        } else {
+            QVERIFY(source.fault);
+            QCOMPARE(source.fault->path, path);
+            QVERIFY2(source.fault->reason.startsWith(error), qPrintable(source.fault->reason));
+        }
+    }
+
+    // A broken source gives nothing; the others still load.
+    void aBrokenSourceLeavesTheOthers()
+    {
+        const QByteArray rom = makeRom({.title = "KEPT"});
+        const QString good =
+            write("good.dat",
+                  QStringLiteral("<datafile><game name=\"Kept\"><rom name=\"k.gb\" size=\"%1\" "
+                                 "crc=\"%2\" sha1=\"%3\"/></game></datafile>")
+                      .arg(rom.size())
+                      .arg(crc32Of(rom), 8, 16, QChar(u'0'))
+                      .arg(sha1Hex(rom))
+                      .toUtf8());
+        const QString broken = write("broken.dat", "<datafile><game>");
+        QList<DatSource> sources;
+        const DatCatalogue catalogue = loadCatalogue({broken, good}, &sources);
+        QCOMPARE(sources.size(), 2);
+        QVERIFY(sources[0].fault);
+        QVERIFY(!sources[1].fault);
+        QCOMPARE(catalogue.size(), 1);
+        const std::optional<RomHashes> hashes = hashRom(write("kept.gb", rom));
+        QCOMPARE(datVerdictText(catalogue.match(*hashes)), QStringLiteral("verified: Kept"));
+    }
+
+    void verdicts_data()
+    {
+        QTest::addColumn<QString>("size"); // as the DAT lists it; "=" for the ROM's own
+        QTest::addColumn<QString>("crc");  // "=" for the ROM's own
+        QTest::addColumn<QString>("sha1"); // "=" for the ROM's own
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("verdict");
+        QTest::addRow("exact match") << "="
+                                     << "="
+                                     << "="
+                                     << "verified"
+                                     << "verified: Game";
+        QTest::addRow("size matches, CRC differs") << "="
+                                                   << "00000000"
+                                                   << "="
+                                                   << "verified"
+                                                   << "not in the lists";
+        QTest::addRow("CRC matches, SHA-1 differs") << "="
+                                                    << "="
+                                                    << "0000000000000000000000000000000000000000"
+                                                    << ""
+                                                    << "not in the lists";
+        QTest::addRow("CRC and SHA-1 match, size differs") << "65536"
+                                                           << "="
+                                                           << "="
+                                                           << ""
+                                                           << "not in the lists";
+        QTest::addRow("bad dump") << "="
+                                  << "="
+                                  << "="
+                                  << "baddump"
+                                  << "listed as a bad dump: Game";
+        QTest::addRow("no SHA-1 to check") << "="
+                                           << "="
+                                           << ""
+                                           << ""
+                                           << "not in the lists";
+    }
+    void verdicts()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, crc);
+        QFETCH(QString, sha1);
+        QFETCH(QString, status);
+        QFETCH(QString, verdict);
+        const QByteArray rom = makeRom({.title = "GAME", .seed = 'v'});
+        const QString romPath = write("game.gb", rom);
+        const auto own = [](const QString& value, const QString& mine) {
+            return value == u"=" ? mine : value;
+        };
+        const QString dat =
+            QStringLiteral("<datafile><game name=\"Game\"><rom name=\"game.gb\" size=\"%1\" "
+                           "crc=\"%2\"%3%4/></game></datafile>")
+                .arg(own(size, QString::number(rom.size())),
+                     own(crc, QStringLiteral("%1").arg(crc32Of(rom), 8, 16, QChar(u'0'))),
+                     sha1.isEmpty() ? QString()
+                                    : QStringLiteral(" sha1=\"%1\"").arg(own(sha1, sha1Hex(rom))),
+                     status.isEmpty() ? QString() : QStringLiteral(" status=\"%1\"").arg(status));
+        const DatCatalogue catalogue = loadCatalogue({write("game.dat", dat.toUtf8())});
+        RomReport report = readRom(romPath);
+        lookUpDump(report, catalogue);
+        QVERIFY(report.dat);
+        QCOMPARE(datVerdictText(*report.dat), verdict);
+        QVERIFY2(romDetails(report).endsWith("Dump: " + verdict), qPrintable(romDetails(report)));
+    }
+
+    // Debian's mame-data: the real lists this reader was made for.
+    void systemSoftwareLists()
+    {
+        const QString hash = QStringLiteral("/usr/share/games/mame/hash/");
+        if (!QFileInfo::exists(hash + "gameboy.xml") || !QFileInfo::exists(hash + "gbcolor.xml"))
+            QSKIP("mame-data is not installed");
+        for (const QString& name : {QStringLiteral("gameboy.xml"), QStringLiteral("gbcolor.xml")}) {
+            const DatSource source = readDat(hash + name);
+            QVERIFY2(!source.fault, qPrintable(source.fault ? source.fault->message() : ""));
+            QCOMPARE(source.format, QStringLiteral("MAME software list"));
+            QVERIFY2(source.entries.size() > 1000,
+                     qPrintable(QString::number(source.entries.size())));
+            for (const DatEntry& entry : source.entries) {
+                QCOMPARE(entry.sha1.size(), 20);
+                QVERIFY(entry.size > 0);
+                QVERIFY(!entry.name.isEmpty());
+            }
+        }
+        qputenv("XDG_DATA_DIRS", "/usr/share");
+        const QStringList paths = datSourcePaths(dir_.filePath("none"));
+        QCOMPARE(paths, QStringList({hash + "gameboy.xml", hash + "gbcolor.xml"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDat)
+#include "tst_dat.moc"
