@@ -1,20 +1,42 @@
 #!/bin/sh
 # Installs the build into a staging folder as a package would, checks that every file the
-# desktop looks for arrived, and runs the desktop's own validators over them.
+# desktop looks for arrived, and runs the desktop's own validators over them. With
+# DORVEL_PACKAGE=deb the build is made into the Debian package instead, checked by lintian,
+# and its unpacked tree checked the same way.
 # Usage: tst_install.sh CMAKE BUILD_DIR VERSION APP_ID DOCDIR EXECUTABLE...
 set -eu
 cmake=$1 build=$2 version=$3 id=$4 docdir=$5
 shift 5
 
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
-DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >/dev/null
-usr=$stage/usr
 failed=0
 fail() {
     echo "FAIL: $*"
     failed=1
 }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/root
+mkdir "$stage"
+if [ "${DORVEL_PACKAGE:-}" = deb ]; then
+    (cd "$build" && cpack -G DEB -B "$work/cpack" >/dev/null)
+    deb=$(ls "$work"/cpack/vexo-dorvel_"$version"_*.deb)
+    echo "package: $(basename "$deb")"
+    # Errors and warnings fail; the informational tags about hardening are for scripts/package,
+    # whose build uses Debian's flags.
+    report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
+    echo "lintian: ${report:-clean}"
+    dpkg-deb -x "$deb" "$stage"
+    [ "$(dpkg-deb -f "$deb" Package)" = vexo-dorvel ] || fail "the package is not vexo-dorvel"
+    dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
+        fail "the dependencies do not name Qt's libraries"
+    docdir=share/doc/vexo-dorvel
+    for file in copyright changelog.gz; do
+        [ -s "$stage/usr/$docdir/$file" ] || fail "missing: $docdir/$file"
+    done
+else
+    DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >/dev/null
+fi
+usr=$stage/usr
 
 # A rule with an absolute destination would escape the prefix.
 strays=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
@@ -23,9 +45,12 @@ strays=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
 expected="share/applications/$id.desktop
 share/metainfo/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg
-share/man/man1/dorvel.1
-share/man/man1/dorvel-cli.1
-$docdir/README.md"
+share/man/man1/dorvel.1.gz
+share/man/man1/dorvel-cli.1.gz
+$docdir/README.md
+$docdir/NEWS.md
+$docdir/copyright
+$docdir/changelog.gz"
 for size in 16 22 24 32 48 64 128 256; do
     expected="$expected
 share/icons/hicolor/${size}x$size/apps/$id.png"
@@ -66,11 +91,11 @@ if [ -x "$usr/bin/dorvel" ]; then
     [ "$said" = "dorvel $version" ] || fail "the installed dorvel says '$said'"
 fi
 
-for page in "$usr"/share/man/man1/*.1; do
-    grep -q "^\.TH .*\"Vexo Dorvel $version\"" "$page" || fail "$page does not carry $version"
+for page in "$usr"/share/man/man1/*.1.gz; do
+    zcat "$page" | grep -q "^\.TH .*\"Vexo Dorvel $version\"" || fail "$page does not carry $version"
     # groff is not always there; where it is, the page must format without a warning.
     if command -v groff >/dev/null; then
-        warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
+        warnings=$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)
         [ -z "$warnings" ] || fail "groff on $page: $warnings"
     fi
 done

@@ -1,0 +1,111 @@
+// Draws the README's pictures of the window from a prepared demo folder, headless:
+// dorvel-screenshots DEMO_FOLDER OUTPUT_FOLDER
+#include "app/ApplicationIcon.h"
+#include "app/Form1.h"
+#include "platform/SystemPlatform.h"
+#include "selection/GameList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+template <typename T> T& control(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return *found;
+}
+
+bool save(QWidget& widget, const QString& path)
+{
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void settle(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: dorvel-screenshots DEMO_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(out);
+    if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "no demo folder %s\n", argv[1]);
+        return 2;
+    }
+    QApplication::setWindowIcon(applicationIcon());
+    SystemPlatform platform;
+    Form1 window(platform);
+    window.show();
+
+    // The selection view: three games selected, one of them marked by the header scan.
+    GameList& games = control<GameList>(window, "File1");
+    settle([&] {
+        for (int row = 0; row < games.count(); ++row) {
+            if (!games.item(row)->icon().isNull())
+                return true;
+        }
+        return false;
+    });
+    QStringList chosen;
+    for (int row = 0; row < games.count(); ++row) {
+        const QString name = games.item(row)->text();
+        if (name.contains(QStringLiteral("Warp Zone")) || (row % 2 == 0 && chosen.size() < 2))
+            chosen.append(name);
+    }
+    games.selectNames(chosen);
+    bool ok = save(window, out + QStringLiteral("/selection-view.png"));
+
+    // The question Create asks before packing a game that will not start.
+    QTimer::singleShot(100, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ok = save(*box, out + QStringLiteral("/create-question.png")) && ok;
+            box->close(); // Cancel
+        }
+    });
+    control<QPushButton>(window, "Command1").click();
+    if (!QFileInfo::exists(out + QStringLiteral("/create-question.png")))
+        ok = false;
+
+    // The naming view: the selection without the doubtful game.
+    QStringList good = chosen;
+    good.removeIf([](const QString& name) { return name.contains(QStringLiteral("Warp Zone")); });
+    games.selectNames(good);
+    control<QPushButton>(window, "Command1").click();
+    ok = save(window, out + QStringLiteral("/naming-view.png")) && ok;
+    control<QPushButton>(window, "Command1").click();
+
+    // The send view as it opens from the selection view, the new image chosen.
+    control<QAction>(window, "cre").trigger();
+    control<QAction>(window, "Snd").trigger();
+    QListWidget& images = control<QListWidget>(window, "File2");
+    for (QListWidgetItem* item : images.findItems(QStringLiteral("GB-IMG.GB"), Qt::MatchExactly))
+        item->setSelected(true);
+    ok = save(window, out + QStringLiteral("/send-view.png")) && ok;
+    return ok ? 0 : 1;
+}
