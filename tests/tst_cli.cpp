@@ -166,7 +166,7 @@ private slots:
                                          << "unknown command 'unpack'";
         QTest::addRow("--help") << QStringList{"--help"} << 0 << "Usage: dorvel-cli"
                                 << "";
-        QTest::addRow("--version") << QStringList{"--version"} << 0 << "dorvel-cli 0."
+        QTest::addRow("--version") << QStringList{"--version"} << 0 << "dorvel-cli 1.0.0\n"
                                    << "";
         QTest::addRow("a command's help")
             << QStringList{"send", "--help"} << 0 << "whatever the first's exit status"
