@@ -5,16 +5,21 @@
 #include "faults/Faults.h"
 #include "platform/SafeFiles.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +102,122 @@ void lookAtFolder(const char* path)
     }
 }
 
+// The hidden names in the folder of the file opened, as bytes, while that file is opened.
+QByteArray rawLookOnOpen;
+QByteArrayList hiddenWhileWriting;
+
+void lookForHiddenNames(const char* path)
+{
+    if (rawLookOnOpen.isEmpty() || rawLookOnOpen != path)
+        return;
+    const QByteArray folder = QByteArray(path).left(QByteArray(path).lastIndexOf('/'));
+    DIR* listing = opendir(folder.constData());
+    while (const dirent* entry = listing ? readdir(listing) : nullptr) {
+        if (entry->d_name[0] == '.' && std::strcmp(entry->d_name, ".") != 0 &&
+            std::strcmp(entry->d_name, "..") != 0)
+            hiddenWhileWriting.append(entry->d_name);
+    }
+    if (listing)
+        closedir(listing);
+}
+
+// The user who owns nothing here.
+constexpr uid_t Nobody = 65534;
+
+// Gives the test the file rights of the user nobody for as long as it lives, where it runs as
+// root, who may write anything; leaves them as they are otherwise. Only the file system's
+// checks change, so the test can take its own rights back.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser() : root_(geteuid() == 0)
+    {
+        if (root_) {
+            setfsgid(Nobody);
+            setfsuid(Nobody);
+        }
+    }
+    ~AsAnotherUser()
+    {
+        if (root_) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+private:
+    bool root_;
+};
+
+// What getfacl says of a file, without the header naming it; empty when it cannot be asked.
+QString acl(const QString& path)
+{
+    QProcess getfacl;
+    getfacl.start("getfacl", {"--omit-header", path});
+    if (!getfacl.waitForFinished() || getfacl.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(getfacl.readAllStandardOutput());
+}
+
+QByteArray attribute(const QString& path, const char* name)
+{
+    char value[256];
+    const ssize_t length = getxattr(native(path).constData(), name, value, sizeof value);
+    return length < 0 ? QByteArray() : QByteArray(value, length);
+}
+
+// Runs a program with its output thrown away; its exit status, -1 when it could not run.
+int quietly(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+// A FAT file system in an image file, mounted through FUSE as a user mounts a card: no modes,
+// no owners, no attributes, no O_TMPFILE. Empty `mounted()` where that cannot be had here.
+class FatMount
+{
+public:
+    explicit FatMount(const QString& folder) : image_(folder + "/card.img"), at_(folder + "/card")
+    {
+        if (geteuid() != 0 || !QFileInfo::exists("/dev/fuse") ||
+            QStandardPaths::findExecutable("mkfs.vfat").isEmpty() ||
+            QStandardPaths::findExecutable("fusefat", {"/usr/bin", "/usr/sbin", "/sbin"}).isEmpty())
+            return;
+        QFile image(image_);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(8 << 20))
+            return;
+        image.close();
+        QDir().mkpath(at_);
+        if (quietly("mkfs.vfat", {image_}) != 0 ||
+            quietly("fusefat", {"-o", "rw+", image_, at_}) != 0)
+            return;
+        mounted_ = true;
+    }
+    ~FatMount()
+    {
+        if (mounted_)
+            quietly("umount", {at_});
+    }
+    FatMount(const FatMount&) = delete;
+    FatMount& operator=(const FatMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString folder() const { return at_; }
+
+private:
+    QString image_;
+    QString at_;
+    bool mounted_ = false;
+};
+
 } // namespace
 
 class TestDurability : public QObject
@@ -113,6 +234,7 @@ private slots:
         dorvel_fault_before_open(nullptr);
         swapOnOpen.clear();
         lookOnOpen.clear();
+        rawLookOnOpen.clear();
     }
 
     void replacesWithAFlushedImageKeepingPermissions_data()
@@ -145,6 +267,149 @@ private slots:
         QCOMPARE(QFile::permissions(fixture.target),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    // An image written over an earlier one keeps what cp would keep of the earlier file, and
+    // is refused where cp would be refused, before anything is written.
+    void replacingKeepsWhatTheTargetCarries_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("refusal"); // empty: the image is written
+
+        QTest::addRow("mode 0640 with an ACL for another user") << "acl"
+                                                                << "";
+        QTest::addRow("an extended attribute") << "attribute"
+                                               << "";
+        QTest::addRow("owned by another user and group") << "owner"
+                                                         << "";
+        QTest::addRow("a read-only target") << "read-only"
+                                            << "Permission denied";
+        QTest::addRow("a read-only folder")
+            << "read-only folder"
+            << "The folder \"<folder>\" is read-only (Permission denied)";
+        QTest::addRow("a file system without chmod, chown or attributes") << "no chmod"
+                                                                          << "";
+        QTest::addRow("a FAT file system through FUSE") << "fat"
+                                                        << "";
+    }
+    void replacingKeepsWhatTheTargetCarries()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        const QString folder = fixture.dir.path();
+        std::unique_ptr<FatMount> fat;
+        if (target == "fat") {
+            fat = std::make_unique<FatMount>(folder);
+            if (!fat->mounted())
+                QSKIP("no FAT file system can be mounted through FUSE here (root, /dev/fuse, "
+                      "mkfs.vfat and fusefat are needed)");
+            fixture.target = fat->folder() + "/GB-IMG.GB";
+        }
+        const QByteArray path = native(fixture.target);
+        writeFile(fixture.target, earlier_);
+        const bool root = geteuid() == 0;
+        // The other user must reach the folder, and, unless it is the one refused, write in it.
+        QCOMPARE(chmod(native(folder).constData(), 0755), 0);
+        if (root)
+            QCOMPARE(chown(native(folder).constData(), Nobody, Nobody), 0);
+
+        if (target == "acl") {
+            QCOMPARE(chmod(path.constData(), 0640), 0);
+            if (QStandardPaths::findExecutable("setfacl").isEmpty())
+                QSKIP("setfacl is not installed");
+            if (QProcess::execute("setfacl", {"-m", "u:nobody:rw", fixture.target}) != 0)
+                QSKIP("the temporary folder's file system holds no ACLs");
+        } else if (target == "attribute") {
+            if (setxattr(path.constData(), "user.dorvel.origin", "card 7", 6, 0) != 0)
+                QSKIP("the temporary folder's file system holds no extended attributes");
+        } else if (target == "owner") {
+            if (!root)
+                QSKIP("only root may give a file to another user");
+            QCOMPARE(chown(path.constData(), Nobody, Nobody), 0);
+            QCOMPARE(chmod(path.constData(), 0604), 0);
+        } else if (target == "read-only") {
+            QCOMPARE(chmod(path.constData(), 0444), 0);
+        } else if (target == "read-only folder") {
+            QCOMPARE(chmod(path.constData(), 0666), 0);
+            QCOMPARE(chmod(native(folder).constData(), 0555), 0);
+        } else if (target == "no chmod") {
+            QCOMPARE(chmod(path.constData(), 0640), 0);
+            setxattr(path.constData(), "user.dorvel.origin", "card 7", 6, 0);
+            dorvel_fault_set("fchmod", ENOSYS, 0);
+            dorvel_fault_set("fchown", ENOSYS, 0);
+            dorvel_fault_set("fsetxattr", ENOTSUP, 0);
+        }
+        struct stat before = {};
+        QCOMPARE(stat(path.constData(), &before), 0);
+
+        std::optional<FileFault> result;
+        {
+            // Refusals are the file system's, which root passes; as another user they show.
+            const std::optional<AsAnotherUser> other =
+                target.startsWith("read-only") ? std::make_optional<AsAnotherUser>() : std::nullopt;
+            result = fixture.write();
+        }
+        dorvel_fault_clear();
+        chmod(native(folder).constData(), 0755);
+        struct stat after = {};
+        QCOMPARE(stat(path.constData(), &after), 0);
+
+        if (!refusal.isEmpty()) {
+            QVERIFY(result);
+            QCOMPARE(result->informativeText(),
+                     fixture.blame("GB-IMG.GB", QString(refusal).replace(
+                                                    "<folder>", QFileInfo(folder).fileName())));
+            QCOMPARE(readFile(fixture.target), earlier_);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(fixture.strays(), QStringList());
+            return;
+        }
+        QVERIFY2(!result, qPrintable(faultText(result)));
+        QCOMPARE(readFile(fixture.target), readFile(fixture.templatePath) + games_[0] + games_[1]);
+        if (target == "fat") {
+            QCOMPARE(QDir(fat->folder())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList({"GB-IMG.GB"}));
+            return;
+        }
+        QVERIFY(after.st_ino != before.st_ino); // replaced, not written over
+        QCOMPARE(fixture.strays(), QStringList());
+        if (target == "acl") {
+            // The group keeps r--: with an ACL the mode's group bits are the mask, rw-.
+            QCOMPARE(acl(fixture.target), QStringLiteral("user::rw-\nuser:nobody:rw-\n"
+                                                         "group::r--\nmask::rw-\nother::---\n\n"));
+            QCOMPARE(after.st_mode & 07777, 0660u);
+        } else if (target == "attribute") {
+            QCOMPARE(attribute(fixture.target, "user.dorvel.origin"), QByteArray("card 7"));
+        } else if (target == "owner") {
+            QCOMPARE(after.st_uid, Nobody);
+            QCOMPARE(after.st_gid, Nobody);
+            QCOMPARE(after.st_mode & 07777, 0604u);
+        }
+    }
+
+    // The hidden temporary's name holds the image's, cut to leave room for its ending; a cut
+    // inside a character would leave a name that is not UTF-8.
+    void hiddenNameIsCutBetweenCharacters()
+    {
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        // 1 + 120 * 2 + 3 bytes: a cut at 240 bytes falls inside the last "é" it keeps.
+        fixture.target = fixture.dir.filePath("a" + QString(120, QChar(0xE9)) + ".gb");
+        QVERIFY(chooseTemporary(false, fixture.dir.path()));
+        rawLookOnOpen = native(fixture.gamePaths.last());
+        hiddenWhileWriting.clear();
+        dorvel_fault_before_open(lookForHiddenNames);
+        const std::optional<FileFault> result = fixture.write();
+        dorvel_fault_before_open(nullptr);
+        QVERIFY2(!result, qPrintable(faultText(result)));
+        QCOMPARE(hiddenWhileWriting.size(), 1);
+        const QByteArray hidden = hiddenWhileWriting.first();
+        QVERIFY2(QByteArrayView(hidden).isValidUtf8(), hidden.toHex().constData());
+        // The dot, "a" and 119 whole characters, the dot and six letters.
+        QCOMPARE(hidden.size(), 1 + 1 + 119 * 2 + 1 + 6);
+        QVERIFY(hidden.startsWith(
+            "." + native(fixture.target).mid(fixture.dir.path().size() + 1, 239) + "."));
     }
 
     // What a full share, a quota or a failing card reports, each at its own step.

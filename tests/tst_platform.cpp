@@ -1,12 +1,31 @@
 #include "TestSupport.h"
+#include "image/PackImage.h"
 #include "platform/FileNames.h"
 #include "selection/Navigation.h"
+#include "selection/SizeAccounting.h"
 
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+namespace {
+
+// A text made of UTF-16 code units, as a name decodes to.
+QString units(std::initializer_list<char16_t> codes)
+{
+    QString text;
+    for (const char16_t code : codes)
+        text.append(QChar(code));
+    return text;
+}
+
+} // namespace
 
 class TestPlatform : public QObject
 {
@@ -110,6 +129,96 @@ private slots:
                  QFileInfo(dir.path()).canonicalFilePath());
         QVERIFY(!platform.setCurrentFolder(dir.filePath("gone")));
     }
+
+#ifdef Q_OS_UNIX
+    // Names are bytes: those that are not UTF-8 come back exactly, where Qt's own decoding
+    // would leave U+FFFD in their place and lose the file.
+    void namesAreKeptAsTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("raw");
+        QTest::addRow("ASCII") << QByteArray("GB-IMG.GB") << "GB-IMG.GB" << false;
+        QTest::addRow("UTF-8") << QByteArray("caf\xc3\xa9.gb")
+                               << units({'c', 'a', 'f', 0xE9, '.', 'g', 'b'}) << false;
+        QTest::addRow("Latin-1, not UTF-8")
+            << QByteArray("\xe9out.gb") << units({0xDCE9, 'o', 'u', 't', '.', 'g', 'b'}) << true;
+        QTest::addRow("a byte order mark first")
+            << QByteArray("\xef\xbb\xbfx") << units({0xFEFF, 'x'}) << false;
+        QTest::addRow("a character above U+FFFF whose low half looks like an escape")
+            << QByteArray("\xf0\x9f\x92\x80") << units({0xD83D, 0xDC80}) << false;
+        QTest::addRow("that character, then a stray byte")
+            << QByteArray("\xf0\x9f\x92\x80\xe9") << units({0xD83D, 0xDC80, 0xDCE9}) << true;
+        QTest::addRow("a surrogate written in UTF-8")
+            << QByteArray("\xed\xa0\x80") << units({0xDCED, 0xDCA0, 0xDC80}) << true;
+        QTest::addRow("an overlong slash")
+            << QByteArray("\xc0\xaf") << units({0xDCC0, 0xDCAF}) << true;
+        QTest::addRow("a character cut short")
+            << QByteArray("a\xe2\x82") << units({'a', 0xDCE2, 0xDC82}) << true;
+    }
+    void namesAreKeptAsTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(bool, raw);
+        QCOMPARE(decodeFileName(bytes), name);
+        QCOMPARE(encodeFileName(name), bytes);
+        QCOMPARE(holdsRawBytes(name), raw);
+    }
+
+    // A game and an image whose names are not UTF-8: listed, measured, packed and written
+    // under exactly their names.
+    void aNameThatIsNotUtf8ListsMeasuresAndPacks()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/\xe9mulation";
+        if (mkdir(folder.constData(), 0755) != 0)
+            QSKIP("the temporary folder's file system refuses names that are not UTF-8");
+        const QByteArray game = patterned(40000, 'g');
+        const QByteArray other = patterned(50000, 'o');
+        for (const auto& [name, content] : {std::pair{QByteArray("\xe9t\xe9.gb"), game}, std::pair {
+                                                QByteArray("b.gb"),
+                                                other
+                                            }}) {
+            const QByteArray path = folder + '/' + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, content.constData(), size_t(content.size())),
+                     ssize_t(content.size()));
+            ::close(fd);
+        }
+        writeFile(dir.filePath("Dorvel.16m"), patterned(32768, 'T'));
+
+        SystemPlatform platform;
+        const QString folderName = decodeFileName(folder);
+        const std::optional<FolderContents> contents = platform.readFolder(folderName, GamePattern);
+        QVERIFY(contents);
+        const QString gameName = units({0xDCE9, 't', 0xDCE9, '.', 'g', 'b'});
+        QCOMPARE(contents->files, QStringList({"b.gb", gameName}));
+        QCOMPARE(sumOfLengths(folderPrefix(folderName), contents->files), 90000);
+        const CurrentFolder keep(QDir::currentPath());
+        QVERIFY(platform.setCurrentFolder(folderName));
+        QCOMPARE(platform.currentFolder(), folderName);
+
+        const QString image =
+            folderPrefix(folderName) + units({0xDCE9, 'o', 'u', 't', '.', 'g', 'b'});
+        const std::optional<FileFault> fault = writePackImage(
+            dir.filePath("Dorvel.16m"), image,
+            {folderPrefix(folderName) + gameName, folderPrefix(folderName) + "b.gb"});
+        QVERIFY2(!fault, qPrintable(fault ? fault->message() : QString()));
+        QByteArrayList names;
+        DIR* listing = opendir(folder.constData());
+        while (const dirent* entry = readdir(listing))
+            names.append(entry->d_name);
+        closedir(listing);
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, QByteArrayList({".", "..", "b.gb", "\xe9out.gb", "\xe9t\xe9.gb"}));
+        QFile written;
+        const int fd = ::open((folder + "/\xe9out.gb").constData(), O_RDONLY);
+        QVERIFY(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(written.readAll(), patterned(32768, 'T') + game + other);
+    }
+#endif
 
 #ifdef Q_OS_LINUX
     void volumesLeaveOutThePlumbing()

@@ -1,7 +1,23 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+// A file name as the system gives it, as text. Where the bytes are not UTF-8, Qt's own
+// decoding puts U+FFFD in their place and the file can no longer be opened under that name;
+// here each such byte becomes a lone surrogate U+DC80..U+DCFF instead, which no UTF-8 text
+// yields, so encodeFileName gives back exactly the bytes. Everything that opens, measures or
+// lists a file by a name it was given goes through this pair.
+QString decodeFileName(QByteArrayView bytes);
+QByteArray encodeFileName(const QString& name);
+// Whether decodeFileName had to keep bytes of the name that are not UTF-8. Qt hands another
+// program its arguments and working folder as UTF-8 text, so such a name cannot reach it.
+bool holdsRawBytes(const QString& name);
+// The name with U+FFFD for each byte that is not UTF-8, for what reads text only (a regular
+// expression stops at a lone surrogate).
+QString withoutRawBytes(const QString& name);
 
 // `folder` followed by the platform's separator, unless it already ends in one (a root does).
 QString folderPrefix(const QString& folder);

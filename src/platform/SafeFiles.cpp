@@ -1,5 +1,8 @@
 #include "SafeFiles.h"
 
+#include "platform/FileNames.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
@@ -13,7 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,11 +54,17 @@ QString kindReason(mode_t mode)
     return QStringLiteral("Is not a regular file");
 }
 
-// ".NAME.XXXXXX": the dot keeps a leftover out of every list of images and games.
+// ".NAME.XXXXXX": the dot keeps a leftover out of every list of images and games. A long
+// name is cut to leave room for the rest, never inside a character.
 QByteArray hiddenName(const QByteArray& name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray hidden = '.' + name.left(240) + '.';
+    constexpr qsizetype MostKept = 240;
+    qsizetype kept = std::min(name.size(), MostKept);
+    // A UTF-8 character is at most four bytes: back up over at most three continuations.
+    for (int step = 0; step < 3 && kept < name.size() && (uchar(name[kept]) & 0xC0) == 0x80; ++step)
+        --kept;
+    QByteArray hidden = '.' + name.left(kept) + '.';
     for (int i = 0; i < 6; ++i)
         hidden += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return hidden;
@@ -75,6 +86,59 @@ bool createHidden(const QByteArray& name, QByteArray& hidden, Create create)
     hidden.clear();
     errno = error;
     return false;
+}
+
+// Where the system refuses a new file in a folder because no one may write there.
+bool refusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The folder by its own name, which the line telling the failure puts beside its path.
+QString readOnlyFolderReason(const QByteArray& folder, int error)
+{
+    QString name = folder == "." ? workingFolder() : decodeFileName(folder);
+    if (name.isEmpty())
+        name = QStringLiteral(".");
+    while (name.size() > 1 && name.endsWith(u'/'))
+        name.chop(1);
+    if (name.size() > 1)
+        name = name.section(u'/', -1);
+    return QStringLiteral("The folder \"%1\" is read-only (%2)").arg(name, systemReason(error));
+}
+
+// What cp keeps of a file it writes over, given to the file that replaces it: its owner
+// and group as far as we may set them, its mode, its ACL and its extended attributes. A
+// file system that cannot hold some of it (FAT has no owners, modes or attributes) takes
+// the rest: the image is what matters.
+void copyMetadata(int fd, const QByteArray& from, const struct stat& status)
+{
+    // The owner first: a change of owner clears the set-id bits that the mode then sets.
+    if (fchown(fd, geteuid() == 0 ? status.st_uid : uid_t(-1), status.st_gid) != 0) {
+        // Not ours to give; the file keeps our own.
+    }
+    static const char acl[] = "system.posix_acl_access";
+    // An ACL the temporary took from its folder's default, which the old file did not have.
+    if (getxattr(from.constData(), acl, nullptr, 0) < 0 && errno == ENODATA)
+        fremovexattr(fd, acl);
+    // With an ACL, the group bits of the mode are its mask; setting the ACL below puts back
+    // what they stand for.
+    fchmod(fd, status.st_mode & 07777);
+
+    ssize_t listed = listxattr(from.constData(), nullptr, 0);
+    std::vector<char> names(size_t(std::max<ssize_t>(listed, 0)));
+    listed = names.empty() ? 0 : listxattr(from.constData(), names.data(), names.size());
+    std::vector<char> value;
+    for (ssize_t at = 0; at < listed; at += ssize_t(std::strlen(names.data() + at)) + 1) {
+        const char* name = names.data() + at;
+        const ssize_t length = getxattr(from.constData(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(size_t(length));
+        const ssize_t got = getxattr(from.constData(), name, value.data(), value.size());
+        if (got >= 0)
+            fsetxattr(fd, name, value.data(), size_t(got), 0);
+    }
 }
 
 } // namespace
@@ -99,7 +163,7 @@ bool InputFile::open(const QString& path)
     Handle& h = *handle_;
     h.path = path;
     // O_NONBLOCK only matters for what we refuse below; a regular file reads the same with it.
-    h.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    h.fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (h.fd < 0) {
         fault_ = {path, systemReason(errno)};
         return false;
@@ -172,7 +236,7 @@ void InputFile::expectSequentialRead()
 bool InputFile::isSameFileAs(const QString& path) const
 {
     struct stat other = {};
-    return stat(QFile::encodeName(path).constData(), &other) == 0 &&
+    return stat(encodeFileName(path).constData(), &other) == 0 &&
            other.st_dev == handle_->status.st_dev && other.st_ino == handle_->status.st_ino;
 }
 
@@ -227,7 +291,7 @@ bool OutputFile::open(const QString& path)
         return false;
     };
 
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = encodeFileName(path);
     struct stat status = {};
     const bool exists = lstat(target.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
@@ -246,6 +310,10 @@ bool OutputFile::open(const QString& path)
     }
     if (exists && !S_ISREG(status.st_mode))
         return fail(kindReason(status.st_mode));
+    // Where cp, opening the file for writing, would be refused, so are we, before anything
+    // is written; the rename alone would let us replace a file we may not write.
+    if (exists && faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(systemReason(errno));
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder =
@@ -255,26 +323,30 @@ bool OutputFile::open(const QString& path)
         return fail(kindReason(S_IFDIR));
     h.folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (h.folder < 0) {
-        fault_ = {QFile::decodeName(folder), systemReason(errno)};
+        fault_ = {decodeFileName(folder), systemReason(errno)};
         return false;
     }
+    const auto failToCreate = [&](int error) {
+        return fail(refusesNewFiles(error) ? readOnlyFolderReason(folder, error)
+                                           : systemReason(error));
+    };
 
-    // A replaced file keeps its permissions; a new one gets what the umask allows.
+    // Until the old file's own are copied, no more than it allows, or what the umask allows.
     const mode_t mode = exists ? status.st_mode & 0777 : 0666;
 #ifdef O_TMPFILE
     // Unnamed until it is whole, so a crash leaves nothing behind.
     h.fd = openat(h.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (h.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return fail(systemReason(errno));
+        return failToCreate(errno);
 #endif
     if (h.fd < 0 && !createHidden(h.name, h.tempName, [&](const QByteArray& hidden) {
             h.fd =
                 openat(h.folder, hidden.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             return h.fd >= 0;
         }))
-        return fail(systemReason(errno));
-    if (exists && fchmod(h.fd, mode) != 0)
-        return fail(systemReason(errno));
+        return failToCreate(errno);
+    if (exists)
+        copyMetadata(h.fd, target, status);
     return true;
 }
 
@@ -344,6 +416,51 @@ bool OutputFile::commit()
 void ignoreFileSizeLimitSignal()
 {
     signal(SIGXFSZ, SIG_IGN);
+}
+
+void ensureStandardDescriptors()
+{
+    // Filled in order, so the lowest free descriptor /dev/null takes is the one missing.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+QString whyNotEnterable(const QString& path)
+{
+    const QByteArray bytes = encodeFileName(path);
+    struct stat status = {};
+    if (stat(bytes.constData(), &status) != 0)
+        return systemReason(errno);
+    if (!S_ISDIR(status.st_mode))
+        return systemReason(ENOTDIR);
+    // Listing needs read permission, entering needs search permission.
+    if (access(bytes.constData(), R_OK | X_OK) != 0)
+        return systemReason(errno);
+    return {};
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat status = {};
+    return stat(encodeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool enterFolder(const QString& path)
+{
+    return chdir(encodeFileName(path).constData()) == 0;
+}
+
+QString workingFolder()
+{
+    const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), std::free);
+    return path ? decodeFileName(path.get()) : QString();
 }
 
 #else // Windows: no named pipes or devices among files, and QSaveFile checks its commit there.
@@ -473,6 +590,38 @@ bool OutputFile::commit()
 void ignoreFileSizeLimitSignal()
 {
     // No such signal.
+}
+
+void ensureStandardDescriptors()
+{
+    // A program without a console has none, and Windows does not hand their numbers out.
+}
+
+QString whyNotEnterable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("No such file or directory");
+    if (!info.isDir())
+        return QStringLiteral("Not a directory");
+    if (!info.isReadable() || !info.isExecutable())
+        return QStringLiteral("Permission denied");
+    return {};
+}
+
+bool isFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool enterFolder(const QString& path)
+{
+    return QDir::setCurrent(path);
+}
+
+QString workingFolder()
+{
+    return QDir::currentPath();
 }
 
 #endif

@@ -66,3 +66,21 @@ private:
 // Makes a write past the process's file size limit fail like a full disk instead of killing
 // the process. Call once at start.
 void ignoreFileSizeLimitSignal();
+
+// Opens /dev/null on whichever of standard input, output and error the program was started
+// without. Otherwise the next file, pipe or display connection opened takes that number, and
+// what is meant for the terminal goes into it. Call first thing, before anything is opened.
+void ensureStandardDescriptors();
+
+// Paths asked of the system under their exact bytes (see decodeFileName).
+
+// Why `path` cannot be listed and entered as a folder, in the system's words ("No such file
+// or directory", "Not a directory", "Permission denied", "File name too long"); empty when
+// it can.
+QString whyNotEnterable(const QString& path);
+// Whether `path` is a folder, links followed.
+bool isFolder(const QString& path);
+// Makes `path` the process's current folder; false when it cannot be entered.
+bool enterFolder(const QString& path);
+// The process's current folder; empty when it is gone or too long to name.
+QString workingFolder();

@@ -1,6 +1,7 @@
 #include "SystemPlatform.h"
 
 #include "FileNames.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,13 +16,12 @@ QString SystemPlatform::volumeOf(const QString& path) const
 std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
                                                          const QString& pattern) const
 {
-    const QFileInfo info(path);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+    if (!whyNotEnterable(path).isEmpty())
         return std::nullopt;
     std::optional<FolderContents> contents = listFolder(path, pattern);
     // The folder may vanish between the check and the listing; an empty listing of a
     // folder that no longer exists must not pass for an empty folder.
-    if (!contents || !QFileInfo::exists(path))
+    if (!contents || !isFolder(path))
         return std::nullopt;
     sortNames(contents->folders);
     sortNames(contents->files);
@@ -30,12 +30,12 @@ std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
 
 QString SystemPlatform::currentFolder() const
 {
-    return QDir::currentPath();
+    return workingFolder();
 }
 
 bool SystemPlatform::setCurrentFolder(const QString& path)
 {
-    return QDir::setCurrent(path);
+    return enterFolder(path);
 }
 
 QString SystemPlatform::findFile(const QString& folder, const QString& name) const

@@ -48,7 +48,7 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
 {
     // What QDir lists, without its stat of every entry: the kind comes with the entry on
     // most file systems, and a folder of 100,000 games must open at once.
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(path).constData()),
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeFileName(path).constData()),
                                                   ::closedir);
     if (!dir)
         return std::nullopt;
@@ -67,10 +67,10 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
                 continue; // a link to nothing
             kind = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
         }
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = decodeFileName(entry->d_name);
         if (kind == DT_DIR)
             contents.folders.append(name);
-        else if (kind == DT_REG && matches.match(name).hasMatch())
+        else if (kind == DT_REG && matches.match(withoutRawBytes(name)).hasMatch())
             contents.files.append(name);
     }
     return contents;

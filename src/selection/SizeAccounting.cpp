@@ -1,5 +1,7 @@
 #include "SizeAccounting.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -52,7 +54,7 @@ std::optional<qint64> fileLength(const QString& path)
     struct stat info
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(encodeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return qint64(info.st_size);
 #else

@@ -10,13 +10,27 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-enum Call { Write, Fdatasync, Fsync, Close, Rename, Linkat, Tmpfile, CallCount };
-const char* const callNames[CallCount] = {"write",  "fdatasync", "fsync",  "close",
-                                          "rename", "linkat",    "tmpfile"};
+enum Call {
+    Write,
+    Fdatasync,
+    Fsync,
+    Close,
+    Rename,
+    Linkat,
+    Tmpfile,
+    Fchmod,
+    Fchown,
+    Fsetxattr,
+    CallCount
+};
+const char* const callNames[CallCount] = {"write",  "fdatasync", "fsync",  "close",  "rename",
+                                          "linkat", "tmpfile",   "fchmod", "fchown", "fsetxattr"};
 
 struct Fault
 {
@@ -183,6 +197,24 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
 {
     static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
     return fails(Linkat) ? -1 : real(fromFolder, from, toFolder, to, flags);
+}
+
+int fchmod(int fd, mode_t mode) __THROW
+{
+    static const auto real = next<int (*)(int, mode_t)>("fchmod");
+    return fails(Fchmod) ? -1 : real(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) __THROW
+{
+    static const auto real = next<int (*)(int, uid_t, gid_t)>("fchown");
+    return fails(Fchown) ? -1 : real(fd, owner, group);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) __THROW
+{
+    static const auto real = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    return fails(Fsetxattr) ? -1 : real(fd, name, value, size, flags);
 }
 
 #define DORVEL_OPEN(name)                                                                          \

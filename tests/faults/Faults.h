@@ -11,6 +11,8 @@
 //   "rename"                       rename, renameat, renameat2
 //   "linkat"                       linkat
 //   "tmpfile"                      open and openat with O_TMPFILE
+//   "fchmod", "fchown", "fsetxattr"  what a file system without modes, owners or attributes
+//                                  refuses
 extern "C" {
 
 // From now on, call number `nth` of `call` (counted from 1 at this point), or every one when
