@@ -1,15 +1,22 @@
+#include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
 #include "app/StartFolder.h"
+#include "platform/SafeFiles.h"
 #include "selection/FolderList.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstring>
 
 namespace {
+
+const char* const ClosedDescriptors = "--closed-descriptors";
 
 QString canonical(const QString& path)
 {
@@ -90,6 +97,11 @@ private slots:
             << QStringList{"<root>/my cards", "<root>/my cards/16m"} << 2 << ""
             << "dorvel: only one folder can be given, not 2\n"
                "Try 'dorvel --help' for more information.\n";
+        // Longer than the system takes a path, which is not the same as missing.
+        QTest::addRow("a path too long for the system")
+            << QStringList{"<root>/" + QString("d/").repeated(2100)} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/" + QString("d/").repeated(2100) +
+                   "\": File name too long\n";
         QTest::addRow("an unknown option")
             << QStringList{"--card", "<root>/my cards"} << 2 << ""
             << "dorvel: Unknown option 'card'.\nTry 'dorvel --help' for more information.\n";
@@ -180,6 +192,67 @@ private slots:
         QCOMPARE(Form1Controls(form).File1->count(), 1);
         QCOMPARE(Form1Controls(form).File1->item(0)->text(), QStringLiteral("Tetris.gb"));
     }
+
+#ifdef Q_OS_UNIX
+    // Started with standard output and error closed, the program neither hangs nor loses its
+    // window: descriptors 1 and 2 are /dev/null before anything else can take them. On an X
+    // display the connection would take one of them, and text meant for the terminal would go
+    // into it.
+    void closedStandardDescriptors_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addRow("no display") << "offscreen";
+        QTest::addRow("an X display") << "xcb";
+    }
+    void closedStandardDescriptors()
+    {
+        QFETCH(QString, platform);
+        QProcess display;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        if (platform == "xcb") {
+            const QString server = QStandardPaths::findExecutable("Xvfb");
+            if (server.isEmpty())
+                QSKIP("Xvfb is not installed");
+            // It picks a free display itself and says which once it takes connections.
+            display.start(server,
+                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+            QVERIFY(display.waitForReadyRead(20000));
+            environment.insert("DISPLAY", ":" + QString::fromLatin1(display.readLine().trimmed()));
+        }
+        const auto stopDisplay = qScopeGuard([&] {
+            display.terminate();
+            display.waitForFinished();
+        });
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        const QByteArray menu = patterned(32768, 'T');
+        const QList<QByteArray> games = {makeRom({.length = 32768, .seed = 'a'}),
+                                         makeRom({.length = 65536, .seed = 'b'})};
+        writeFile(folder + "/Dorvel.16m", menu);
+        writeFile(folder + "/Alpha.gb", games[0]);
+        writeFile(folder + "/Beta.gb", games[1]);
+        QVERIFY(QFile::copy(DORVEL_DEMO_DIR "/GBT", folder + "/GBT"));
+        const QString report = dir.filePath("report");
+
+        QProcess child;
+        environment.insert("GBT_STEP_SECONDS", "0");
+        child.setProcessEnvironment(environment);
+        child.start("/bin/sh",
+                    {"-c", "exec \"$0\" \"$1\" \"$2\" \"$3\" >&- 2>&-",
+                     QCoreApplication::applicationFilePath(), ClosedDescriptors, folder, report});
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL("the program hung");
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(readFile(report)), QStringLiteral("ok"));
+        const QByteArray image = menu + games[0] + games[1];
+        QCOMPARE(readFile(folder + "/GB-IMG.GB"), image);
+        QCOMPARE(readFile(folder + "/card.bin").left(image.size()), image);
+    }
+#endif
 
     void iconHasEverySize()
     {
@@ -289,5 +362,54 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLaunch)
+// The program's part in closedStandardDescriptors: what main does first, then the window in
+// FOLDER, both games packed into GB-IMG.GB, and the image sent. Its account goes to REPORT,
+// the one place it can write: "ok", or what went wrong.
+int withClosedDescriptors(int argc, char* argv[])
+{
+    ensureStandardDescriptors();
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QStringList problems;
+    MessageBox::setPresenter([&](QWidget*, const MessageBox::Box& box) {
+        problems.append(QStringLiteral("a box: %1 %2").arg(box.text, box.informative));
+        return 0;
+    });
+    const CurrentFolder in(folder);
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        problems.append(QStringLiteral("the window did not show"));
+    const Form1Controls ui(form);
+    for (int row = 0; row < ui.File1->count(); ++row)
+        QTest::mouseClick(ui.File1->viewport(), Qt::LeftButton, {},
+                          ui.File1->visualItemRect(ui.File1->item(row)).center());
+    ui.Command1->click();
+    ui.Command1->click();
+    ui.Snd->trigger();
+    const QList<QListWidgetItem*> image = ui.File2->findItems("GB-IMG.GB", Qt::MatchExactly);
+    if (image.size() == 1) {
+        image.first()->setSelected(true);
+        ui.Command3->click(); // returns when the send is over
+    } else {
+        problems.append(QStringLiteral("no image to send"));
+    }
+    QFile report(QString::fromLocal8Bit(argv[3]));
+    if (!report.open(QIODevice::WriteOnly))
+        return 1;
+    report.write(problems.isEmpty() ? "ok" : problems.join(u'\n').toUtf8());
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc > 3 && std::strcmp(argv[1], ClosedDescriptors) == 0)
+        return withClosedDescriptors(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestLaunch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_launch.moc"

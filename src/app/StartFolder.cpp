@@ -1,29 +1,16 @@
 #include "StartFolder.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
 // The status of every refusal, as usual for a command line that cannot be followed.
 constexpr int UsageError = 2;
-
-// Why the folder cannot be the program folder, in the words the system uses; empty if it can.
-QString whyNotEnterable(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (!info.exists())
-        return QStringLiteral("No such file or directory");
-    if (!info.isDir())
-        return QStringLiteral("Not a directory");
-    // Listing needs read permission, entering needs search permission.
-    if (!info.isReadable() || !info.isExecutable())
-        return QStringLiteral("Permission denied");
-    return {};
-}
 
 } // namespace
 
@@ -69,7 +56,7 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
     }
     const QString& folder = folders.first();
     QString reason = whyNotEnterable(folder);
-    if (reason.isEmpty() && !QDir::setCurrent(folder))
+    if (reason.isEmpty() && !enterFolder(folder))
         reason = QStringLiteral("Permission denied");
     if (!reason.isEmpty()) {
         err << name << ": cannot start in the folder \"" << QDir::toNativeSeparators(folder)

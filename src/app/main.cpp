@@ -1,6 +1,7 @@
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
 #include "app/StartFolder.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    ensureStandardDescriptors();
     ignoreFileSizeLimitSignal();
 #ifdef Q_OS_LINUX
     // With no display Qt would end the program before it has read its command line; --help,
@@ -29,7 +31,11 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (const std::optional<int> status = enterStartFolder(app.arguments(), out, err))
+    // Qt has taken its own options out of argv by now; a folder's name is kept as its bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodeFileName(argv[i]));
+    if (const std::optional<int> status = enterStartFolder(arguments, out, err))
         return *status;
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         err << "dorvel: there is no display to open the window on\n";
