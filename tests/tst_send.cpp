@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -429,6 +430,26 @@ private slots:
                                                " is gone; the image cannot be sent from it."});
         QCOMPARE(logLines().size(), duringTheErase ? 2 : 0);
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    // The transfer program takes its arguments as text: an image whose name is not UTF-8
+    // cannot be named to it, and is not sent under another name.
+    void nameThatIsNotUtf8IsRefused()
+    {
+        const QByteArray raw = QFile::encodeName(images_) + "/\xe9t\xe9.gb";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            QSKIP("the temporary folder's file system refuses names that are not UTF-8");
+        ::close(fd);
+        ui().Snd->trigger(); // lists the folder anew
+        choose(QString(QChar(0xDCE9)) + "t" + QChar(0xDCE9) + ".gb");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(messages_->texts.size(), 1);
+        QVERIFY2(messages_->texts[0].startsWith("The transfer program takes the image's name and "
+                                                "folder as UTF-8 text"),
+                 qPrintable(messages_->texts[0]));
+        QVERIFY(!QFile::exists(log_));
         QVERIFY(ui().Command3->isEnabled());
     }
 

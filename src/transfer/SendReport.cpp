@@ -85,6 +85,13 @@ QString folderGoneText(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QString notTextText(const QString& path)
+{
+    return QStringLiteral("The transfer program takes the image's name and folder as UTF-8 text, "
+                          "and %1 is not; rename it to send it.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
 {
     QStringList texts;

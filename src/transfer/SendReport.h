@@ -37,6 +37,8 @@ QString loadStep(const QString& imageName);
 // Why a send stopped before a run could start.
 QString programNotStartedText(const QString& program);
 QString folderGoneText(const QString& folder);
+// A name the transfer program cannot be given: its bytes are not UTF-8.
+QString notTextText(const QString& path);
 
 // The one box shown after a send; an empty text when there is nothing to say.
 struct SendReport

@@ -1,11 +1,13 @@
 #include "TransferPlan.h"
 
-#include <QFileInfo>
+#include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
 
 TransferPlan planTransfer(const QString& program, const QString& folder, const QString& imageName)
 {
     return {program,
             folder,
+            imageName,
             {{eraseStep(), {QStringLiteral("-e")}},
              {loadStep(imageName), {QStringLiteral("-l"), imageName}}}};
 }
@@ -20,8 +22,14 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
             break;
         }
         // A run started in a folder that is gone would not find the image, or not start.
-        if (!QFileInfo(plan.folder).isDir()) {
+        if (!isFolder(plan.folder)) {
             outcome.stopped = folderGoneText(shownFolder);
+            break;
+        }
+        // Qt hands a program its arguments and its working folder as UTF-8 text: a name
+        // that is not would reach the transfer program as another name.
+        if (holdsRawBytes(plan.folder) || holdsRawBytes(plan.image)) {
+            outcome.stopped = notTextText(folderPrefix(plan.folder) + plan.image);
             break;
         }
         RunAttempt attempt = runner(plan, run);
@@ -30,8 +38,8 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
             break;
         }
         if (attempt.outcome == RunAttempt::NotStarted) {
-            outcome.stopped = QFileInfo(plan.folder).isDir() ? programNotStartedText(plan.program)
-                                                             : folderGoneText(shownFolder);
+            outcome.stopped = isFolder(plan.folder) ? programNotStartedText(plan.program)
+                                                    : folderGoneText(shownFolder);
             break;
         }
         if (attempt.end.failed()) {

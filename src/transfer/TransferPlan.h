@@ -21,6 +21,7 @@ struct TransferPlan
 {
     QString program; // empty when none was found
     QString folder;  // where both runs work and the image is found by its bare name
+    QString image;   // its bare name
     QList<TransferRun> runs;
 };
 
