@@ -309,6 +309,51 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
     }
 
+    // Launch settings take a few hundred bytes: a backup far larger is no backup of them, and
+    // copying it would hold the window up or fill the disk.
+    void launchSettingsBackupIsBounded_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("restored");
+        QTest::addRow("a few hundred bytes") << qint64(300) << true;
+        QTest::addRow("exactly 1 MiB, in chunks") << qint64(1048576) << true;
+        QTest::addRow("a byte over 1 MiB") << qint64(1048577) << false;
+        QTest::addRow("100 GiB, sparse") << (qint64(100) << 30) << false;
+    }
+    void launchSettingsBackupIsBounded()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, restored);
+        QTemporaryDir folder;
+        const QString backup = folder.filePath("Gbt.BIF");
+        if (restored) {
+            writeFile(backup, patterned(size, 'S'));
+        } else {
+            QFile sparse(backup);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            if (!sparse.resize(size))
+                QSKIP("the temporary folder's file system holds no file that large");
+        }
+        if (!restored)
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                qPrintable(QStringLiteral("%1 is %2 bytes, more than launch settings ever take; "
+                                          "Gbt.PIF was not restored from it")
+                               .arg(QDir::toNativeSeparators(backup))
+                               .arg(size)));
+        MessageCatcher messages;
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        Form1 form(platform);
+
+        QVERIFY(messages.texts.isEmpty());
+        if (restored)
+            QCOMPARE(readFile(folder.filePath("Gbt.PIF")), patterned(size, 'S'));
+        else
+            QVERIFY(!QFileInfo::exists(folder.filePath("Gbt.PIF")));
+        QCOMPARE(QFileInfo(backup).size(), size);
+    }
+
 #ifdef Q_OS_UNIX
     void launchSettingsUnreadableIsRestored()
     {
