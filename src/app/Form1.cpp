@@ -5,6 +5,7 @@
 #include "info/About.h"
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
+#include "platform/SafeFiles.h"
 #include "selection/GameList.h"
 #include "selection/GameScan.h"
 #include "selection/Navigation.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QSet>
@@ -117,32 +117,40 @@ void Form1::Form_Unload()
     QCoreApplication::quit();
 }
 
-DropRequest Form1::dropRequest(const QMimeData* data) const
+bool Form1::takesDrops() const
 {
     // A send or a naming under way would take the new folder for its own.
-    if (!data || !data->hasUrls() || send_->isSending() || !ui_->Command2->isHidden())
-        return {};
-    return readDrop(data->urls(), GamePattern,
-                    [](const QString& path) { return QFileInfo(path).isDir(); });
+    return !send_->isSending() && ui_->Command2->isHidden();
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event)
 {
+    // What a drag carries stays the same until it ends: its files are read here, once, and
+    // not on every move, which a drag of 100,000 games makes costly.
+    const QMimeData* data = event->mimeData();
+    drag_ = data && data->hasUrls() ? readDrop(data->urls(), GamePattern,
+                                               [](const QString& path) { return isFolder(path); })
+                                    : DropRequest{};
     dragMoveEvent(event);
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (dropRequest(event->mimeData()).folder.isEmpty())
+    if (drag_.folder.isEmpty() || !takesDrops())
         event->ignore();
     else
         event->acceptProposedAction();
 }
 
+void Form1::dragLeaveEvent(QDragLeaveEvent*)
+{
+    drag_ = {};
+}
+
 void Form1::dropEvent(QDropEvent* event)
 {
-    const DropRequest request = dropRequest(event->mimeData());
-    if (request.folder.isEmpty()) {
+    const DropRequest request = std::exchange(drag_, {});
+    if (request.folder.isEmpty() || !takesDrops()) {
         event->ignore();
         return;
     }

@@ -13,7 +13,6 @@ class CreateCommand;
 class GameScan;
 class Navigation;
 class Platform;
-class QMimeData;
 class SelectionFigures;
 class Send;
 
@@ -56,6 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -67,8 +67,8 @@ private:
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
     QList<QWidget*> namingControls() const;
-    // What a drop of `data` would do now; an empty request when the window takes none.
-    DropRequest dropRequest(const QMimeData* data) const;
+    // Whether a drop would be taken now, whatever it carries.
+    bool takesDrops() const;
 
     std::unique_ptr<Ui::Form1> ui_;
     Platform& platform_;
@@ -78,4 +78,5 @@ private:
     std::unique_ptr<CreateCommand> create_;
     std::unique_ptr<Send> send_;
     std::unique_ptr<About> about_;
+    DropRequest drag_; // what the drag over the window asks for, read as it entered
 };

@@ -1,13 +1,19 @@
 #include "DroppedFiles.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
                      const std::function<bool(const QString& path)>& isFolder)
 {
     DropRequest games;
     QString firstFolder;
+    // Made once: a drag may carry 100,000 games.
+    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(gamePattern),
+                                     QRegularExpression::CaseInsensitiveOption);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
@@ -18,7 +24,7 @@ DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
             continue;
         }
         const QFileInfo file(path);
-        if (!QDir::match(gamePattern, file.fileName()))
+        if (!matches.match(withoutRawBytes(file.fileName())).hasMatch())
             continue;
         if (games.folder.isEmpty())
             games.folder = file.absolutePath();
