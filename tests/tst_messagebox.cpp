@@ -1,0 +1,114 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// What the real box showed, read while it is open.
+struct Shown
+{
+    QStringList texts;         // of its labels that carry text
+    bool plain = true;         // every such label shows plain text
+    bool onScreen = false;     // the whole box lies on the screen
+    bool buttonsShown = false; // and its buttons lie inside it
+};
+
+// Shows a box through the real presenter and reads it once it is open, then closes it.
+Shown showAndRead(const std::function<void()>& show)
+{
+    Shown shown;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            shown.texts.append(label->text());
+            shown.plain = shown.plain && label->textFormat() == Qt::PlainText;
+        }
+        const QRect screen = box->screen()->availableGeometry();
+        shown.onScreen = screen.contains(box->frameGeometry());
+        const auto* buttons = box->findChild<QDialogButtonBox*>();
+        shown.buttonsShown =
+            buttons && box->rect().contains(QRect(buttons->mapTo(box, QPoint()), buttons->size()));
+        box->reject();
+    });
+    poll.start(10);
+    show();
+    return shown;
+}
+
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A file's name is the user's to choose; a box shows it as written, never as markup.
+    void namesShowAsWritten()
+    {
+        QWidget window;
+        window.show();
+        const Shown box = showAndRead([&] {
+            MessageBox::show(&window, "Error Reading File",
+                             "<b>Big</b> Quest.gb in /games: No such file or directory");
+        });
+        QVERIFY(box.plain);
+        QCOMPARE(box.texts,
+                 QStringList({"Error Reading File",
+                              "<b>Big</b> Quest.gb in /games: No such file or directory"}));
+
+        const Shown question = showAndRead([&] {
+            MessageBox::ask(&window,
+                            "These files will not work:\n\n<i>x</i>.gb: not a Game Boy ROM",
+                            "Pack anyway", "Cancel");
+        });
+        QVERIFY(question.plain);
+        QVERIFY(question.texts.contains("These files will not work:\n\n<i>x</i>.gb: not a Game "
+                                        "Boy ROM"));
+    }
+
+    // However long the text, the box and its buttons stay on the screen.
+    void boxesFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<bool>("shortened");
+        const QString deep = "/" + QString("deeper").repeated(700) + "/folder";
+        QTest::addRow("a path four thousand characters deep")
+            << "GB-IMG.GB in " + deep + ": No space left on device" << true;
+        QStringList lines;
+        for (int line = 1; line <= 200; ++line)
+            lines.append(QStringLiteral("GBT: line %1 of its output").arg(line));
+        QTest::addRow("two hundred lines") << lines.join(u'\n') << true;
+        QTest::addRow("a sentence that wraps")
+            << QString("The transfer failed while loading GB-IMG.GB, and it said why. ").repeated(4)
+            << false;
+    }
+    void boxesFitTheScreen()
+    {
+        QFETCH(QString, informative);
+        QFETCH(bool, shortened);
+        QWidget window;
+        window.show();
+        const Shown box =
+            showAndRead([&] { MessageBox::show(&window, "Error Reading File", informative); });
+        QVERIFY(box.onScreen);
+        QVERIFY(box.buttonsShown);
+        QCOMPARE(box.texts.size(), 2);
+        QCOMPARE(box.texts[1] != informative, shortened);
+        // What is left out is marked where it was.
+        if (shortened)
+            QVERIFY(box.texts[1].contains(QChar(0x2026)));
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
