@@ -359,6 +359,12 @@ private slots:
         QTest::addRow("the name is taken by a folder")
             << "folder"
             << "Taken.gb in GAMES: Is a folder, not a file";
+        // Checked against the 4 Mbit card at the first press, 40000 + 1000 bytes fit; with
+        // 600000, past the card's 524288 bytes, they no longer do.
+        QTest::addRow("a game grown past the card between the presses")
+            << "grown"
+            << "Gamma.gb in GAMES: Grew from 1000 to 600000 bytes since it was checked, and the "
+               "image no longer fits the 4 Mbit card";
     }
     void failedWriteKeepsTheEarlierImage()
     {
@@ -369,8 +375,12 @@ private slots:
         QDir(path("games")).mkdir("Taken.gb");
         select("Alpha.gb");
         select("Gamma.gb");
+        if (fault == "grown")
+            QTest::mouseClick(ui().Option1, Qt::LeftButton);
         pressCreate();
-        if (fault == "deleted")
+        if (fault == "grown")
+            writeFile(path("games/Gamma.gb"), patterned(600000, 'c'));
+        else if (fault == "deleted")
             QFile::remove(path("games/Alpha.gb"));
         else if (fault == "empty")
             writeFile(path("games/Gamma.gb"), {});
@@ -407,6 +417,20 @@ private slots:
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QCOMPARE(QDir(path("games")).entryList(QDir::Files | QDir::Hidden).size(),
                  fault == "deleted" ? 5 : 6);
+    }
+
+    // A game that grew between the presses but still fits is written as it is now.
+    void gameGrownWithinTheCardIsWrittenWhole()
+    {
+        select("Alpha.gb");
+        select("Gamma.gb");
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        pressCreate();
+        writeFile(path("games/Gamma.gb"), patterned(400000, 'c'));
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(readFile(path("games/GB-IMG.GB")),
+                 template_ + game("Alpha.gb") + patterned(400000, 'c'));
     }
 };
 

@@ -46,8 +46,11 @@ void CreateCommand::collectSelection()
     if (!mayPack(games))
         return;
     pendingList_.clear();
-    for (const QString& path : games)
+    checked_ = {figures_.chosenCard(), {}};
+    for (const QString& path : games) {
         pendingList_.append(path);
+        checked_.lengths.append(fileLength(path).value_or(0));
+    }
     emit namingViewWanted();
 }
 
@@ -80,7 +83,10 @@ void CreateCommand::writeImage()
     // describe another folder the user walked to for the destination.
     const QStringList games = pendingList_.takeAll();
 
-    if (const std::optional<FileFault> fault = writePackImage(templatePath(), targetPath, games)) {
+    // A game may have grown since the first press: the image must still fit the card it was
+    // checked against then.
+    if (const std::optional<FileFault> fault =
+            writePackImage(templatePath(), targetPath, games, checked_)) {
         qWarning().noquote() << "Image not written:" << fault->message();
         // Standard error is thrown away by a desktop launch; the box must say what failed.
         MessageBox::show(controls_.window, QStringLiteral("Error Reading File"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/PackImage.h"
 #include "image/PendingList.h"
 
 #include <QObject>
@@ -53,4 +54,5 @@ private:
     const Platform& platform_;
     std::function<QString()> programFolder_;
     PendingList pendingList_;
+    CardCheck checked_; // the card and the games' lengths at the first press
 };

@@ -73,10 +73,29 @@ private:
     FileFault fault_;
 };
 
+// Which game made the image outgrow the card it was checked against: one of those read so
+// far must have grown, since all of them together fitted.
+FileFault grownGame(const QStringList& games, const QList<qint64>& lengths, const CardCheck& check)
+{
+    const int capacity = capacityMbit(check.card);
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
+        const qint64 checked = check.lengths.value(i, 0);
+        if (lengths[i] > checked)
+            return {games[i], QStringLiteral("Grew from %1 to %2 bytes since it was checked, and "
+                                             "the image no longer fits the %3 Mbit card")
+                                  .arg(checked)
+                                  .arg(lengths[i])
+                                  .arg(capacity)};
+    }
+    return {games[lengths.size() - 1],
+            QStringLiteral("Makes the image too big for the %1 Mbit card").arg(capacity)};
+}
+
 } // namespace
 
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
-                                        const QStringList& games)
+                                        const QStringList& games,
+                                        const std::optional<CardCheck>& check)
 {
     InputFile templateFile;
     if (!templateFile.open(templatePath))
@@ -99,10 +118,18 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
             QStringLiteral("cannot copy the menu template %1 to %2").arg(templatePath, targetPath),
             image.fault());
 
+    // The lengths as read, which are the ones written: a game may have grown since the check.
+    QList<qint64> lengths;
+    qint64 gamesBytes = 0;
     for (const QString& gamePath : games) {
         InputFile game;
         if (!game.open(gamePath))
             return failure(QStringLiteral("cannot read %1").arg(gamePath), game.fault());
+        lengths.append(game.size());
+        gamesBytes += game.size();
+        if (check && exceedsCard(gamesBytes, check->card))
+            return failure(QStringLiteral("the image no longer fits the card"),
+                           grownGame(games, lengths, *check));
         if (&gamePath == &games.last() && game.size() == 0)
             return failure(QStringLiteral("the last game %1 is empty").arg(gamePath),
                            {gamePath, QStringLiteral("Is empty, and the last game cannot be")});

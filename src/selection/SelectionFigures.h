@@ -41,6 +41,9 @@ public:
     // The full paths of the selected games, in list order.
     QStringList selectedGames() const;
 
+    // The card the image size is coloured for.
+    Card chosenCard() const;
+
 signals:
     // The boxes show figures worked out anew: once a settle, which is what the tests count
     // to hold the trigger policy to one computation an action.
@@ -49,7 +52,6 @@ signals:
 private:
     void workOut();
     QStringList selectedNames() const;
-    Card chosenCard() const;
     void colourImageSize(qint64 selectedBytes);
 
     Controls controls_;
