@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -580,12 +582,17 @@ private slots:
         QTest::addColumn<QString>("err");
         const QStringList image = {"images/Pack One.gb"};
         QTest::addRow("both runs end with 0") << "gbt" << image << 0 << 0 << 0 << 2 << "";
+        // A failed run ends the send with 1 and tells its own status: the program's 2 is no
+        // usage error of ours.
         QTest::addRow("the erase fails, the load still runs")
-            << "GBT" << image << 3 << 0 << 3 << 2 << "step 1 (GBT -e) failed with exit status 3";
-        QTest::addRow("the load fails") << "GBT" << image << 0 << 4 << 4 << 2
-                                        << "step 2 (GBT -l Pack One.gb) failed with exit status 4";
-        QTest::addRow("both fail: the first one's status")
-            << "GBT" << image << 5 << 6 << 5 << 2 << "step 1 (GBT -e) failed with exit status 5";
+            << "GBT" << image << 3 << 0 << 1 << 2 << "step 1 (GBT -e) failed with exit status 3";
+        QTest::addRow("the load fails with 2")
+            << "GBT" << image << 0 << 2 << 1 << 2
+            << "step 2 (GBT -l Pack One.gb) failed with exit status 2";
+        QTest::addRow("both fail, each is told")
+            << "GBT" << image << 5 << 6 << 1 << 2
+            << "step 1 (GBT -e) failed with exit status 5\n"
+               "dorvel-cli: step 2 (GBT -l Pack One.gb) failed with exit status 6";
         QTest::addRow("the erase is killed, the load still runs")
             << "GBT" << image << -1 << 0 << 1 << 2 << "step 1 (GBT -e) failed: it crashed";
         QTest::addRow("a program given by path")
@@ -655,6 +662,74 @@ private slots:
         QCOMPARE(readFile(work("Out.gb")), earlier);
         QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"DORVEL.16M", "Out.gb"}));
+    }
+
+    // Runs dorvel-cli through the shell, for what QProcess cannot give it: names that are not
+    // UTF-8, made with printf in `script`, where "$0" is the program.
+    Result runShell(const QString& script, QByteArray* out = nullptr, QByteArray* err = nullptr)
+    {
+        QProcess process;
+        process.setWorkingDirectory(work_->path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TRANSFER_LOG", work("log"));
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {"-c", script, DORVEL_CLI});
+        Result result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        if (out)
+            *out = process.readAllStandardOutput();
+        if (err)
+            *err = process.readAllStandardError();
+        return result;
+    }
+
+    // A game and an image whose names are not UTF-8 are read and written under exactly those
+    // names; the transfer program, which takes names as text, is not handed one.
+    void namesThatAreNotUtf8()
+    {
+        const QByteArray game = QFile::encodeName(work_->path()) + "/\xe9t\xe9.gb";
+        const int fd = ::open(game.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            QSKIP("the temporary folder's file system refuses names that are not UTF-8");
+        const QByteArray rom = readFile(games_->path("good1.gb"));
+        QCOMPARE(::write(fd, rom.constData(), size_t(rom.size())), ssize_t(rom.size()));
+        ::close(fd);
+        QVERIFY(QFile::copy(games_->path("good2.gbc"), work("good2.gbc")));
+        const QString e = "$(printf '\\351')"; // the byte 0xE9, é in Latin-1
+
+        QByteArray out;
+        QByteArray err;
+        Result result = runShell(
+            QString("\"$0\" pack -o \"%1out.gb\" \"%1t%1.gb\" good2.gbc").arg(e), &out, &err);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(out, QByteArray("\xe9out.gb: 2 games, 1 Mbit\n"));
+        QFile image;
+        const int written =
+            ::open((QFile::encodeName(work_->path()) + "/\xe9out.gb").constData(), O_RDONLY);
+        QVERIFY2(written >= 0, err.constData());
+        QVERIFY(image.open(written, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(image.readAll(), packed({"good1.gb", "good2.gbc"}));
+
+        result = runShell(QString("\"$0\" inspect \"%1t%1.gb\"").arg(e), &out);
+        QCOMPARE(result.status, 0);
+        QVERIFY2(out.startsWith("\xe9t\xe9.gb\n  logo             ok\n"), out.constData());
+        result = runShell(QString("\"$0\" list \"%1out.gb\"").arg(e), &out);
+        QCOMPARE(result.status, 0);
+        QVERIFY2(out.contains("2 games;"), out.constData());
+
+        writeTransferProgram(work("GBT"));
+        result = runShell(QString("\"$0\" send \"%1out.gb\"").arg(e), nullptr, &err);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(err, "dorvel-cli: The transfer program takes the image's name and folder as "
+                      "UTF-8 text, and " +
+                          QFile::encodeName(QFileInfo(work_->path()).canonicalFilePath()) +
+                          "/\xe9out.gb is not; rename it to send it.\n");
+        QVERIFY(!QFileInfo::exists(work("log")));
     }
 
     void sendOfAProgramWithoutTheRightToRun()

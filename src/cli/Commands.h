@@ -7,11 +7,18 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <variant>
 
 // The exit statuses every subcommand shares.
 enum ExitStatus { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
 
 inline const QString CliName = QStringLiteral("dorvel-cli");
+
+// The command line without the program's name: the command and what follows it, or the
+// status to end with at once (help, version, a usage error), having said why.
+std::variant<int, QStringList> readCommandLine(const QStringList& given);
+// Runs the command the arguments name and returns the exit status.
+int runCommand(const QStringList& arguments);
 
 // Each takes the arguments from the subcommand's name on and returns the exit status.
 int inspectCommand(const QStringList& arguments);
@@ -19,6 +26,29 @@ int datsCommand(const QStringList& arguments);
 int listCommand(const QStringList& arguments);
 int packCommand(const QStringList& arguments);
 int sendCommand(const QStringList& arguments);
+
+// The two commands that change something, read apart from what they do, so that reading
+// them can be tried on any input: a request, or the status to end with at once.
+struct PackRequest
+{
+    QStringList games;
+    QString target;
+    Card card = Card::Mbit16;
+    QString templatePath; // empty: the current folder's
+    QStringList dats;     // given with --dat
+    bool force = false;
+    bool sizeCheck = true;
+};
+std::variant<int, PackRequest> readPackCommand(const QStringList& arguments);
+int packImage(const PackRequest& request);
+
+struct SendRequest
+{
+    QString image;
+    std::optional<QString> program; // the current folder's when not given
+};
+std::variant<int, SendRequest> readSendCommand(const QStringList& arguments);
+int sendImage(const SendRequest& request);
 
 // Results go to standard output, messages to standard error.
 void printOut(const QString& text);
@@ -48,6 +78,6 @@ QString menuTemplatePath(const QString& given);
 // --dat FILE, which adds a DAT file to those of the current folder and the system.
 QCommandLineOption datOption();
 
-// The DAT files of the current folder and the system, then those given with --dat; a source
+// The DAT files of the current folder and the system, then those `given` with --dat; a source
 // that cannot be read is told on standard error, and the others still count.
-DatCatalogue loadDats(const QCommandLineParser& parser, QList<DatSource>* sources = nullptr);
+DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources = nullptr);

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -14,11 +15,10 @@ QCommandLineOption datOption()
         QStringLiteral("FILE"));
 }
 
-DatCatalogue loadDats(const QCommandLineParser& parser, QList<DatSource>* sources)
+DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources)
 {
     QList<DatSource> read;
-    const DatCatalogue catalogue =
-        loadCatalogue(datSourcePaths(QDir::currentPath()) + parser.values(datOption()), &read);
+    const DatCatalogue catalogue = loadCatalogue(datSourcePaths(workingFolder()) + given, &read);
     for (const DatSource& source : read) {
         if (source.fault)
             printError(source.fault->message());
@@ -50,7 +50,7 @@ int datsCommand(const QStringList& arguments)
                           QStringLiteral("dats takes no file: give it with --dat"));
 
     QList<DatSource> sources;
-    loadDats(parser, &sources);
+    loadDats(parser.values(datOption()), &sources);
     bool allRead = true;
     QJsonArray array;
     QString text;

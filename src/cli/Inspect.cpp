@@ -189,7 +189,7 @@ int inspectCommand(const QStringList& arguments)
         }
     }
 
-    const DatCatalogue catalogue = loadDats(parser);
+    const DatCatalogue catalogue = loadDats(parser.values(datOption()));
     bool allStart = true;
     QJsonArray array;
     for (qsizetype i = 0; i < files.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +9,14 @@
 
 void printOut(const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    // Names print as the bytes they are.
+    std::fputs(encodeFileName(text).constData(), stdout);
 }
 
 void printError(const QString& text)
 {
     std::fflush(stdout);
-    std::fputs((CliName + QStringLiteral(": ") + text + u'\n').toLocal8Bit().constData(), stderr);
+    std::fputs(encodeFileName(CliName + QStringLiteral(": ") + text + u'\n').constData(), stderr);
 }
 
 void prepareParser(QCommandLineParser& parser, const QString& command, const QString& description)
@@ -69,7 +71,7 @@ QString menuTemplatePath(const QString& given)
 {
     if (!given.isEmpty())
         return given;
-    const QString folder = QDir::currentPath();
+    const QString folder = workingFolder();
     const QString name = findNameCaseBlind(folder, MenuTemplateName);
     return name.isEmpty() ? QString() : folderPrefix(folder) + name;
 }

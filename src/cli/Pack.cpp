@@ -1,12 +1,13 @@
 #include "Commands.h"
 #include "image/PackCheck.h"
 #include "image/PackImage.h"
+#include "platform/SafeFiles.h"
 #include "rom/RomFile.h"
 #include "selection/SizeAccounting.h"
 
 #include <QDir>
 
-int packCommand(const QStringList& arguments)
+std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     prepareParser(
@@ -44,17 +45,30 @@ int packCommand(const QStringList& arguments)
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QString command = arguments.first();
-    const QStringList games = parser.positionalArguments().mid(1);
+    PackRequest request;
+    request.games = parser.positionalArguments().mid(1);
     if (!parser.isSet(output) || parser.value(output).isEmpty())
         return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
-    const QString target = parser.value(output);
+    request.target = parser.value(output);
     const QString cardText = parser.value(cardOption);
     if (cardText != u"4" && cardText != u"16")
         return usageError(command, QStringLiteral("--card is 4 or 16, not '%1'").arg(cardText));
-    const Card card = cardText == u"4" ? Card::Mbit4 : Card::Mbit16;
+    request.card = cardText == u"4" ? Card::Mbit4 : Card::Mbit16;
+    request.templatePath = parser.value(templateOption);
+    request.dats = parser.values(datOption());
+    request.force = parser.isSet(force);
+    request.sizeCheck = !parser.isSet(noSizeCheck);
+    return request;
+}
 
+int packImage(const PackRequest& request)
+{
+    const QStringList& games = request.games;
+    const QString& target = request.target;
+    const Card card = request.card;
     // Every game's length first, as the window's figures measure them.
     qint64 selectedBytes = 0;
+    CardCheck checked{card, {}};
     for (const QString& game : games) {
         const std::optional<qint64> length = fileLength(game);
         if (!length) {
@@ -64,10 +78,11 @@ int packCommand(const QStringList& arguments)
             return ExitRefused;
         }
         selectedBytes += *length;
+        checked.lengths.append(*length);
     }
 
     // The window's checks, in its order.
-    if (exceedsCard(selectedBytes, card) && !parser.isSet(noSizeCheck)) {
+    if (exceedsCard(selectedBytes, card) && request.sizeCheck) {
         printError(QStringLiteral("the image is too big for the card: %1, the card holds %2")
                        .arg(mbitText(imageMbit(selectedBytes)), mbitText(capacityMbit(card))));
         return ExitRefused;
@@ -77,10 +92,10 @@ int packCommand(const QStringList& arguments)
         return ExitRefused;
     }
 
-    const QString templatePath = menuTemplatePath(parser.value(templateOption));
+    const QString templatePath = menuTemplatePath(request.templatePath);
     if (templatePath.isEmpty()) {
         printError(QStringLiteral("no menu template: %1 is not in %2 (give one with --template)")
-                       .arg(MenuTemplateName, QDir::toNativeSeparators(QDir::currentPath())));
+                       .arg(MenuTemplateName, QDir::toNativeSeparators(workingFolder())));
         return ExitRefused;
     }
     const QByteArray menuArea = readMenuArea(templatePath);
@@ -89,15 +104,19 @@ int packCommand(const QStringList& arguments)
         return ExitRefused;
     }
 
-    const PackCheck check = checkPack(games, menuArea, loadDats(parser));
+    const PackCheck check = checkPack(games, menuArea, loadDats(request.dats));
     for (const PackConcern& concern : check.concerns)
         printError(concernLine(concern.game, concern));
-    if (!check.concerns.isEmpty() && !parser.isSet(force)) {
+    if (!check.concerns.isEmpty() && !request.force) {
         printError(QStringLiteral("nothing written: pack these anyway with --force"));
         return ExitRefused;
     }
 
-    if (const std::optional<FileFault> fault = writePackImage(templatePath, target, games)) {
+    // The lengths measured above are the ones checked: a game that grows meanwhile must not
+    // make an image the card cannot hold.
+    if (const std::optional<FileFault> fault =
+            writePackImage(templatePath, target, games,
+                           request.sizeCheck ? std::optional(checked) : std::nullopt)) {
         printError(QStringLiteral("nothing written: %1").arg(fault->message()));
         return ExitRefused;
     }
@@ -106,4 +125,12 @@ int packCommand(const QStringList& arguments)
                  .arg(games.size())
                  .arg(mbitText(imageMbit(selectedBytes))));
     return ExitOk;
+}
+
+int packCommand(const QStringList& arguments)
+{
+    const std::variant<int, PackRequest> request = readPackCommand(arguments);
+    if (const int* status = std::get_if<int>(&request))
+        return *status;
+    return packImage(std::get<PackRequest>(request));
 }

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "card/Card.h"
 #include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
+#include "selection/SizeAccounting.h"
 #include "transfer/TransferPlan.h"
 
 #include <QDir>
@@ -8,7 +10,7 @@
 #include <QProcess>
 #include <cstdio>
 
-int sendCommand(const QStringList& arguments)
+std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     prepareParser(
@@ -19,9 +21,9 @@ int sendCommand(const QStringList& arguments)
             "bare file name, and passes their output through. The second run follows the\n"
             "first whatever the first's exit status, as in the window.\n"
             "\n"
-            "Exit status: 0 when both runs ended with 0; otherwise the status of the first\n"
-            "run that failed, with a line on standard error naming it; 1 when the image or\n"
-            "the program is missing or the program cannot be started; 2 on a usage error."));
+            "Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on\n"
+            "standard error names each with its own status), when the image or the program\n"
+            "is missing, or when the program cannot be started; 2 on a usage error only."));
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The image to send."));
     const QCommandLineOption programOption(
         QStringLiteral("program"),
@@ -32,26 +34,38 @@ int sendCommand(const QStringList& arguments)
     parser.addOption(programOption);
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
-    QString imagePath;
-    if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
+    SendRequest request;
+    if (const std::optional<int> status = takeOneImage(parser, arguments, request.image))
         return *status;
+    if (parser.isSet(programOption))
+        request.program = parser.value(programOption);
+    return request;
+}
 
-    // Checked before the card is erased for nothing.
+int sendImage(const SendRequest& request)
+{
+    const QString& imagePath = request.image;
+    // The folder as the system has it: one whose name is not UTF-8 stays so, for the plan to
+    // refuse rather than run in another.
     const QFileInfo image(imagePath);
-    if (!image.isFile()) {
+    const QString folder = image.isAbsolute()
+                               ? image.path()
+                               : QDir::cleanPath(workingFolder() + u'/' + image.path());
+    // Checked before the card is erased for nothing.
+    if (!fileLength(imagePath)) {
         printError(QStringLiteral("no image %1").arg(imagePath));
         return ExitRefused;
     }
     QString program;
-    if (parser.isSet(programOption)) {
-        program = QFileInfo(parser.value(programOption)).absoluteFilePath();
+    if (request.program) {
+        program = QFileInfo(*request.program).absoluteFilePath();
     } else {
-        program = findProgramCaseBlind(QDir::currentPath(), TransferProgramName);
+        program = findProgramCaseBlind(workingFolder(), TransferProgramName);
         if (program.isEmpty()) {
             printError(
                 QStringLiteral("the transfer program %1 is not in %2 (give it with "
                                "--program)")
-                    .arg(TransferProgramName, QDir::toNativeSeparators(QDir::currentPath())));
+                    .arg(TransferProgramName, QDir::toNativeSeparators(workingFolder())));
             return ExitRefused;
         }
     }
@@ -61,7 +75,7 @@ int sendCommand(const QStringList& arguments)
     int step = 0;
     QString startError;
     const TransferOutcome outcome = carryOut(
-        planTransfer(program, image.absolutePath(), image.fileName()),
+        planTransfer(program, folder, image.fileName()),
         [&](const TransferPlan& plan, const TransferRun& run) -> RunAttempt {
             const QString what =
                 QStringLiteral("step %1 (%2 %3)")
@@ -85,21 +99,28 @@ int sendCommand(const QStringList& arguments)
             RunEnd end;
             end.crashed = process.exitStatus() == QProcess::CrashExit;
             end.exitStatus = process.exitCode();
-            int runStatus = end.exitStatus;
-            if (end.crashed) {
+            // The run's own status is told, never passed on: a transfer program that ends
+            // with 2 must not read as a usage error of ours.
+            if (end.crashed)
                 printError(QStringLiteral("%1 failed: it crashed").arg(what));
-                runStatus = ExitRefused;
-            } else if (runStatus != 0) {
+            else if (end.exitStatus != 0)
                 printError(
-                    QStringLiteral("%1 failed with exit status %2").arg(what).arg(runStatus));
-            }
-            if (status == ExitOk)
-                status = runStatus;
+                    QStringLiteral("%1 failed with exit status %2").arg(what).arg(end.exitStatus));
+            if (end.failed())
+                status = ExitRefused;
             return {RunAttempt::Ended, end};
         },
-        image.absolutePath(), program);
+        folder, program);
     if (outcome.stopped.isEmpty())
         return status;
     printError(startError.isEmpty() ? outcome.stopped : startError);
-    return status != ExitOk ? status : int(ExitRefused);
+    return ExitRefused;
+}
+
+int sendCommand(const QStringList& arguments)
+{
+    const std::variant<int, SendRequest> request = readSendCommand(arguments);
+    if (const int* status = std::get_if<int>(&request))
+        return *status;
+    return sendImage(std::get<SendRequest>(request));
 }

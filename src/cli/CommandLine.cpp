@@ -1,0 +1,72 @@
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString Overview = QStringLiteral(
+    "Inspects Game Boy ROMs and pack images, packs games into an image for the flash card, and\n"
+    "sends an image to the card with the transfer program GBT.\n"
+    "\n"
+    "Commands:\n"
+    "  inspect FILE...        the cartridge header of each file, with its verdict\n"
+    "  dats                   the DAT files games are checked against\n"
+    "  list IMAGE             the games inside a pack image\n"
+    "  pack -o IMAGE GAME...  write a pack image from the menu template and the games\n"
+    "  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE\n"
+    "\n"
+    "'dorvel-cli COMMAND --help' tells a command's options and exit statuses.\n"
+    "Results go to standard output, messages to standard error.");
+
+} // namespace
+
+std::variant<int, QStringList> readCommandLine(const QStringList& given)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Overview);
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("inspect, dats, list, pack or send."),
+                                 QStringLiteral("COMMAND [ARGUMENTS...]"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    // What follows the command is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(given)) {
+        printError(parser.errorText());
+        printError(QStringLiteral("see '%1 --help'").arg(CliName));
+        return ExitUsage;
+    }
+    if (parser.isSet(version)) {
+        printOut(QStringLiteral("%1 %2\n").arg(CliName, QCoreApplication::applicationVersion()));
+        return ExitOk;
+    }
+    const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(help)) {
+        printHelp(parser);
+        return ExitOk;
+    }
+    if (arguments.isEmpty()) {
+        printError(QStringLiteral("no command given"));
+        printError(QStringLiteral("see '%1 --help'").arg(CliName));
+        return ExitUsage;
+    }
+    return arguments;
+}
+
+int runCommand(const QStringList& arguments)
+{
+    const QString command = arguments.first();
+    if (command == u"inspect")
+        return inspectCommand(arguments);
+    if (command == u"dats")
+        return datsCommand(arguments);
+    if (command == u"list")
+        return listCommand(arguments);
+    if (command == u"pack")
+        return packCommand(arguments);
+    if (command == u"send")
+        return sendCommand(arguments);
+    printError(QStringLiteral("unknown command '%1'").arg(command));
+    printError(QStringLiteral("see '%1 --help'").arg(CliName));
+    return ExitUsage;
+}
