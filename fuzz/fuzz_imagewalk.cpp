@@ -1,0 +1,17 @@
+// The walk over the games of a pack image, on any bytes.
+#include "MemoryFile.h"
+#include "rom/ImageContents.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const MemoryFile file(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const ImageContents contents = readImageContents(file.path());
+    for (const ImageGame& game : contents.games) {
+        (void)hexOffset(game.offset);
+        (void)game.header.title.size();
+    }
+    (void)hexOffset(contents.stoppedAt);
+    return 0;
+}
