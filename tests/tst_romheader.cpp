@@ -1,6 +1,8 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "image/PackCheck.h"
 #include "rom/CartridgeCodes.h"
+#include "rom/ConsoleMode.h"
 #include "rom/RomText.h"
 
 #include <QProcess>
@@ -361,6 +363,93 @@ private slots:
         QVERIFY(header.logoOk);
     }
 
+    // What a cartridge keeps and carries, by its type (0x147) and RAM size code (0x149).
+    void savesClockRumble_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("ram");
+        QTest::addColumn<QString>("saves");
+        QTest::addColumn<qint64>("saveBytes"); // -1: none given
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("rumble");
+        QTest::addRow("ROM ONLY") << 0x00 << 0x00 << "none" << -1LL << "no"
+                                  << "no";
+        QTest::addRow("MBC1+RAM, no battery") << 0x02 << 0x03 << "none" << -1LL << "no"
+                                              << "no";
+        QTest::addRow("MBC1+RAM+BATTERY, 8 KiB")
+            << 0x03 << 0x02 << "battery-backed, 8 KiB" << 8192LL << "no"
+            << "no";
+        QTest::addRow("MBC1+RAM+BATTERY declaring no RAM") << 0x03 << 0x00 << "none" << -1LL << "no"
+                                                           << "no";
+        QTest::addRow("MBC2: built in, but no battery") << 0x05 << 0x00 << "none" << -1LL << "no"
+                                                        << "no";
+        QTest::addRow("MBC2+BATTERY: 512 x 4 bits built in")
+            << 0x06 << 0x00 << "battery-backed, 512 \u00D7 4 bits built in" << -1LL << "no"
+            << "no";
+        QTest::addRow("ROM+RAM+BATTERY, 32 KiB")
+            << 0x09 << 0x03 << "battery-backed, 32 KiB" << 32768LL << "no"
+            << "no";
+        QTest::addRow("MMM01+RAM+BATTERY, 128 KiB")
+            << 0x0D << 0x04 << "battery-backed, 128 KiB" << 131072LL << "no"
+            << "no";
+        QTest::addRow("MBC3+TIMER+BATTERY: the battery keeps the clock")
+            << 0x0F << 0x00 << "none" << -1LL << "yes"
+            << "no";
+        QTest::addRow("MBC3+TIMER+RAM+BATTERY, 32 KiB")
+            << 0x10 << 0x03 << "battery-backed, 32 KiB" << 32768LL << "yes"
+            << "no";
+        QTest::addRow("MBC30: MBC3+TIMER+RAM+BATTERY, 64 KiB")
+            << 0x10 << 0x05 << "battery-backed, 64 KiB" << 65536LL << "yes"
+            << "no";
+        QTest::addRow("MBC3+RAM+BATTERY, 64 KiB")
+            << 0x13 << 0x05 << "battery-backed, 64 KiB" << 65536LL << "no"
+            << "no";
+        QTest::addRow("MBC5+RAM+BATTERY, 128 KiB")
+            << 0x1B << 0x04 << "battery-backed, 128 KiB" << 131072LL << "no"
+            << "no";
+        QTest::addRow("MBC5+RUMBLE") << 0x1C << 0x00 << "none" << -1LL << "no"
+                                     << "yes";
+        QTest::addRow("MBC5+RUMBLE+RAM, no battery") << 0x1D << 0x03 << "none" << -1LL << "no"
+                                                     << "yes";
+        QTest::addRow("MBC5+RUMBLE+RAM+BATTERY, 8 KiB")
+            << 0x1E << 0x02 << "battery-backed, 8 KiB" << 8192LL << "no"
+            << "yes";
+        QTest::addRow("MBC7: its EEPROM has no size code")
+            << 0x22 << 0x00 << "battery-backed, size not declared" << -1LL << "no"
+            << "yes";
+        QTest::addRow("POCKET CAMERA, 128 KiB")
+            << 0xFC << 0x04 << "battery-backed, 128 KiB" << 131072LL << "no"
+            << "no";
+        QTest::addRow("HuC1+RAM+BATTERY, 32 KiB")
+            << 0xFF << 0x03 << "battery-backed, 32 KiB" << 32768LL << "no"
+            << "no";
+        QTest::addRow("a battery and an unknown RAM code")
+            << 0x1B << 0x01 << "battery-backed, size not declared" << -1LL << "no"
+            << "no";
+        QTest::addRow("unknown type after MBC1") << 0x04 << 0x02 << "unknown" << -1LL << "unknown"
+                                                 << "unknown";
+        QTest::addRow("unknown type without RAM") << 0x42 << 0x00 << "unknown" << -1LL << "unknown"
+                                                  << "unknown";
+    }
+    void savesClockRumble()
+    {
+        QFETCH(int, type);
+        QFETCH(int, ram);
+        QFETCH(QString, saves);
+        QFETCH(qint64, saveBytes);
+        QFETCH(QString, clock);
+        QFETCH(QString, rumble);
+        const RomHeader header =
+            parseRomHeader(makeRom({.cartridgeType = quint8(type), .ramSizeCode = quint8(ram)}));
+        const CartridgeFeatures features =
+            cartridgeFeatures(header.cartridgeType, header.ramSizeCode);
+        QCOMPARE(savesText(features.saves), saves);
+        QCOMPARE(features.saves.bytes.value_or(-1), saveBytes);
+        QCOMPARE(features.saves.kept(), saves.startsWith("battery"));
+        QCOMPARE(featureText(features.clock), clock);
+        QCOMPARE(featureText(features.rumble), rumble);
+    }
+
     void superGameBoy_data()
     {
         QTest::addColumn<int>("flag");
@@ -447,17 +536,27 @@ private slots:
             << makeRom({.length = 65536,
                         .title = "PUZZLE",
                         .colourFlag = 0x80,
-                        .cartridgeType = 0x1B,
-                        .romSizeCode = 1})
+                        .cartridgeType = 0x1E,
+                        .romSizeCode = 1,
+                        .ramSizeCode = 0x03})
             << "Title: PUZZLE\nColour mode: Game Boy Color enhanced\n"
-               "Cartridge type: MBC5+RAM+BATTERY (0x1B)\nSize: 64 KiB declared, 64 KiB on disk\n"
+               "Cartridge type: MBC5+RUMBLE+RAM+BATTERY (0x1E)\n"
+               "Saves: battery-backed, 32 KiB\nReal-time clock: no\nRumble: yes\n"
+               "Size: 64 KiB declared, 64 KiB on disk\n"
                "Header checksum: ok (0x%1)\nVerdict: good";
         QTest::addRow("broken header checksum, odd size")
             << withByte(makeRom({.length = 40000, .romSizeCode = 0x53}), 0x14D, 0x00)
             << "Title: DORVEL TEST\nColour mode: Game Boy\nCartridge type: ROM ONLY (0x00)\n"
+               "Saves: none\nReal-time clock: no\nRumble: no\n"
                "Size: unknown (0x53) declared, 40000 bytes on disk\n"
                "Header checksum: wrong (stored 0x00, computed 0x%1)\nVerdict: will not start\n"
                "Notes: length is not 32 KiB times a power of two; unknown ROM size code";
+        QTest::addRow("unknown cartridge type")
+            << makeRom({.cartridgeType = 0x42, .ramSizeCode = 0x03})
+            << "Title: DORVEL TEST\nColour mode: Game Boy\nCartridge type: unknown (0x42)\n"
+               "Saves: unknown\nReal-time clock: unknown\nRumble: unknown\n"
+               "Size: 32 KiB declared, 32 KiB on disk\n"
+               "Header checksum: ok (0x%1)\nVerdict: good\nNotes: special cartridge hardware";
         QTest::addRow("not a ROM") << QByteArray(100, 'x')
                                    << "Size: 100 bytes on disk, too short for a header\n"
                                       "Verdict: not a Game Boy ROM";

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "card/Card.h"
+#include "rom/CartridgeCodes.h"
 #include "rom/DatCatalogue.h"
 
 #include <QCommandLineParser>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,6 +24,7 @@ std::variant<int, QStringList> readCommandLine(const QStringList& given);
 int runCommand(const QStringList& arguments);
 
 // Each takes the arguments from the subcommand's name on and returns the exit status.
+int extractCommand(const QStringList& arguments);
 int inspectCommand(const QStringList& arguments);
 int datsCommand(const QStringList& arguments);
 int listCommand(const QStringList& arguments);
@@ -81,3 +85,18 @@ QCommandLineOption datOption();
 // The DAT files of the current folder and the system, then those `given` with --dat; a source
 // that cannot be read is told on standard error, and the others still count.
 DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources = nullptr);
+// One game of an image, as list and pack --dry-run show it.
+struct LayoutRow
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+    QString saves; // savesShortText
+    QString title;
+};
+
+// The table of list and pack --dry-run: a header line, then offset, bank, length, saves, title.
+QString layoutTable(const QList<LayoutRow>& rows);
+
+// Saves, clock and rumble as JSON fields of `object`: "saves" {"kind", "bytes", "text"},
+// "clock" and "rumble" true, false or null when the cartridge type is unknown.
+void addFeatures(QJsonObject& object, const CartridgeFeatures& features);

@@ -61,6 +61,11 @@ QString block(const RomReport& report)
                                                             : QStringLiteral("none"))
                                         : QStringLiteral("unknown"),
                         hexText(header.ramSizeCode, 2)));
+        const CartridgeFeatures features =
+            cartridgeFeatures(header.cartridgeType, header.ramSizeCode);
+        text += row(QStringLiteral("saves"), savesText(features.saves));
+        text += row(QStringLiteral("clock"), featureText(features.clock));
+        text += row(QStringLiteral("rumble"), featureText(features.rumble));
         text += row(QStringLiteral("header checksum"),
                     QStringLiteral("%1 stored, %2 computed: %3")
                         .arg(hexText(header.storedHeaderChecksum, 2),
@@ -109,7 +114,7 @@ QJsonObject json(const RomReport& report)
     object["length"] = double(report.length);
     if (report.header) {
         const RomHeader& header = *report.header;
-        object["header"] = QJsonObject{
+        QJsonObject fields{
             {"logoOk", header.logoOk},
             {"title", header.title},
             {"makerCode", header.makerCode},
@@ -124,6 +129,8 @@ QJsonObject json(const RomReport& report)
                                            {"computed", header.computedHeaderChecksum},
                                            {"ok", header.headerChecksumOk()}}},
         };
+        addFeatures(fields, cartridgeFeatures(header.cartridgeType, header.ramSizeCode));
+        object["header"] = fields;
     }
     if (report.globalChecksum) {
         const GlobalChecksum& sum = *report.globalChecksum;

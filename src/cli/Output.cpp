@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "rom/ImageContents.h"
+#include "rom/RomText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,4 +76,54 @@ QString menuTemplatePath(const QString& given)
     const QString folder = workingFolder();
     const QString name = findNameCaseBlind(folder, MenuTemplateName);
     return name.isEmpty() ? QString() : folderPrefix(folder) + name;
+}
+
+QString layoutTable(const QList<LayoutRow>& rows)
+{
+    QString text = QStringLiteral("offset    bank  length    saves      title\n");
+    for (const LayoutRow& row : rows) {
+        text += QStringLiteral("%1 %2  %3 %4 %5\n")
+                    .arg(hexOffset(row.offset))
+                    .arg(row.offset / BankBytes, 5)
+                    .arg(row.length, -9)
+                    .arg(row.saves, -10)
+                    .arg(row.title);
+    }
+    return text;
+}
+
+namespace {
+
+QJsonValue present(const std::optional<bool>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QString saveKindName(SaveKind kind)
+{
+    switch (kind) {
+    case SaveKind::None:
+        return QStringLiteral("none");
+    case SaveKind::Battery:
+        return QStringLiteral("battery");
+    case SaveKind::Mbc2BuiltIn:
+        return QStringLiteral("mbc2");
+    case SaveKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+} // namespace
+
+void addFeatures(QJsonObject& object, const CartridgeFeatures& features)
+{
+    const SaveMemory& saves = features.saves;
+    object["saves"] = QJsonObject{
+        {"kind", saveKindName(saves.kind)},
+        {"bytes", saves.bytes ? QJsonValue(double(*saves.bytes)) : QJsonValue()},
+        {"text", savesText(saves)},
+    };
+    object["clock"] = present(features.clock);
+    object["rumble"] = present(features.rumble);
 }

@@ -16,3 +16,31 @@ QString cartridgeTypeName(quint8 code);
 
 // MBC6, MBC7, MMM01, camera, TAMA5, HuC1, HuC3 and unknown types: few flash cards carry them.
 bool isSpecialHardware(quint8 code);
+
+// What a game keeps when the console is switched off.
+enum class SaveKind {
+    None,
+    Battery,     // battery-backed RAM, of `bytes` when the header declares a size
+    Mbc2BuiltIn, // MBC2's 512 x 4 bits inside the controller, kept by a battery
+    Unknown,     // a cartridge type the table does not name
+};
+
+struct SaveMemory
+{
+    SaveKind kind = SaveKind::None;
+    std::optional<qint64> bytes; // Battery only; nullopt when the header declares none
+
+    bool kept() const { return kind == SaveKind::Battery || kind == SaveKind::Mbc2BuiltIn; }
+    bool operator==(const SaveMemory&) const = default;
+};
+
+// The hardware a cartridge type (0x147) brings, with its RAM size code (0x149). Clock and
+// rumble are nullopt for an unknown type: nothing can be said of it.
+struct CartridgeFeatures
+{
+    SaveMemory saves;
+    std::optional<bool> clock; // a real-time clock
+    std::optional<bool> rumble;
+};
+
+CartridgeFeatures cartridgeFeatures(quint8 type, quint8 ramSizeCode);

@@ -74,6 +74,7 @@ RomHeader parseRomHeader(const QByteArray& start)
     // Newer licensees (0x33) put a maker code in the title's last four bytes.
     if (newer && byteAt(start, OldLicenseeAt) == 0x33)
         header.makerCode = makerCodeText(start);
+    header.colourFlag = colourFlag;
     header.colour = colourFlag == 0xC0   ? ColourMode::ColourOnly
                     : colourFlag == 0x80 ? ColourMode::Enhanced
                                          : ColourMode::Original;

@@ -19,6 +19,7 @@ struct RomHeader
     QString title;
     QString makerCode; // four letters on newer games, else empty
     ColourMode colour = ColourMode::Original;
+    quint8 colourFlag = 0; // 0x143 as it stands
     bool sgb = false;
     quint8 cartridgeType = 0;
     quint8 romSizeCode = 0;
@@ -30,6 +31,8 @@ struct RomHeader
     quint16 storedGlobalChecksum = 0;
 
     bool headerChecksumOk() const { return storedHeaderChecksum == computedHeaderChecksum; }
+    // What the console checks before it starts the cartridge.
+    bool bootable() const { return logoOk && headerChecksumOk(); }
 };
 
 // Reads the fields from at least RomHeaderBytes bytes of a file's start.

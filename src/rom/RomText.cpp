@@ -1,7 +1,5 @@
 #include "RomText.h"
 
-#include "rom/CartridgeCodes.h"
-
 QString hexText(quint64 value, int digits)
 {
     return QStringLiteral("0x%1").arg(
@@ -31,6 +29,44 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
+QString savesText(const SaveMemory& saves)
+{
+    switch (saves.kind) {
+    case SaveKind::None:
+        return QStringLiteral("none");
+    case SaveKind::Battery:
+        return saves.bytes ? QStringLiteral("battery-backed, %1").arg(sizeText(*saves.bytes))
+                           : QStringLiteral("battery-backed, size not declared");
+    case SaveKind::Mbc2BuiltIn:
+        return QStringLiteral("battery-backed, 512 \u00D7 4 bits built in");
+    case SaveKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+QString savesShortText(const SaveMemory& saves)
+{
+    switch (saves.kind) {
+    case SaveKind::None:
+        return QStringLiteral("none");
+    case SaveKind::Battery:
+        return saves.bytes ? sizeText(*saves.bytes) : QStringLiteral("battery");
+    case SaveKind::Mbc2BuiltIn:
+        return QStringLiteral("512\u00D74 bits");
+    case SaveKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+QString featureText(const std::optional<bool>& present)
+{
+    if (!present)
+        return QStringLiteral("unknown");
+    return *present ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
 namespace {
 
 QString hexByte(quint8 value)
@@ -57,6 +93,11 @@ QString romDetails(const RomReport& report)
               << QStringLiteral("Colour mode: %1").arg(colourModeText(header.colour))
               << QStringLiteral("Cartridge type: %1 (%2)")
                      .arg(cartridgeTypeName(header.cartridgeType), hexByte(header.cartridgeType));
+        const CartridgeFeatures features =
+            cartridgeFeatures(header.cartridgeType, header.ramSizeCode);
+        lines << QStringLiteral("Saves: %1").arg(savesText(features.saves))
+              << QStringLiteral("Real-time clock: %1").arg(featureText(features.clock))
+              << QStringLiteral("Rumble: %1").arg(featureText(features.rumble));
         const QString declared =
             header.romBytes ? sizeText(*header.romBytes)
                             : QStringLiteral("unknown (%1)").arg(hexByte(header.romSizeCode));

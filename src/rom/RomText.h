@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rom/CartridgeCodes.h"
 #include "rom/RomFile.h"
 
 #include <QString>
@@ -14,6 +15,13 @@ QString sizeText(qint64 bytes);
 
 QString colourModeText(ColourMode mode);
 
-// Several lines for a tooltip: title, colour mode, cartridge type, declared and real size,
-// header checksum state, verdict and notes.
+// "battery-backed, 8 KiB", "battery-backed, 512 × 4 bits built in", "none", "unknown".
+QString savesText(const SaveMemory& saves);
+// The same for a column: "8 KiB", "512×4 bits", "battery" (no size declared), "none".
+QString savesShortText(const SaveMemory& saves);
+// "yes", "no", or "unknown" for a cartridge type the table does not name.
+QString featureText(const std::optional<bool>& present);
+
+// Several lines for a tooltip: title, colour mode, cartridge type, saves, clock, rumble,
+// declared and real size, header checksum state, verdict and notes.
 QString romDetails(const RomReport& report);
