@@ -138,8 +138,10 @@ public:
         : previous_(MessageBox::setPresenter([this](QWidget*, const MessageBox::Box& box) {
               texts.append(box.text);
               informative.append(box.informative);
-              if (!box.buttons.isEmpty())
+              if (!box.buttons.isEmpty()) {
                   questions.append(box.buttons);
+                  defaults.append(box.buttons.value(box.defaultButton));
+              }
               return box.buttons.isEmpty() ? 0 : answer;
           }))
     {
@@ -151,6 +153,7 @@ public:
     QStringList texts;
     QStringList informative;      // each box's second line, empty where it had none
     QList<QStringList> questions; // the buttons of each question asked
+    QStringList defaults;         // the button Enter would press, for each question
     int answer = 0;
 
 private:

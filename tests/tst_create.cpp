@@ -316,28 +316,85 @@ private slots:
         QVERIFY(!question.contains("Zip20.gb"));
     }
 
-    void realQuestionDefaultsToCancel()
+    // Notes alone tell of games that work, so going on is the default; a game that will not
+    // work keeps Cancel the default. The answer given is kept either way.
+    void questionDefault_data()
     {
-        writeFile(path("games/Advance.gba"), patterned(40000, 'v'));
+        QTest::addColumn<QStringList>("games");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("packed");
+        QTest::addRow("notes only, packed")
+            << QStringList{"SaveA.gb", "SaveB.gb"} << "Pack anyway" << 0 << true;
+        QTest::addRow("notes only, cancelled")
+            << QStringList{"SaveA.gb", "SaveB.gb"} << "Pack anyway" << 1 << false;
+        QTest::addRow("notes and a game that will not work")
+            << QStringList{"SaveA.gb", "SaveB.gb", "Broken.gb"} << "Cancel" << 1 << false;
+        QTest::addRow("a game that will not work, packed")
+            << QStringList{"Alpha.gb", "Broken.gb"} << "Cancel" << 0 << true;
+    }
+    void questionDefault()
+    {
+        QFETCH(QStringList, games);
+        QFETCH(QString, defaultButton);
+        QFETCH(int, answer);
+        QFETCH(bool, packed);
+        writeFile(path("games/SaveA.gb"),
+                  makeRom({.title = "SAVE A", .cartridgeType = 0x03, .ramSizeCode = 0x02}));
+        writeFile(path("games/SaveB.gb"),
+                  makeRom({.title = "SAVE B", .cartridgeType = 0x1B, .ramSizeCode = 0x03}));
+        QByteArray broken = makeRom({.seed = 'x'});
+        broken[0x14D] = char(broken[0x14D] ^ 0x5A);
+        writeFile(path("games/Broken.gb"), broken);
+        QVERIFY(openFolder(*form_, path("games")));
+        for (const QString& name : games)
+            select(name);
+        messages_->answer = answer;
+        pressCreate();
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Pack anyway", "Cancel"}}));
+        QCOMPARE(messages_->defaults, QStringList{defaultButton});
+        QVERIFY2(messages_->texts.value(0).contains(
+                     "2 games keep saves; on a card whose save memory all games share, saving "
+                     "in one can overwrite another's: SaveA.gb, SaveB.gb") ==
+                     games.contains("SaveA.gb"),
+                 qPrintable(messages_->texts.value(0)));
+        QCOMPARE(!ui().Command2->isHidden(), packed);
+    }
+
+    void realQuestion_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addRow("a file that will not work")
+            << "Advance.gba" << patterned(40000, 'v') << "Cancel";
+        QTest::addRow("a note only: colour only behind a monochrome menu")
+            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0xC0}) << "Pack anyway";
+    }
+    void realQuestion()
+    {
+        QFETCH(QString, game);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, defaultButton);
+        writeFile(path("games/" + game), content);
         QVERIFY(openFolder(*form_, path("games")));
         select("Alpha.gb");
-        select("Advance.gba");
+        select(game);
         messages_.reset(); // the real box this time
-        QString title, defaultButton;
-        bool escapeIsDefault = false;
+        QString title, defaultText, escapeText;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
-            defaultButton = box->defaultButton()->text();
-            escapeIsDefault = box->escapeButton() == box->defaultButton();
+            defaultText = box->defaultButton()->text();
+            escapeText = box->escapeButton()->text();
             QTest::keyClick(box, Qt::Key_Escape);
         });
         pressCreate();
         QCOMPARE(title, QStringLiteral("Vexo Dorvel"));
-        QCOMPARE(defaultButton, QStringLiteral("Cancel"));
-        QVERIFY(escapeIsDefault);
-        QVERIFY(ui().Command2->isHidden());
+        QCOMPARE(defaultText, defaultButton);
+        QCOMPARE(escapeText, QStringLiteral("Cancel"));
+        QVERIFY(ui().Command2->isHidden()); // Escape cancelled
     }
 
     // Each failure keeps the box's text and names the file and the system's reason beneath it.

@@ -19,3 +19,8 @@ bool exceedsCard(qint64 selectedBytes, Card card)
 {
     return imageMbit(selectedBytes) > capacityMbit(card);
 }
+
+qint64 roomLeft(qint64 selectedBytes, Card card)
+{
+    return capacityMbit(card) * MbitBytes - MenuAreaBytes - selectedBytes;
+}

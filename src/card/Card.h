@@ -19,10 +19,16 @@ enum class Card { Mbit4, Mbit16 };
 // What the card holds, in Mbit.
 int capacityMbit(Card card);
 
-// The unit sizes are shown in: 131072 bytes.
+// The unit sizes are shown in.
+inline constexpr qint64 MbitBytes = 131072;
+
 double toMbit(qint64 bytes);
 
 // What the selected games make, menu area included, in Mbit.
 double imageMbit(qint64 selectedBytes);
 
 bool exceedsCard(qint64 selectedBytes, Card card);
+
+// The bytes the card holds beyond the menu area and the selected games: negative when the
+// image is too big for it.
+qint64 roomLeft(qint64 selectedBytes, Card card);

@@ -42,6 +42,8 @@ struct PackRequest
     QStringList dats;     // given with --dat
     bool force = false;
     bool sizeCheck = true;
+    bool dryRun = false; // -o may then be left out
+    bool quiet = false;  // no notes
 };
 std::variant<int, PackRequest> readPackCommand(const QStringList& arguments);
 int packImage(const PackRequest& request);

@@ -3,6 +3,7 @@
 #include "image/PackImage.h"
 #include "platform/SafeFiles.h"
 #include "rom/RomFile.h"
+#include "rom/RomText.h"
 #include "selection/SizeAccounting.h"
 
 #include <QDir>
@@ -20,8 +21,13 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
             "image or is listed as a bad dump in the DAT files, unless --force is given. The\n"
             "image appears only when complete.\n"
             "\n"
-            "Exit status: 0 when the image was written, 1 when the pack was refused or failed\n"
-            "(the target is then left exactly as it was), 2 on a usage error."));
+            "Notes on what the games will meet on the card (saves that share one memory, a\n"
+            "console mode the menu's header does not start, a real-time clock) go to standard\n"
+            "error and stop nothing.\n"
+            "\n"
+            "Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when\n"
+            "the pack was refused or failed (the target is then left exactly as it was), 2 on\n"
+            "a usage error."));
     parser.addPositionalArgument(QStringLiteral("GAME"), QStringLiteral("A game to pack."),
                                  QStringLiteral("GAME..."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -41,15 +47,24 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
         QStringLiteral("no-size-check"),
         QStringLiteral("Write the image whatever its size, for an image kept as a file (no card "
                        "may hold it)."));
-    parser.addOptions({output, cardOption, templateOption, force, noSizeCheck, datOption()});
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Make the checks and print the layout the image would have (offset, "
+                       "bank, length, saves, title) and the room left on the card; write "
+                       "nothing. -o may be left out."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("Print no notes; refusals and failures still."));
+    parser.addOptions(
+        {output, cardOption, templateOption, force, noSizeCheck, datOption(), dryRun, quiet});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QString command = arguments.first();
     PackRequest request;
     request.games = parser.positionalArguments().mid(1);
-    if (!parser.isSet(output) || parser.value(output).isEmpty())
-        return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
+    request.dryRun = parser.isSet(dryRun);
     request.target = parser.value(output);
+    if (request.target.isEmpty() && !request.dryRun)
+        return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
     const QString cardText = parser.value(cardOption);
     if (cardText != u"4" && cardText != u"16")
         return usageError(command, QStringLiteral("--card is 4 or 16, not '%1'").arg(cardText));
@@ -58,8 +73,36 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.dats = parser.values(datOption());
     request.force = parser.isSet(force);
     request.sizeCheck = !parser.isSet(noSizeCheck);
+    request.quiet = parser.isSet(quiet);
     return request;
 }
+
+namespace {
+
+// What the image would hold, without writing it.
+void printLayout(const PackRequest& request, qint64 selectedBytes)
+{
+    QList<LayoutRow> rows;
+    qint64 offset = MenuAreaBytes;
+    for (const QString& game : request.games) {
+        const RomReport report = readRom(game);
+        LayoutRow row{offset, report.length, QStringLiteral("-"), QStringLiteral("(no header)")};
+        if (report.header && report.header->logoOk) {
+            const RomHeader& header = *report.header;
+            row.saves =
+                savesShortText(cartridgeFeatures(header.cartridgeType, header.ramSizeCode).saves);
+            row.title = header.title;
+        }
+        rows.append(row);
+        offset += report.length;
+    }
+    printOut(layoutTable(rows) + QStringLiteral("%1 games, %2; nothing written (a dry run)\n%3\n")
+                                     .arg(request.games.size())
+                                     .arg(mbitText(imageMbit(selectedBytes)),
+                                          roomLeftText(selectedBytes, request.card)));
+}
+
+} // namespace
 
 int packImage(const PackRequest& request)
 {
@@ -105,11 +148,23 @@ int packImage(const PackRequest& request)
     }
 
     const PackCheck check = checkPack(games, menuArea, loadDats(request.dats));
-    for (const PackConcern& concern : check.concerns)
-        printError(concernLine(concern.game, concern));
-    if (!check.concerns.isEmpty() && !request.force) {
+    for (const PackConcern& concern : check.concerns) {
+        if (concern.serious)
+            printError(concernLine(concern, concern.games.value(0)));
+    }
+    if (check.hasSerious() && !request.force) {
         printError(QStringLiteral("nothing written: pack these anyway with --force"));
         return ExitRefused;
+    }
+    // Notes stop nothing: a script packs on, and may silence them.
+    for (const PackConcern& concern : check.concerns) {
+        if (!concern.serious && !request.quiet)
+            printError(QStringLiteral("note: ") +
+                       concernLine(concern, concern.games.join(QStringLiteral(", "))));
+    }
+    if (request.dryRun) {
+        printLayout(request, selectedBytes);
+        return ExitOk;
     }
 
     // The lengths measured above are the ones checked: a game that grows meanwhile must not

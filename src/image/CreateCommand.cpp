@@ -58,9 +58,13 @@ bool CreateCommand::mayPack(const QStringList& games) const
 {
     const PackCheck check = checkPack(games, readMenuArea(templatePath()),
                                       *sharedCatalogue(datSourcePaths(programFolder_())));
+    // Notes alone tell of games that work, so going on is the likely answer; a game that
+    // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||
            MessageBox::ask(controls_.window, packQuestion(check), QStringLiteral("Pack anyway"),
-                           QStringLiteral("Cancel"));
+                           QStringLiteral("Cancel"),
+                           check.hasSerious() ? MessageBox::Default::Stop
+                                              : MessageBox::Default::GoOn);
 }
 
 QString CreateCommand::templatePath() const

@@ -44,7 +44,8 @@ signals:
 
 private:
     void collectSelection();
-    // False when a game would not work on the card and the user would rather not pack it.
+    // False when the user, told what stands against the games or what they will meet on the
+    // card, would rather not pack them.
     bool mayPack(const QStringList& games) const;
     QString templatePath() const;
     void writeImage();

@@ -3,46 +3,131 @@
 #include "rom/RomFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 // A box taller than the screen hides its buttons.
 constexpr qsizetype MostNamed = 20;
+constexpr qsizetype MostNamedInANote = 10;
+
+// "A, B, C and 7 more", by file name: a note may name thousands of games.
+QString namesText(const QStringList& paths, qsizetype most)
+{
+    QStringList names;
+    for (const QString& path : paths.first(std::min(most, paths.size())))
+        names.append(QFileInfo(path).fileName());
+    const QString shown = names.join(QStringLiteral(", "));
+    return paths.size() <= most
+               ? shown
+               : QStringLiteral("%1 and %2 more").arg(shown).arg(paths.size() - most);
+}
 
 } // namespace
+
+bool PackCheck::hasSerious() const
+{
+    return std::any_of(concerns.begin(), concerns.end(),
+                       [](const PackConcern& concern) { return concern.serious; });
+}
+
+QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<MenuMode>& menu)
+{
+    QStringList saving, colourOnly, withoutColour, withoutPalettes, withoutSgb, clock;
+    for (const NotedGame& game : games) {
+        const GameTraits& traits = game.traits;
+        const CartridgeFeatures features = traits.features();
+        if (features.saves.kept())
+            saving.append(game.game);
+        if (menu) {
+            if (!menu->colour && traits.colourOnly())
+                colourOnly.append(game.game);
+            else if (!menu->colour && traits.wantsColour())
+                withoutColour.append(game.game);
+            else if (menu->colour && !traits.wantsColour())
+                withoutPalettes.append(game.game);
+            if (traits.sgb && !menu->sgb)
+                withoutSgb.append(game.game);
+        }
+        if (features.clock.value_or(false))
+            clock.append(game.game);
+    }
+
+    QList<PackConcern> notes;
+    const auto note = [&notes](const QStringList& named, const QString& text) {
+        if (!named.isEmpty())
+            notes.append({named, text, false});
+    };
+    // One game keeps its saves to itself.
+    if (saving.size() >= 2)
+        note(saving, QStringLiteral("%1 games keep saves; on a card whose save memory all games "
+                                    "share, saving in one can overwrite another's")
+                         .arg(saving.size()));
+    note(colourOnly, QStringLiteral("will not run behind the monochrome menu (colour only)"));
+    note(withoutColour, QStringLiteral("runs without colour behind the monochrome menu"));
+    note(withoutPalettes,
+         QStringLiteral("runs without the compatibility palettes behind the colour menu"));
+    note(withoutSgb, QStringLiteral("loses its Super Game Boy features: the menu's header does "
+                                    "not enable them"));
+    note(clock, QStringLiteral("uses a real-time clock"));
+    return notes;
+}
 
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                     const DatCatalogue& catalogue)
 {
     PackCheck check;
+    QList<NotedGame> good;
     for (const QString& path : games) {
         RomReport report = readRom(path, menuArea);
         if (isSerious(report.verdict)) {
-            check.concerns.append({path, verdictText(report.verdict)});
+            check.concerns.append({{path}, verdictText(report.verdict), true});
             continue;
         }
         lookUpDump(report, catalogue);
         if (report.dat && report.dat->verdict == DatVerdict::BadDump)
-            check.concerns.append({path, datVerdictText(*report.dat)});
+            check.concerns.append({{path}, datVerdictText(*report.dat), true});
+        else if (report.verdict == RomVerdict::Good)
+            good.append({path, gameTraits(*report.header)});
     }
+    check.concerns.append(packNotes(good, menuMode(menuArea)));
     return check;
 }
 
-QString concernLine(const QString& name, const PackConcern& concern)
+QString concernLine(const PackConcern& concern, const QString& names)
 {
-    return QStringLiteral("%1: %2").arg(name, concern.text);
+    return concern.serious ? QStringLiteral("%1: %2").arg(names, concern.text)
+                           : QStringLiteral("%1: %2").arg(concern.text, names);
+}
+
+QString notesText(const QList<PackConcern>& concerns)
+{
+    QStringList lines;
+    for (const PackConcern& concern : concerns) {
+        if (!concern.serious)
+            lines.append(concernLine(concern, namesText(concern.games, MostNamedInANote)));
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("What the games will meet on the card:\n\n%1").arg(lines.join(u'\n'));
 }
 
 QString packQuestion(const PackCheck& check)
 {
-    QStringList lines;
+    QStringList serious;
+    qsizetype seriousCount = 0;
     for (const PackConcern& concern : check.concerns) {
-        if (lines.size() == MostNamed) {
-            lines.append(QStringLiteral("and %1 more").arg(check.concerns.size() - MostNamed));
-            break;
-        }
-        lines.append(concernLine(QFileInfo(concern.game).fileName(), concern));
+        if (concern.serious && ++seriousCount <= MostNamed)
+            serious.append(concernLine(concern, namesText(concern.games, 1)));
     }
-    return QStringLiteral("These files will not work as games on the card:\n\n%1")
-        .arg(lines.join(u'\n'));
+    if (seriousCount > MostNamed)
+        serious.append(QStringLiteral("and %1 more").arg(seriousCount - MostNamed));
+
+    QStringList parts;
+    if (!serious.isEmpty())
+        parts << QStringLiteral("These files will not work as games on the card:\n\n%1")
+                     .arg(serious.join(u'\n'));
+    if (const QString notes = notesText(check.concerns); !notes.isEmpty())
+        parts << notes;
+    return parts.join(QStringLiteral("\n\n"));
 }

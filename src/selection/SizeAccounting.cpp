@@ -11,17 +11,19 @@
 
 #include <cmath>
 
-QString mbitText(double mbit, const QLocale& locale)
+namespace {
+
+QString plainNumber(double number, const QLocale& locale)
 {
     constexpr int significantDigits = 15;
     int decimals = 0;
-    if (mbit != 0.0) {
-        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(mbit))));
+    if (number != 0.0) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(number))));
         decimals = std::max(0, significantDigits - 1 - magnitude);
     }
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(mbit, 'f', decimals);
+    QString text = plain.toString(number, 'f', decimals);
     const QString point = plain.decimalPoint();
     if (text.contains(point)) {
         while (text.endsWith(plain.zeroDigit()))
@@ -29,7 +31,28 @@ QString mbitText(double mbit, const QLocale& locale)
         if (text.endsWith(point))
             text.chop(point.size());
     }
-    return text + QStringLiteral(" Mbit");
+    return text;
+}
+
+} // namespace
+
+QString mbitText(double mbit, const QLocale& locale)
+{
+    return plainNumber(mbit, locale) + QStringLiteral(" Mbit");
+}
+
+QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
+{
+    const qint64 room = roomLeft(selectedBytes, card);
+    const qint64 bytes = room < 0 ? -room : room;
+    const QString amount =
+        QStringLiteral("%1 (%2 KiB)")
+            .arg(mbitText(toMbit(bytes), locale), plainNumber(double(bytes) / 1024.0, locale));
+    return room < 0
+               ? QStringLiteral("Over the %1 Mbit card by %2").arg(capacityMbit(card)).arg(amount)
+               : QStringLiteral("Room left on the %1 Mbit card: %2")
+                     .arg(capacityMbit(card))
+                     .arg(amount);
 }
 
 QString countText(int count)

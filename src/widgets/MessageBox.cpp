@@ -71,7 +71,7 @@ int present(QWidget* parent, const Box& box)
     }
     QPushButton* goOn = real.addButton(box.buttons.value(0), QMessageBox::AcceptRole);
     QPushButton* stop = real.addButton(box.buttons.value(1), QMessageBox::RejectRole);
-    real.setDefaultButton(stop);
+    real.setDefaultButton(box.defaultButton == 0 ? goOn : stop);
     real.setEscapeButton(stop);
     real.exec();
     return real.clickedButton() == goOn ? 0 : 1;
@@ -84,9 +84,10 @@ void show(QWidget* parent, const QString& text, const QString& informative)
     present(parent, {text, informative, {}});
 }
 
-bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop)
+bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
+         Default preferred)
 {
-    return present(parent, {text, {}, {goOn, stop}}) == 0;
+    return present(parent, {text, {}, {goOn, stop}, preferred == Default::GoOn ? 0 : 1}) == 0;
 }
 
 Presenter setPresenter(Presenter replacement)
