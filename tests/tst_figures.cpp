@@ -1,3 +1,4 @@
+#include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
@@ -140,6 +141,152 @@ private slots:
         QTest::mouseClick(ui().Option2, Qt::LeftButton);
         QVERIFY(!isRed(*ui().Combo2));
         QCOMPARE(ui().Combo1->text() + ui().Combo2->text() + ui().Combo3->text(), texts);
+    }
+
+    // The room left on the chosen card, or how far over it the image is, in the image size's
+    // tooltip and accessible description; a card chosen tells it anew.
+    void roomLeft_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("onBigCard");
+        QTest::addColumn<QString>("onSmallCard");
+        QTest::addRow("1 MiB") << qint64(1048576)
+                               << "Room left on the 16 Mbit card: 7,75 Mbit (992 KiB)"
+                               << "Over the 4 Mbit card by 4,25 Mbit (544 KiB)";
+        QTest::addRow("16 Mbit card full")
+            << qint64(2064384) << "Room left on the 16 Mbit card: 0 Mbit (0 KiB)"
+            << "Over the 4 Mbit card by 12 Mbit (1536 KiB)";
+        QTest::addRow("one byte over the 16 Mbit card")
+            << qint64(2064385)
+            << "Over the 16 Mbit card by 0,00000762939453125 Mbit (0,0009765625 KiB)"
+            << "Over the 4 Mbit card by 12,0000076293945 Mbit (1536,0009765625 KiB)";
+        QTest::addRow("4 Mbit card, 40000 bytes left")
+            << qint64(451520)
+            << "Room left on the 16 Mbit card: 12,30517578125 Mbit (1575,0625 KiB)"
+            << "Room left on the 4 Mbit card: 0,30517578125 Mbit (39,0625 KiB)";
+    }
+    void roomLeft()
+    {
+        QFETCH(qint64, total);
+        QFETCH(QString, onBigCard);
+        QFETCH(QString, onSmallCard);
+        open({total / 2, total - total / 2});
+        click(*ui().File1, 0);
+        click(*ui().File1, 1);
+        QLineEdit& imageSize = *ui().Combo2;
+        QCOMPARE(imageSize.toolTip(), onBigCard);
+        QCOMPARE(imageSize.accessibleDescription(), onBigCard);
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        QCOMPARE(imageSize.toolTip(), onSmallCard);
+        QCOMPARE(imageSize.accessibleDescription(), onSmallCard);
+    }
+
+    // Games that would no longer fit in the room left are drawn in the disabled text colour,
+    // and stay selectable; the selected ones never are.
+    void gamesBeyondTheRoomLeftAreGreyed()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        const QList<qint64> sizes = {1048576, 900000, 500000, 100000};
+        for (int i = 0; i < sizes.size(); ++i)
+            writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
+                      makeRom({.length = sizes[i], .seed = char('a' + i)}));
+        in_ = std::make_unique<CurrentFolder>(folder_->path());
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        GameList& games = *ui().File1;
+        QTRY_VERIFY(!games.item(3)->toolTip().isEmpty()); // the scan has measured them all
+        const auto greyed = [&games] {
+            QList<int> rows;
+            for (int row = 0; row < games.count(); ++row) {
+                if (games.isBeyondRoom(row))
+                    rows.append(row);
+            }
+            return rows;
+        };
+
+        click(games, 0); // 1015808 bytes left: all fit
+        QCOMPARE(greyed(), QList<int>());
+        click(games, 1); // 115808 left
+        QCOMPARE(greyed(), QList<int>({2}));
+        QTest::mouseClick(ui().Option1, Qt::LeftButton); // over the 4 Mbit card
+        QCOMPARE(greyed(), QList<int>({2, 3}));
+        click(games, 2); // still selectable
+        QVERIFY(games.item(2)->isSelected());
+        QCOMPARE(greyed(), QList<int>({3}));
+
+        QTest::mouseClick(ui().Option2, Qt::LeftButton); // still over the 16 Mbit card
+        QCOMPARE(greyed(), QList<int>({3}));
+        click(games, 1); // 515808 bytes left
+        QCOMPARE(greyed(), QList<int>({1}));
+
+        // As drawn: the ink of a greyed row is the palette's disabled text colour. The focus
+        // frame goes elsewhere, so that its colour is not taken for the text's.
+        games.setCurrentRow(3, QItemSelectionModel::NoUpdate);
+        QCOMPARE(greyed(), QList<int>({1}));
+        const QImage image = games.viewport()->grab().toImage();
+        const auto ink = [&](int row) {
+            const QColor base = games.palette().color(QPalette::Base);
+            const auto distance = [](QColor a, QColor b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue());
+            };
+            QColor found = base;
+            const QRect rect = games.visualItemRect(games.item(row));
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (distance(pixel, base) > distance(found, base))
+                        found = pixel;
+                }
+            }
+            return found;
+        };
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <
+                   60;
+        };
+        const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor text = games.palette().color(QPalette::Text);
+        QVERIFY(!near(grey, text));
+        QVERIFY2(near(ink(1), grey), qPrintable(ink(1).name()));
+        QVERIFY2(near(ink(3), text), qPrintable(ink(3).name()));
+    }
+
+    // What the selected games will meet on the card, in the count's tooltip, as the scan
+    // found them against the menu template of the program folder.
+    void notesFollowTheSelection()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        writeFile(folder_->filePath("Dorvel.16m"), makeRom({.title = "MENU", .seed = 'M'}));
+        writeFile(folder_->filePath("a.gb"),
+                  makeRom({.cartridgeType = 0x03, .ramSizeCode = 0x02, .seed = 'a'}));
+        writeFile(folder_->filePath("b.gb"), makeRom({.seed = 'b'}));
+        writeFile(
+            folder_->filePath("c.gbc"),
+            makeRom({.colourFlag = 0x80, .cartridgeType = 0x10, .ramSizeCode = 0x03, .seed = 'c'}));
+        in_ = std::make_unique<CurrentFolder>(folder_->path());
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        GameList& games = *ui().File1;
+        QTRY_VERIFY(!games.item(2)->toolTip().isEmpty());
+
+        click(games, 0);
+        click(games, 1);
+        QCOMPARE(ui().Combo3->toolTip(), QString());
+        click(games, 2);
+        QCOMPARE(ui().Combo3->toolTip(),
+                 "What the games will meet on the card:\n\n"
+                 "2 games keep saves; on a card whose save memory all games share, saving in "
+                 "one can overwrite another's: a.gb, c.gbc\n"
+                 "runs without colour behind the monochrome menu: c.gbc\n"
+                 "uses a real-time clock: c.gbc");
+        click(games, 0);
+        QCOMPARE(ui().Combo3->toolTip(), "What the games will meet on the card:\n\n"
+                                         "runs without colour behind the monochrome menu: c.gbc\n"
+                                         "uses a real-time clock: c.gbc");
     }
 
     // The figures follow the selection whatever changed it, so Create can trust them.

@@ -2,6 +2,7 @@
 
 #include "app/LaunchSettings.h"
 #include "image/CreateCommand.h"
+#include "image/SelectionNotes.h"
 #include "info/About.h"
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
@@ -69,6 +70,8 @@ Form1::Form1(Platform& platform, QWidget* parent)
     // The figures follow the game list from here on; its first listing leaves the start texts.
     figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
         ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2});
+    notes_ = std::make_unique<SelectionNotes>(SelectionNotes::Controls{ui_->File1, ui_->Combo3},
+                                              *figures_, *scan_);
     create_ = std::make_unique<CreateCommand>(
         CreateCommand::Controls{this, ui_->Combo2, ui_->Combo3, ui_->Combo4, ui_->Command1,
                                 ui_->Command2, ui_->Dir1},

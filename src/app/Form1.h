@@ -14,6 +14,7 @@ class GameScan;
 class Navigation;
 class Platform;
 class SelectionFigures;
+class SelectionNotes;
 class Send;
 
 // The one main window. It owns the controls and hands each helper the few it drives, under
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<GameScan> scan_;
     std::unique_ptr<SelectionFigures> figures_;
+    std::unique_ptr<SelectionNotes> notes_;
     std::unique_ptr<CreateCommand> create_;
     std::unique_ptr<Send> send_;
     std::unique_ptr<About> about_;

@@ -3,13 +3,71 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <algorithm>
+
+namespace {
+
+// Greys the games that no longer fit, as they are drawn: the room left changes with every
+// click, and touching 100,000 entries for it would not keep pace.
+class RoomLeftDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RoomLeftDelegate(GameList& list) : QStyledItemDelegate(&list), list_(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!list_.isBeyondRoom(index.row()))
+            return;
+        const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+        option->palette.setColor(QPalette::Active, QPalette::Text, grey);
+        option->palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    }
+
+private:
+    const GameList& list_;
+};
+
+} // namespace
 
 GameList::GameList(QWidget* parent) : QListWidget(parent)
 {
     // Rows of one height lay out 100,000 names at once; the warning icon is kept within it.
     setUniformItemSizes(true);
     setIconSize(QSize(12, 12));
+    setItemDelegate(new RoomLeftDelegate(*this));
+}
+
+void GameList::setScanned(int row, qint64 length, const std::optional<GameTraits>& traits)
+{
+    if (row < 0 || size_t(row) >= scanned_.size())
+        return;
+    scanned_[size_t(row)] = {length, traits.value_or(GameTraits{}), traits.has_value()};
+}
+
+std::optional<GameTraits> GameList::traits(int row) const
+{
+    if (row < 0 || size_t(row) >= scanned_.size() || !scanned_[size_t(row)].good)
+        return std::nullopt;
+    return scanned_[size_t(row)].traits;
+}
+
+void GameList::setRoomLeft(std::optional<qint64> bytes)
+{
+    if (bytes == roomLeft_)
+        return;
+    roomLeft_ = bytes;
+    viewport()->update();
+}
+
+bool GameList::isBeyondRoom(int row) const
+{
+    if (!roomLeft_ || row < 0 || size_t(row) >= scanned_.size())
+        return false;
+    const qint64 length = scanned_[size_t(row)].length;
+    return length > *roomLeft_ && length >= 0 && !item(row)->isSelected();
 }
 
 template <typename Change> void GameList::settle(Change change)
@@ -24,6 +82,7 @@ void GameList::setNames(const QStringList& names)
 {
     settle([&] {
         clear();
+        scanned_.assign(size_t(names.size()), {});
         addItems(names);
     });
     names_ = names;

@@ -41,8 +41,13 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
     const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
-    return {row, name, Qt::convertFromPlainText(romDetails(report)),
-            isSerious(report.verdict) || badDump};
+    const bool good = report.verdict == RomVerdict::Good;
+    return {row,
+            name,
+            Qt::convertFromPlainText(romDetails(report)),
+            isSerious(report.verdict) || badDump,
+            report.fault ? -1 : report.length,
+            good ? std::optional(gameTraits(*report.header)) : std::nullopt};
 }
 
 // Reads and judges the rows given (all of them when `rows` is empty), in batches.
@@ -148,6 +153,8 @@ void GameScan::start()
     demand_.cancel();
     lookedUp_.clear();
     demanded_.clear();
+    // Read here, once a listing: the figures weigh every selection against the menu's mode.
+    menuMode_ = ::menuMode(readMenuArea(platform_.pathIn(programFolder_(), MenuTemplateName)));
     // The scan replaced may still be running: the new one gets a flag of its own.
     dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
     // Results of the scan replaced are dropped: the watcher reports only its present future.
@@ -203,6 +210,7 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
                 continue;
             item->setToolTip(finding.details);
             item->setIcon(finding.warn ? warning : QIcon());
+            games.setScanned(finding.row, finding.length, finding.traits);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/ConsoleMode.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QSet>
@@ -14,7 +16,8 @@ class GameList;
 class Platform;
 
 // Reads the cartridge header of every game listed, away from the window's thread, and gives
-// each entry a tooltip of what it holds and a warning icon when it should not be packed. With
+// each entry a tooltip of what it holds and a warning icon when it should not be packed, and
+// the list each entry's length and traits for the figures. With
 // DAT files present, each game's dump is looked up too: every game of a folder small enough,
 // else the games selected and the one whose tooltip is asked for. A refill of the list drops
 // whatever the scan of the folder left would still have said.
@@ -36,6 +39,8 @@ public:
         QString name;
         QString details; // rich text, whatever the file holds
         bool warn;
+        qint64 length;                    // -1 when it could not be read
+        std::optional<GameTraits> traits; // of a good game
     };
 
     GameScan(const Controls& controls, const Platform& platform,
@@ -44,6 +49,10 @@ public:
 
     // The scan of the present listing; finished when there is none.
     QFuture<QList<Finding>> scan() const { return watcher_.future(); }
+    // The mode the menu template starts the console in, as read for the present listing;
+    // nullopt when its header is not valid or there is none.
+    const std::optional<MenuMode>& menuMode() const { return menuMode_; }
+
     // The dumps looked up on demand; finished when none is being looked up.
     QFuture<QList<Finding>> lookUps() const { return demand_.future(); }
 
@@ -66,6 +75,7 @@ private:
     Controls controls_;
     const Platform& platform_;
     std::function<QString()> programFolder_;
+    std::optional<MenuMode> menuMode_;
     QThreadPool thread_;
     QFutureWatcher<QList<Finding>> watcher_;
     QFutureWatcher<QList<Finding>> demand_;

@@ -6,8 +6,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -67,6 +65,14 @@ void SelectionFigures::colourImageSize(qint64 selectedBytes)
     controls_.imageSizeBox->setPalette(palette);
 }
 
+void SelectionFigures::showRoomLeft(qint64 selectedBytes)
+{
+    const QString room = roomLeftText(selectedBytes, chosenCard());
+    controls_.imageSizeBox->setToolTip(room);
+    controls_.imageSizeBox->setAccessibleDescription(room);
+    controls_.gameList->setRoomLeft(roomLeft(selectedBytes, chosenCard()));
+}
+
 void SelectionFigures::workOut()
 {
     SourceFolder = folderPrefix(controls_.folderList->path());
@@ -77,6 +83,7 @@ void SelectionFigures::workOut()
     showFromStart(*controls_.gameSizeBox,
                   figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());
     colourImageSize(figures.selectedBytes);
+    showRoomLeft(figures.selectedBytes);
     showFromStart(*controls_.gameCountBox, countText(figures.count));
     showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures.selectedBytes)));
     emit workedOut();
@@ -84,5 +91,7 @@ void SelectionFigures::workOut()
 
 void SelectionFigures::recolour()
 {
-    colourImageSize(sumOfLengths(SourceFolder, selectedNames()));
+    const qint64 selectedBytes = sumOfLengths(SourceFolder, selectedNames());
+    colourImageSize(selectedBytes);
+    showRoomLeft(selectedBytes);
 }

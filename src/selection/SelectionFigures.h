@@ -10,10 +10,10 @@ class GameList;
 class QLineEdit;
 class QRadioButton;
 
-// Shows the game size, the image size with its colour and the number of games beside the game
-// list. The figures follow every change of the list's selection or current entry and every
-// press on it, worked out once for each: what Create later reads back always describes the
-// selection.
+// Shows the game size, the image size with its colour and the room left on the card, and the
+// number of games beside the game list. The figures follow every change of the list's
+// selection or current entry and every press on it, worked out once for each: what Create
+// later reads back always describes the selection.
 class SelectionFigures : public QObject
 {
     Q_OBJECT
@@ -35,7 +35,8 @@ public:
 
     explicit SelectionFigures(const Controls& controls);
 
-    // Colours the image size for the chosen card; changes no text.
+    // Colours the image size for the chosen card and tells the room left on it; changes no
+    // figure.
     void recolour();
 
     // The full paths of the selected games, in list order.
@@ -53,6 +54,8 @@ private:
     void workOut();
     QStringList selectedNames() const;
     void colourImageSize(qint64 selectedBytes);
+    // In the image size's tooltip and in the game list's marking.
+    void showRoomLeft(qint64 selectedBytes);
 
     Controls controls_;
     // The folder prefix the figures were last worked out in; empty before the first time.

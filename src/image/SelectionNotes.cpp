@@ -1,0 +1,27 @@
+#include "SelectionNotes.h"
+
+#include "image/PackCheck.h"
+#include "selection/GameList.h"
+#include "selection/GameScan.h"
+#include "selection/SelectionFigures.h"
+
+#include <QLineEdit>
+
+SelectionNotes::SelectionNotes(const Controls& controls, const SelectionFigures& figures,
+                               const GameScan& scan)
+    : controls_(controls), scan_(scan)
+{
+    connect(&figures, &SelectionFigures::workedOut, this, &SelectionNotes::workOut);
+}
+
+void SelectionNotes::workOut()
+{
+    const GameList& games = *controls_.gameList;
+    QList<NotedGame> noted;
+    for (const int row : games.selectedRows()) {
+        // Games the scan has not reached yet, or found wanting, are weighed at Create.
+        if (const std::optional<GameTraits> traits = games.traits(row))
+            noted.append({games.item(row)->text(), *traits});
+    }
+    controls_.gameCountBox->setToolTip(notesText(packNotes(noted, scan_.menuMode())));
+}

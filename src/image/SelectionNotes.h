@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class GameList;
+class GameScan;
+class QLineEdit;
+class SelectionFigures;
+
+// Tells in the number-of-games box's tooltip what the selected games will meet on the card
+// (shared saves, the menu's console mode, a clock), with the pack check's own rule, from what
+// the header scan found: worked out with the figures, once a settle, without reading a file.
+class SelectionNotes : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Controls
+    {
+        GameList* gameList;
+        QLineEdit* gameCountBox;
+    };
+
+    SelectionNotes(const Controls& controls, const SelectionFigures& figures, const GameScan& scan);
+
+private:
+    void workOut();
+
+    Controls controls_;
+    const GameScan& scan_;
+};
