@@ -75,6 +75,17 @@ struct Games
         // Names a separator, a shell or an option parser could split.
         writeFile(path("Tetris@~@Deluxe.gb"), makeRom({.title = "TETRIS DX", .seed = 't'}));
         writeFile(path("two\nlines.gb"), makeRom({.title = "TWO LINES", .seed = 'n'}));
+        // Battery-backed saves; the second also has a clock and wants colour.
+        writeFile(
+            path("save1.gb"),
+            makeRom(
+                {.title = "SAVE ONE", .cartridgeType = 0x03, .ramSizeCode = 0x02, .seed = 's'}));
+        writeFile(path("save2.gbc"), makeRom({.length = 65536,
+                                              .title = "SAVE TWO",
+                                              .colourFlag = 0x80,
+                                              .cartridgeType = 0x10,
+                                              .ramSizeCode = 0x05,
+                                              .seed = 'S'}));
     }
 };
 
@@ -253,6 +264,9 @@ private slots:
             "  cartridge type   MBC5+RAM+BATTERY (0x1B)\n"
             "  size             64 KiB declared (0x01), 65536 bytes on disk\n"
             "  RAM              none (0x00)\n"
+            "  saves            none\n"
+            "  clock            no\n"
+            "  rumble           no\n"
             "  header checksum  " +
             header + " stored, " + header +
             " computed: ok\n"
@@ -304,6 +318,14 @@ private slots:
             QCOMPARE(header["romSize"].toObject()["bytes"].toInteger(-1),
                      report.header->romBytes.value_or(-1));
         }
+        const Result saving = run({"inspect", "--json", "@save2.gbc"});
+        const QJsonObject saves =
+            QJsonDocument::fromJson(saving.out.toUtf8()).array()[0].toObject()["header"].toObject();
+        QCOMPARE(saves["saves"].toObject(),
+                 QJsonObject(
+                     {{"kind", "battery"}, {"bytes", 65536}, {"text", "battery-backed, 64 KiB"}}));
+        QCOMPARE(saves["clock"], QJsonValue(true));
+        QCOMPARE(saves["rumble"], QJsonValue(false));
         const QJsonObject missing = array.last().toObject();
         QCOMPARE(missing["verdict"].toString(), QStringLiteral("cannot be read"));
         QVERIFY(!missing["error"].toString().isEmpty());
@@ -507,24 +529,24 @@ private slots:
         QTest::addColumn<QStringList>("games");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("stop");
-        QTest::addRow("three games") << QStringList{"@good1.gb", "@good2.gbc", "@good1.gb"}
-                                     << QStringList{"0x008000     2  32768     GOOD ONE",
-                                                    "0x010000     4  65536     GOOD TWO",
-                                                    "0x020000     8  32768     GOOD ONE"}
+        QTest::addRow("three games") << QStringList{"@good1.gb", "@save2.gbc", "@good1.gb"}
+                                     << QStringList{"0x008000     2  32768     none       GOOD ONE",
+                                                    "0x010000     4  65536     64 KiB     SAVE TWO",
+                                                    "0x020000     8  32768     none       GOOD ONE"}
                                      << "3 games; stopped at 0x028000: end of the image";
         QTest::addRow("a broken game is listed and marked")
             << QStringList{"--force", "@broken.gb", "@good1.gb"}
-            << QStringList{"0x008000     2  32768     BROKEN  (header checksum wrong: will not "
-                           "start)",
-                           "0x010000     4  32768     GOOD ONE"}
+            << QStringList{"0x008000     2  32768     none       BROKEN  (header checksum wrong: "
+                           "will not start)",
+                           "0x010000     4  32768     none       GOOD ONE"}
             << "2 games; stopped at 0x018000: end of the image";
         QTest::addRow("the walk stops at a file that is no ROM")
             << QStringList{"--force", "@good1.gb", "@notarom.gba", "@good2.gbc"}
-            << QStringList{"0x008000     2  32768     GOOD ONE"}
+            << QStringList{"0x008000     2  32768     none       GOOD ONE"}
             << "1 game; stopped at 0x010000: no Game Boy header at 0x010000";
         QTest::addRow("the walk stops at a game shorter than it declares")
             << QStringList{"@good1.gb", "@short.gb"}
-            << QStringList{"0x008000     2  32768     GOOD ONE"}
+            << QStringList{"0x008000     2  32768     none       GOOD ONE"}
             << "1 game; stopped at 0x010000: the game at 0x010000 declares 64 KiB but only 40000 "
                "bytes are left";
     }
@@ -538,10 +560,171 @@ private slots:
         const Result result = run({"list", "Out.gb", "--template", "DORVEL.16M"});
         QCOMPARE(result.status, 0);
         QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.takeFirst(), QStringLiteral("offset    bank  length    title"));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("offset    bank  length    saves      title"));
         QCOMPARE(lines.takeLast(), QStringLiteral("menu area: equals the template DORVEL.16M"));
         QCOMPARE(lines.takeLast(), stop);
         QCOMPARE(lines, rows);
+    }
+
+    // Notes go to standard error and stop nothing; --quiet silences them, and them only.
+    void packNotes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("err"); // after "dorvel-cli: "
+        const QString save1 = games_->path("save1.gb"), save2 = games_->path("save2.gbc");
+        const QString shared = "note: 2 games keep saves; on a card whose save memory all "
+                               "games share, saving in one can overwrite another's: ";
+        QTest::addRow("two games keep saves")
+            << QStringList{"@save1.gb", "@save2.gbc"} << 0
+            << QStringList{shared + save1 + ", " + save2,
+                           "note: runs without colour behind the monochrome menu: " + save2,
+                           "note: uses a real-time clock: " + save2};
+        QTest::addRow("quiet") << QStringList{"--quiet", "@save1.gb", "@save2.gbc"} << 0
+                               << QStringList{};
+        QTest::addRow("a game with no notes")
+            << QStringList{"@good1.gb", "@save1.gb"} << 0 << QStringList{};
+        QTest::addRow("quiet keeps what was forced")
+            << QStringList{"--quiet", "--force", "@broken.gb", "@save2.gbc"} << 0
+            << QStringList{games_->path("broken.gb") + ": will not start"};
+        QTest::addRow("a refusal tells no notes")
+            << QStringList{"@broken.gb", "@save2.gbc"} << 1
+            << QStringList{games_->path("broken.gb") + ": will not start",
+                           "nothing written: pack these anyway with --force"};
+    }
+    void packNotes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, err);
+        const Result result = run(QStringList{"pack", "-o", "Out.gb"} + arguments);
+        QCOMPARE(result.status, status);
+        QStringList expected;
+        for (const QString& line : err)
+            expected.append("dorvel-cli: " + line);
+        QCOMPARE(result.err.split(u'\n', Qt::SkipEmptyParts), expected);
+        QCOMPARE(QFile::exists(work("Out.gb")), status == 0);
+    }
+
+    // The layout a pack would have and the room it leaves, with nothing written.
+    void packDryRun_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::addRow("16 Mbit card")
+            << QStringList{"--dry-run", "@good1.gb", "@save2.gbc", "@half.gb"}
+            << "offset    bank  length    saves      title\n"
+               "0x008000     2  32768     none       GOOD ONE\n"
+               "0x010000     4  65536     64 KiB     SAVE TWO\n"
+               "0x020000     8  524288    none       HALF\n"
+               "3 games, 5 Mbit; nothing written (a dry run)\n"
+               "Room left on the 16 Mbit card: 11 Mbit (1408 KiB)\n";
+        QTest::addRow("over the card, size check off, a target named")
+            << QStringList{"--dry-run", "--no-size-check", "-o", "Out.gb", "@mega1.gb", "@mega2.gb"}
+            << "offset    bank  length    saves      title\n"
+               "0x008000     2  1048576   none       MEGA ONE\n"
+               "0x108000    66  1048576   none       MEGA TWO\n"
+               "2 games, 16.25 Mbit; nothing written (a dry run)\n"
+               "Over the 16 Mbit card by 0.25 Mbit (32 KiB)\n";
+        QTest::addRow("a game with no header, forced")
+            << QStringList{"--dry-run", "--force", "--card", "4", "@good1.gb", "@notarom.gba"}
+            << "offset    bank  length    saves      title\n"
+               "0x008000     2  32768     none       GOOD ONE\n"
+               "0x010000     4  40000     -          (no header)\n"
+               "2 games, 0.80517578125 Mbit; nothing written (a dry run)\n"
+               "Room left on the 4 Mbit card: 3.19482421875 Mbit (408.9375 KiB)\n";
+    }
+    void packDryRun()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        const Result result = run(QStringList{"pack", "--quiet"} + arguments);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, out);
+        QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"DORVEL.16M"}));
+    }
+
+    void listJson()
+    {
+        QCOMPARE(run({"pack", "-o", "Out.gb", "@good1.gb", "@save2.gbc", "@short.gb"}).status, 0);
+        const Result result = run({"list", "--json", "Out.gb", "--template", "DORVEL.16M"});
+        QCOMPARE(result.status, 0);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object["image"].toString(), QStringLiteral("Out.gb"));
+        QCOMPARE(object["length"].toInteger(), 32768 + 32768 + 65536 + 40000);
+        QCOMPARE(object["stoppedAt"].toInteger(), 0x20000);
+        QCOMPARE(object["stopReason"].toString(),
+                 QStringLiteral("the game at 0x020000 declares 64 KiB but only 40000 bytes are "
+                                "left"));
+        QCOMPARE(object["menuArea"].toObject(),
+                 QJsonObject({{"template", "DORVEL.16M"}, {"equals", true}}));
+        const QJsonArray games = object["games"].toArray();
+        QCOMPARE(games.size(), 2);
+        const QJsonObject second = games[1].toObject();
+        QCOMPARE(second["offset"].toInteger(), 0x10000);
+        QCOMPARE(second["bank"].toInteger(), 4);
+        QCOMPARE(second["length"].toInteger(), 65536);
+        QCOMPARE(second["title"].toString(), QStringLiteral("SAVE TWO"));
+        QCOMPARE(second["colourMode"].toString(), QStringLiteral("Game Boy Color enhanced"));
+        QCOMPARE(second["saves"].toObject()["bytes"].toInteger(), 65536);
+        QCOMPARE(second["clock"], QJsonValue(true));
+        QCOMPARE(second["headerChecksumOk"], QJsonValue(true));
+        QCOMPARE(games[0].toObject()["saves"].toObject()["kind"].toString(),
+                 QStringLiteral("none"));
+    }
+
+    // Each game back out under its position and title, through the checked writer.
+    void extract()
+    {
+        QCOMPARE(run({"pack", "-o", "Out.gb", "@good1.gb", "@save2.gbc", "@short.gb"}).status, 0);
+        const Result result = run({"extract", "Out.gb", "-d", "roms/new"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QStringLiteral("roms/new/01 GOOD ONE.gb\nroms/new/02 SAVE TWO.gbc\n"));
+        QCOMPARE(result.err, QStringLiteral("dorvel-cli: note: stopped at 0x020000: the game at "
+                                            "0x020000 declares 64 KiB but only 40000 bytes are "
+                                            "left; nothing past it was written\n"));
+        QCOMPARE(QDir(work("roms/new")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"01 GOOD ONE.gb", "02 SAVE TWO.gbc"}));
+        QCOMPARE(readFile(work("roms/new/01 GOOD ONE.gb")), readFile(games_->path("good1.gb")));
+        QCOMPARE(readFile(work("roms/new/02 SAVE TWO.gbc")), readFile(games_->path("save2.gbc")));
+
+        writeFile(work("roms/new/01 GOOD ONE.gb"), "mine");
+        const Result again = run({"extract", "Out.gb", "-d", "roms/new"});
+        QCOMPARE(again.status, 1);
+        QVERIFY2(again.err.contains("dorvel-cli: not written: roms/new/01 GOOD ONE.gb: File "
+                                    "exists (replace it with --force)\n"),
+                 qPrintable(again.err));
+        QCOMPARE(readFile(work("roms/new/01 GOOD ONE.gb")), QByteArray("mine"));
+
+        QCOMPARE(run({"extract", "--force", "Out.gb", "-d", "roms/new"}).status, 0);
+        QCOMPARE(readFile(work("roms/new/01 GOOD ONE.gb")), readFile(games_->path("good1.gb")));
+        QCOMPARE(QDir(work("roms/new")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"01 GOOD ONE.gb", "02 SAVE TWO.gbc"}));
+    }
+
+    void extractRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::addRow("a missing image") << QStringList{"gone.gb"} << 1 << "cannot read gone.gb";
+        QTest::addRow("no game in it") << QStringList{"@notarom.gba"} << 1
+                                       << "no game found in " + games_->path("notarom.gba");
+        QTest::addRow("no image") << QStringList{} << 2 << "no image given";
+    }
+    void extractRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const Result result = run(QStringList{"extract"} + arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+        QCOMPARE(QDir(work_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"DORVEL.16M"}));
     }
 
     void listRefusals_data()
@@ -773,11 +956,17 @@ private slots:
             imageName->setText("Window.gb");
             QTest::mouseClick(create, Qt::LeftButton);
         }
-        QCOMPARE(messages.texts, QStringList());
+        // Both say the same of the games; the window asks, and goes on by default.
+        QCOMPARE(messages.texts,
+                 QStringList{"What the games will meet on the card:\n\n"
+                             "runs without colour behind the monochrome menu: good2.gbc"});
+        QCOMPARE(messages.defaults, QStringList{"Pack anyway"});
 
         // The window writes in list order.
         const Result result = run({"pack", "-o", "Cli.gb", "good1.gb", "good2.gbc", "half.gb"});
         QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QStringLiteral("dorvel-cli: note: runs without colour behind the "
+                                            "monochrome menu: good2.gbc\n"));
         const QByteArray fromWindow = readFile(work("Window.gb"));
         QCOMPARE(fromWindow.size(), 32768 + 524288 + 32768 + 65536);
         QVERIFY(fromWindow == readFile(work("Cli.gb")));

@@ -1,5 +1,8 @@
 #include "PackFixture.h"
+#include "RomFixtures.h"
+#include "image/ExtractGames.h"
 #include "image/PendingList.h"
+#include "platform/SafeFiles.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -235,6 +238,120 @@ private slots:
             list.append(path);
         QCOMPARE(list.takeAll(), paths);
         QCOMPARE(list.takeAll(), QStringList());
+    }
+
+    // An image taken apart again gives back each game byte for byte, and nothing where the
+    // walk had to stop.
+    void packThenExtract_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("games");
+        QTest::addColumn<int>("found"); // games the walk finds, from the first
+        QTest::addColumn<QStringList>("names");
+        const QByteArray small = makeRom({.title = "SMALL", .seed = 's'});
+        const QByteArray colour =
+            makeRom({.length = 65536, .title = "COLOUR", .colourFlag = 0x80, .seed = 'c'});
+        const QByteArray big = makeRom({.length = 1 << 20, .title = "BIG/ONE?", .seed = 'b'});
+        // Declares 64 KiB and holds 40000 bytes.
+        const QByteArray shortOne =
+            makeRom({.length = 40000, .title = "SHORT", .romSizeCode = 1, .seed = 'x'});
+        QTest::addRow("32 KiB + 64 KiB + 1 MiB")
+            << QList<QByteArray>{small, colour, big} << 3
+            << QStringList{"01 SMALL.gb", "02 COLOUR.gbc", "03 BIG_ONE_.gb"};
+        QTest::addRow("1 MiB + 32 KiB + 64 KiB")
+            << QList<QByteArray>{big, small, colour} << 3
+            << QStringList{"01 BIG_ONE_.gb", "02 SMALL.gb", "03 COLOUR.gbc"};
+        QTest::addRow("the last game shorter than it declares")
+            << QList<QByteArray>{small, colour, shortOne} << 2
+            << QStringList{"01 SMALL.gb", "02 COLOUR.gbc"};
+    }
+    void packThenExtract()
+    {
+        QFETCH(QList<QByteArray>, games);
+        QFETCH(int, found);
+        QFETCH(QStringList, names);
+        PackFixture fixture(makeRom({.title = "MENU", .seed = 'M'}), games);
+        QCOMPARE(faultText(fixture.write()), QString());
+
+        const ImageContents contents = readImageContents(fixture.target);
+        QCOMPARE(contents.games.size(), qsizetype(found));
+        QTemporaryDir out;
+        InputFile image;
+        QVERIFY(image.open(fixture.target));
+        for (qsizetype i = 0; i < contents.games.size(); ++i) {
+            const QString target =
+                out.filePath(extractedName(i + 1, contents.games.size(), contents.games[i].header));
+            QCOMPARE(faultText(extractGame(image, contents.games[i], target, false)), QString());
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), names);
+        for (int i = 0; i < found; ++i)
+            QCOMPARE(readFile(out.filePath(names[i])), games[i]);
+    }
+
+    // A game's file is refused over an earlier one unless replacing was asked for.
+    void extractRefusesAnExistingFile()
+    {
+        const QByteArray game = makeRom({.title = "ONE", .seed = '1'});
+        PackFixture fixture(makeRom({.title = "MENU", .seed = 'M'}),
+                            {game, makeRom({.title = "TWO", .seed = '2'})});
+        QCOMPARE(faultText(fixture.write()), QString());
+        const ImageContents contents = readImageContents(fixture.target);
+        InputFile image;
+        QVERIFY(image.open(fixture.target));
+        const QString target = fixture.dir.filePath("01 ONE.gb");
+        writeFile(target, "earlier");
+        const std::optional<FileFault> refused =
+            extractGame(image, contents.games[0], target, false);
+        QVERIFY(refused);
+        QCOMPARE(refused->reason, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QCOMPARE(readFile(target), QByteArray("earlier"));
+        QCOMPARE(faultText(extractGame(image, contents.games[0], target, true)), QString());
+        QCOMPARE(readFile(target), game);
+        QCOMPARE(fixture.strays(), QStringList{"01 ONE.gb"});
+
+        // A file that appears while the game is written is refused all the same.
+        const QString late = fixture.dir.filePath("late.gb");
+        OutputFile output;
+        QVERIFY(output.open(late, OutputFile::Existing::Refuse));
+        QVERIFY(output.write("game", 4));
+        writeFile(late, "someone else's");
+        QVERIFY(!output.commit());
+        QCOMPARE(output.fault().reason, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QCOMPARE(readFile(late), QByteArray("someone else's"));
+        QCOMPARE(fixture.strays(), QStringList({"01 ONE.gb", "late.gb"}));
+    }
+
+    void extractedNames_data()
+    {
+        QTest::addColumn<QByteArray>("title"); // 0x134..0x143, colour flag included
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("name");
+        const auto bytes = [](const char* text) { return QByteArray(text, 16); };
+        QTest::addRow("plain") << bytes("TETRIS\0\0\0\0\0\0\0\0\0\0") << 1 << 5 << "01 TETRIS.gb";
+        QTest::addRow("colour-enhanced")
+            << bytes("POKEMON_SLVAAXE\x80") << 2 << 5 << "02 POKEMON_SLVAAXE.gbc";
+        QTest::addRow("colour only")
+            << bytes("ROCKET\0\0\0\0\0\0\0\0\0\xC0") << 3 << 5 << "03 ROCKET.gbc";
+        QTest::addRow("slashes, colons, stars and quotes")
+            << bytes("A/B\\C:D*E\"F<G>|\0") << 4 << 5 << "04 A_B_C_D_E_F_G__.gb";
+        QTest::addRow("bytes the title shows as ?")
+            << bytes("A\x01\xE9Z\0\0\0\0\0\0\0\0\0\0\0\0") << 5 << 5 << "05 A__Z.gb";
+        QTest::addRow("trailing dots")
+            << bytes("DOTS...\0\0\0\0\0\0\0\0\0") << 1 << 2 << "01 DOTS.gb";
+        QTest::addRow("no title") << QByteArray(16, '\0') << 7 << 9 << "07.gb";
+        QTest::addRow("only dots") << bytes("..\0\0\0\0\0\0\0\0\0\0\0\0\0\0") << 7 << 9 << "07.gb";
+        QTest::addRow("a hundred games and more")
+            << bytes("X\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0") << 7 << 120 << "007 X.gb";
+    }
+    void extractedNames()
+    {
+        QFETCH(QByteArray, title);
+        QFETCH(int, position);
+        QFETCH(int, count);
+        QFETCH(QString, name);
+        QByteArray rom = makeRom();
+        rom.replace(0x134, 16, title);
+        QCOMPARE(extractedName(position, count, parseRomHeader(rom)), name);
     }
 };
 

@@ -12,6 +12,7 @@ const QString Overview = QStringLiteral(
     "  inspect FILE...        the cartridge header of each file, with its verdict\n"
     "  dats                   the DAT files games are checked against\n"
     "  list IMAGE             the games inside a pack image\n"
+    "  extract IMAGE          write the games inside a pack image back out as ROM files\n"
     "  pack -o IMAGE GAME...  write a pack image from the menu template and the games\n"
     "  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE\n"
     "\n"
@@ -25,7 +26,7 @@ std::variant<int, QStringList> readCommandLine(const QStringList& given)
     QCommandLineParser parser;
     parser.setApplicationDescription(Overview);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("inspect, dats, list, pack or send."),
+                                 QStringLiteral("inspect, dats, list, extract, pack or send."),
                                  QStringLiteral("COMMAND [ARGUMENTS...]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -62,6 +63,8 @@ int runCommand(const QStringList& arguments)
         return datsCommand(arguments);
     if (command == u"list")
         return listCommand(arguments);
+    if (command == u"extract")
+        return extractCommand(arguments);
     if (command == u"pack")
         return packCommand(arguments);
     if (command == u"send")

@@ -1,6 +1,33 @@
 #include "Commands.h"
+#include "rom/CartridgeCodes.h"
 #include "rom/ImageContents.h"
 #include "rom/RomFile.h"
+#include "rom/RomText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject gameJson(const ImageGame& game)
+{
+    const RomHeader& header = game.header;
+    QJsonObject object{
+        {"offset", double(game.offset)},
+        {"bank", double(game.offset / BankBytes)},
+        {"length", double(game.length)},
+        {"title", header.title},
+        {"colourMode", colourModeText(header.colour)},
+        {"sgb", header.sgb},
+        {"cartridgeType", QJsonObject{{"code", header.cartridgeType},
+                                      {"name", cartridgeTypeName(header.cartridgeType)}}},
+        {"headerChecksumOk", header.headerChecksumOk()},
+    };
+    addFeatures(object, cartridgeFeatures(header.cartridgeType, header.ramSizeCode));
+    return object;
+}
+
+} // namespace
 
 int listCommand(const QStringList& arguments)
 {
@@ -19,7 +46,9 @@ int listCommand(const QStringList& arguments)
         QStringLiteral("template"),
         QStringLiteral("Also say whether the image's menu area equals this menu template."),
         QStringLiteral("PATH"));
-    parser.addOption(templateOption);
+    const QCommandLineOption asJson(QStringLiteral("json"),
+                                    QStringLiteral("Print one JSON object instead."));
+    parser.addOptions({templateOption, asJson});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     QString imagePath;
@@ -41,29 +70,47 @@ int listCommand(const QStringList& arguments)
         printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
-
-    QString text = QStringLiteral("offset    bank  length    title\n");
-    for (const ImageGame& game : contents.games) {
-        QString title = game.header.title;
-        if (!game.header.headerChecksumOk())
-            title += QStringLiteral("  (header checksum wrong: will not start)");
-        text += QStringLiteral("%1 %2  %3 %4\n")
-                    .arg(hexOffset(game.offset))
-                    .arg(game.offset / BankBytes, 5)
-                    .arg(game.length, -9)
-                    .arg(title);
-    }
-    text += QStringLiteral("%1 game%2; stopped at %3: %4\n")
-                .arg(contents.games.size())
-                .arg(contents.games.size() == 1 ? "" : "s")
-                .arg(hexOffset(contents.stoppedAt), contents.stopReason);
     bool menuMatches = true;
-    if (!templateArea.isEmpty()) {
+    if (!templateArea.isEmpty())
         menuMatches = readMenuArea(imagePath) == templateArea;
-        text += QStringLiteral("menu area: %1 the template %2\n")
-                    .arg(menuMatches ? "equals" : "differs from", parser.value(templateOption));
+
+    if (parser.isSet(asJson)) {
+        QJsonArray games;
+        for (const ImageGame& game : contents.games)
+            games.append(gameJson(game));
+        QJsonObject object{
+            {"image", imagePath},
+            {"length", double(contents.length)},
+            {"games", games},
+            {"stoppedAt", double(contents.stoppedAt)},
+            {"stopReason", contents.stopReason},
+        };
+        if (!templateArea.isEmpty())
+            object["menuArea"] =
+                QJsonObject{{"template", parser.value(templateOption)}, {"equals", menuMatches}};
+        printOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    } else {
+        QList<LayoutRow> rows;
+        for (const ImageGame& game : contents.games) {
+            const RomHeader& header = game.header;
+            QString title = header.title;
+            if (!header.headerChecksumOk())
+                title += QStringLiteral("  (header checksum wrong: will not start)");
+            rows.append(
+                {game.offset, game.length,
+                 savesShortText(cartridgeFeatures(header.cartridgeType, header.ramSizeCode).saves),
+                 title});
+        }
+        QString text = layoutTable(rows);
+        text += QStringLiteral("%1 game%2; stopped at %3: %4\n")
+                    .arg(contents.games.size())
+                    .arg(contents.games.size() == 1 ? "" : "s")
+                    .arg(hexOffset(contents.stoppedAt), contents.stopReason);
+        if (!templateArea.isEmpty())
+            text += QStringLiteral("menu area: %1 the template %2\n")
+                        .arg(menuMatches ? "equals" : "differs from", parser.value(templateOption));
+        printOut(text);
     }
-    printOut(text);
     if (contents.fault) {
         printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;

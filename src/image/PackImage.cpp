@@ -1,77 +1,16 @@
 #include "PackImage.h"
 
 #include "card/Card.h"
+#include "image/ChunkedWriter.h"
 #include "platform/SafeFiles.h"
 
-#include <vector>
-
 namespace {
-
-// Large enough that copying costs no more than cat, small enough that memory stays flat
-// whatever the size of the games.
-constexpr qint64 ChunkBytes = 1 << 20;
 
 std::optional<FileFault> failure(const QString& what, FileFault fault)
 {
     fault.what = what;
     return fault;
 }
-
-class ImageWriter
-{
-public:
-    explicit ImageWriter(OutputFile& target) : target_(target), buffer_(ChunkBytes) {}
-
-    // Copies exactly `length` bytes from the source's present position.
-    bool copy(InputFile& source, qint64 length)
-    {
-        const qint64 fast = target_.copyFast(source, length);
-        written_ += fast;
-        length -= fast;
-        while (length > 0) {
-            const qint64 chunk = std::min(length, ChunkBytes);
-            if (!source.read(buffer_.data(), chunk)) {
-                fault_ = source.fault();
-                return false;
-            }
-            if (!write(buffer_.data(), chunk))
-                return false;
-            length -= chunk;
-        }
-        return true;
-    }
-
-    bool writeZeros(qint64 length)
-    {
-        std::fill(buffer_.begin(), buffer_.end(), char(0));
-        while (length > 0) {
-            const qint64 chunk = std::min(length, ChunkBytes);
-            if (!write(buffer_.data(), chunk))
-                return false;
-            length -= chunk;
-        }
-        return true;
-    }
-
-    qint64 position() const { return written_; }
-    const FileFault& fault() const { return fault_; }
-
-private:
-    bool write(const char* data, qint64 length)
-    {
-        if (!target_.write(data, length)) {
-            fault_ = target_.fault();
-            return false;
-        }
-        written_ += length;
-        return true;
-    }
-
-    OutputFile& target_;
-    std::vector<char> buffer_;
-    qint64 written_ = 0;
-    FileFault fault_;
-};
 
 // Which game made the image outgrow the card it was checked against: one of those read so
 // far must have grown, since all of them together fitted.
@@ -108,7 +47,7 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
     OutputFile target;
     if (!target.open(targetPath))
         return failure(QStringLiteral("cannot create %1").arg(targetPath), target.fault());
-    ImageWriter image(target);
+    ChunkedWriter image(target);
 
     const qint64 templateLength = templateFile.size();
     const qint64 menuFromTemplate = std::min(templateLength, MenuAreaBytes);

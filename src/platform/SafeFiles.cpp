@@ -243,6 +243,7 @@ bool InputFile::isSameFileAs(const QString& path) const
 struct OutputFile::Handle
 {
     QString path;
+    bool replace = true;
     int folder = -1;     // where the file and its temporary live
     QByteArray name;     // the file's name there, links followed
     int fd = -1;         // the temporary being written
@@ -272,6 +273,33 @@ struct OutputFile::Handle
                    linkat(fd, "", folder, hidden.constData(), AT_EMPTY_PATH) == 0;
         });
     }
+
+    // Gives the whole temporary the file's name, over an earlier file only when one may be
+    // replaced.
+    bool putInPlace()
+    {
+        if (replace)
+            return renameat(folder, tempName.constData(), folder, name.constData()) == 0;
+        if (renameat2(folder, tempName.constData(), folder, name.constData(), RENAME_NOREPLACE) ==
+            0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system that cannot refuse in the rename: a hard link refuses as well.
+        if (linkat(folder, tempName.constData(), folder, name.constData(), 0) == 0) {
+            unlinkat(folder, tempName.constData(), 0);
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        // Neither (vfat): look, then rename, and leave the moment between to chance.
+        struct stat status = {};
+        if (fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return renameat(folder, tempName.constData(), folder, name.constData()) == 0;
+    }
 };
 
 OutputFile::OutputFile() : handle_(std::make_unique<Handle>()) {}
@@ -281,10 +309,11 @@ OutputFile::~OutputFile()
     handle_->discard();
 }
 
-bool OutputFile::open(const QString& path)
+bool OutputFile::open(const QString& path, Existing existing)
 {
     Handle& h = *handle_;
     h.path = path;
+    h.replace = existing == Existing::Replace;
     const auto fail = [&](const QString& reason) {
         fault_ = {path, reason};
         h.discard();
@@ -296,6 +325,8 @@ bool OutputFile::open(const QString& path)
     const bool exists = lstat(target.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
         return fail(systemReason(errno));
+    if (exists && !h.replace)
+        return fail(systemReason(EEXIST));
     if (exists && S_ISLNK(status.st_mode)) {
         // A link to nothing is refused rather than followed: creating a file wherever a stale
         // link points is more surprising than asking for another name.
@@ -403,7 +434,7 @@ bool OutputFile::commit()
     // The descriptor is gone even when close fails, so it is not closed again.
     if (::close(std::exchange(h.fd, -1)) != 0)
         return fail();
-    if (renameat(h.folder, h.tempName.constData(), h.folder, h.name.constData()) != 0)
+    if (!h.putInPlace())
         return fail();
     h.tempName.clear();
     // The file is whole under either name by now, and a rename cannot be taken back, so a
@@ -548,12 +579,17 @@ struct OutputFile::Handle
 OutputFile::OutputFile() : handle_(std::make_unique<Handle>()) {}
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::open(const QString& path)
+bool OutputFile::open(const QString& path, Existing existing)
 {
     QSaveFile& file = handle_->file;
     file.setFileName(path);
     if (QFileInfo(path).isDir()) {
         fault_ = {path, QStringLiteral("Is a folder, not a file")};
+        return false;
+    }
+    // QSaveFile has no commit that refuses, so only a file there now is refused.
+    if (existing == Existing::Refuse && QFileInfo::exists(path)) {
+        fault_ = {path, QStringLiteral("File exists")};
         return false;
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -48,7 +48,11 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    bool open(const QString& path);
+    // What becomes of a file already at the path: replaced at commit, or refused (at open,
+    // and again at commit, should one have appeared meanwhile).
+    enum class Existing { Replace, Refuse };
+
+    bool open(const QString& path, Existing existing = Existing::Replace);
     bool write(const char* data, qint64 length);
     // Copies up to `length` bytes from the source's present position inside the kernel, where
     // it can; returns how many it copied. Whatever is left, or went wrong, is for write().

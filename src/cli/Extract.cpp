@@ -1,0 +1,83 @@
+#include "Commands.h"
+#include "image/ExtractGames.h"
+#include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
+#include "rom/ImageContents.h"
+
+#include <QDir>
+
+int extractCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    prepareParser(
+        parser, arguments.first(),
+        QStringLiteral(
+            "Writes each game found in a pack image back out as a ROM file of its own, named\n"
+            "by its position and header title, .gbc when its colour flag asks for colour and\n"
+            ".gb otherwise: \"01 PUZZLE GARDEN.gb\". The games are found as list finds them,\n"
+            "by each one's ROM-size byte; nothing past the point where that walk stops is\n"
+            "written. Each file appears only when complete; a file already there is left\n"
+            "alone unless --force is given.\n"
+            "\n"
+            "Exit status: 0 when every game found was written, 1 when the image could not be\n"
+            "read, held no game, or a game could not be written, 2 on a usage error."));
+    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("A pack image."));
+    const QCommandLineOption folderOption(
+        {QStringLiteral("d"), QStringLiteral("directory")},
+        QStringLiteral("The folder to write into, made if missing (default: the current one)."),
+        QStringLiteral("FOLDER"), QStringLiteral("."));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Replace files already there."));
+    parser.addOptions({folderOption, force});
+    if (const std::optional<int> status = parse(parser, arguments))
+        return *status;
+    QString imagePath;
+    if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
+        return *status;
+    const QString folder = parser.value(folderOption);
+    if (folder.isEmpty())
+        return usageError(arguments.first(), QStringLiteral("-d names no folder"));
+
+    const ImageContents contents = readImageContents(imagePath);
+    InputFile image;
+    if ((contents.games.isEmpty() && contents.fault) || !image.open(imagePath)) {
+        const FileFault& fault = contents.fault ? *contents.fault : image.fault();
+        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, fault.reason));
+        return ExitRefused;
+    }
+    if (contents.games.isEmpty()) {
+        printError(QStringLiteral("no game found in %1: stopped at %2: %3")
+                       .arg(imagePath, hexOffset(contents.stoppedAt), contents.stopReason));
+        return ExitRefused;
+    }
+    if (!QDir().mkpath(folder)) {
+        printError(QStringLiteral("cannot make the folder %1").arg(folder));
+        return ExitRefused;
+    }
+
+    bool allWritten = true;
+    const qsizetype count = contents.games.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const ImageGame& game = contents.games[i];
+        const QString target = folderPrefix(folder) + extractedName(i + 1, count, game.header);
+        if (const std::optional<FileFault> fault =
+                extractGame(image, game, target, parser.isSet(force))) {
+            allWritten = false;
+            const bool exists = QFileInfo::exists(target) && !parser.isSet(force);
+            printError(QStringLiteral("not written: %1: %2%3")
+                           .arg(target, fault->reason,
+                                exists ? QStringLiteral(" (replace it with --force)") : QString()));
+            continue;
+        }
+        printOut(target + u'\n');
+    }
+    // A game written at another length than it declares ends the walk early.
+    if (contents.stopReason != QStringLiteral("end of the image"))
+        printError(QStringLiteral("note: stopped at %1: %2; nothing past it was written")
+                       .arg(hexOffset(contents.stoppedAt), contents.stopReason));
+    if (contents.fault) {
+        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
+        return ExitRefused;
+    }
+    return allWritten ? ExitOk : ExitRefused;
+}

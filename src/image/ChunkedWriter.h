@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/FileFault.h"
+#include "platform/SafeFiles.h"
+
+#include <vector>
+
+// Copies bytes into an output file inside the kernel where the file system allows it, else in
+// chunks of 1 MiB, so memory stays flat whatever the size of the games.
+class ChunkedWriter
+{
+public:
+    explicit ChunkedWriter(OutputFile& target);
+
+    // Copies exactly `length` bytes from the source's present position.
+    bool copy(InputFile& source, qint64 length);
+    bool writeZeros(qint64 length);
+
+    // How many bytes were written so far.
+    qint64 position() const { return written_; }
+    const FileFault& fault() const { return fault_; }
+
+private:
+    bool write(const char* data, qint64 length);
+
+    OutputFile& target_;
+    std::vector<char> buffer_;
+    qint64 written_ = 0;
+    FileFault fault_;
+};
