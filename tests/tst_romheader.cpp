@@ -591,6 +591,29 @@ private slots:
             QVERIFY2(report.globalChecksum->ok(), qPrintable(name));
             QVERIFY2(!report.header->title.isEmpty(), qPrintable(name));
         }
+
+        // A monochrome menu, so that the good samples show every note but the one of a
+        // monochrome game behind a colour menu.
+        const std::optional<MenuMode> menu = menuMode(menuArea);
+        QVERIFY(menu);
+        QVERIFY(!menu->colour && !menu->sgb);
+        QStringList good;
+        for (const QString& name : games) {
+            if (name != "Warp Zone (bad checksum).gb")
+                good.append(demo + "/" + name);
+        }
+        QStringList notes;
+        for (const PackConcern& concern : checkPack(good, menuArea).concerns) {
+            QVERIFY(!concern.serious);
+            notes.append(concern.text);
+        }
+        QCOMPARE(notes, QStringList({"3 games keep saves; on a card whose save memory all games "
+                                     "share, saving in one can overwrite another's",
+                                     "will not run behind the monochrome menu (colour only)",
+                                     "runs without colour behind the monochrome menu",
+                                     "loses its Super Game Boy features: the menu's header does "
+                                     "not enable them",
+                                     "uses a real-time clock"}));
     }
 
     void sizeTexts_data()

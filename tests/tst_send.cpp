@@ -480,7 +480,10 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QListWidget& games = *ui().File1;
-        for (int row : {0, 2}) {
+        // Two games without notes, so that Create asks nothing.
+        QCOMPARE(games.item(2)->text(), QStringLiteral("Puzzle Garden.gb"));
+        QCOMPARE(games.item(5)->text(), QStringLiteral("tiny.gb"));
+        for (int row : {2, 5}) {
             QTest::mouseClick(games.viewport(), Qt::LeftButton, {},
                               games.visualItemRect(games.item(row)).center());
         }
@@ -493,8 +496,8 @@ private slots:
 
         const QByteArray image = readFile(demo + "/GB-IMG.GB");
         const QByteArray card = readFile(demo + "/card.bin");
-        QCOMPARE(image.size(), 32768 + readFile(demo + "/" + games.item(0)->text()).size() +
-                                   readFile(demo + "/" + games.item(2)->text()).size());
+        QCOMPARE(image.size(), 32768 + readFile(demo + "/" + games.item(2)->text()).size() +
+                                   readFile(demo + "/" + games.item(5)->text()).size());
         QCOMPARE(card.size(), 16 * 131072);
         QVERIFY(card.startsWith(image));
         QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));
