@@ -19,7 +19,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!list_.isBeyondRoom(index.row()))
+        if ((option->state & QStyle::State_Selected) || !list_.exceedsRoom(index.row()))
             return;
         const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
         option->palette.setColor(QPalette::Active, QPalette::Text, grey);
@@ -62,12 +62,17 @@ void GameList::setRoomLeft(std::optional<qint64> bytes)
     viewport()->update();
 }
 
-bool GameList::isBeyondRoom(int row) const
+bool GameList::exceedsRoom(int row) const
 {
     if (!roomLeft_ || row < 0 || size_t(row) >= scanned_.size())
         return false;
     const qint64 length = scanned_[size_t(row)].length;
-    return length > *roomLeft_ && length >= 0 && !item(row)->isSelected();
+    return length >= 0 && length > *roomLeft_;
+}
+
+bool GameList::isBeyondRoom(int row) const
+{
+    return exceedsRoom(row) && !item(row)->isSelected();
 }
 
 template <typename Change> void GameList::settle(Change change)

@@ -36,6 +36,8 @@ public:
     // disabled text colour (and stay selectable); nullopt marks none.
     void setRoomLeft(std::optional<qint64> bytes);
     bool isBeyondRoom(int row) const;
+    // Longer than the room left, selected or not.
+    bool exceedsRoom(int row) const;
 
 signals:
     void settled();
