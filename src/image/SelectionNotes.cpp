@@ -9,7 +9,7 @@
 
 SelectionNotes::SelectionNotes(const Controls& controls, const SelectionFigures& figures,
                                const GameScan& scan)
-    : controls_(controls), scan_(scan)
+    : controls_(controls), figures_(figures), scan_(scan)
 {
     connect(&figures, &SelectionFigures::workedOut, this, &SelectionNotes::workOut);
 }
@@ -18,10 +18,10 @@ void SelectionNotes::workOut()
 {
     const GameList& games = *controls_.gameList;
     QList<NotedGame> noted;
-    for (const int row : games.selectedRows()) {
+    for (const int row : figures_.workedOutRows()) {
         // Games the scan has not reached yet, or found wanting, are weighed at Create.
         if (const std::optional<GameTraits> traits = games.traits(row))
-            noted.append({games.item(row)->text(), *traits});
+            noted.append({games.names().at(row), *traits});
     }
     controls_.gameCountBox->setToolTip(notesText(packNotes(noted, scan_.menuMode())));
 }

@@ -27,5 +27,6 @@ private:
     void workOut();
 
     Controls controls_;
+    const SelectionFigures& figures_;
     const GameScan& scan_;
 };

@@ -85,12 +85,13 @@ template <typename Change> void GameList::settle(Change change)
 
 void GameList::setNames(const QStringList& names)
 {
+    // Before the entries, so that whatever follows the change finds the names of the rows.
+    names_ = names;
     settle([&] {
         clear();
         scanned_.assign(size_t(names.size()), {});
         addItems(names);
     });
-    names_ = names;
     emit refilled();
 }
 

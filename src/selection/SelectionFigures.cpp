@@ -33,13 +33,20 @@ SelectionFigures::SelectionFigures(const Controls& controls) : controls_(control
     connect(games, &GameList::settled, this, &SelectionFigures::workOut);
 }
 
+QStringList SelectionFigures::namesOf(const QList<int>& rows) const
+{
+    // The names as listed: the entries' own texts would each be converted from a variant.
+    const QStringList& listed = controls_.gameList->names();
+    QStringList names;
+    names.reserve(qsizetype(rows.size()));
+    for (const int row : rows)
+        names.append(listed.at(row));
+    return names;
+}
+
 QStringList SelectionFigures::selectedNames() const
 {
-    const GameList& games = *controls_.gameList;
-    QStringList names;
-    for (const int row : games.selectedRows())
-        names.append(games.item(row)->text());
-    return names;
+    return namesOf(controls_.gameList->selectedRows());
 }
 
 QStringList SelectionFigures::selectedGames() const
@@ -77,8 +84,9 @@ void SelectionFigures::workOut()
 {
     SourceFolder = folderPrefix(controls_.folderList->path());
     const QListWidgetItem* current = controls_.gameList->currentItem();
+    rows_ = controls_.gameList->selectedRows();
     const Figures figures =
-        workOutFigures(SourceFolder, current ? current->text() : QString(), selectedNames());
+        workOutFigures(SourceFolder, current ? current->text() : QString(), namesOf(rows_));
 
     showFromStart(*controls_.gameSizeBox,
                   figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());

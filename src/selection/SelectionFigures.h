@@ -42,6 +42,10 @@ public:
     // The full paths of the selected games, in list order.
     QStringList selectedGames() const;
 
+    // The rows the figures were last worked out for, in list order: what else is worked out
+    // with them takes these rather than walking the selection again.
+    const QList<int>& workedOutRows() const { return rows_; }
+
     // The card the image size is coloured for.
     Card chosenCard() const;
 
@@ -53,6 +57,7 @@ signals:
 private:
     void workOut();
     QStringList selectedNames() const;
+    QStringList namesOf(const QList<int>& rows) const;
     void colourImageSize(qint64 selectedBytes);
     // In the image size's tooltip and in the game list's marking.
     void showRoomLeft(qint64 selectedBytes);
@@ -60,4 +65,5 @@ private:
     Controls controls_;
     // The folder prefix the figures were last worked out in; empty before the first time.
     QString SourceFolder;
+    QList<int> rows_;
 };
