@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -42,6 +43,22 @@ void settle(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// Gives the answer to the question the next click brings, if it brings one.
+void answerNextQuestion(QMessageBox::ButtonRole answer)
+{
+    QTimer::singleShot(100, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == answer) {
+                button->click();
+                return;
+            }
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -59,6 +76,19 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication::setWindowIcon(applicationIcon());
+    // A box nobody expected would wait for good; close it and fail instead.
+    bool ok = true;
+    QTimer watchdog;
+    watchdog.callOnTimeout([&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            const auto* message = qobject_cast<QMessageBox*>(box);
+            std::fprintf(stderr, "unexpected box: %s\n",
+                         message ? qPrintable(message->text()) : "(not a message box)");
+            ok = false;
+            box->close();
+        }
+    });
+    watchdog.start(5000);
     SystemPlatform platform;
     Form1 window(platform);
     window.show();
@@ -79,7 +109,7 @@ int main(int argc, char* argv[])
             chosen.append(name);
     }
     games.selectNames(chosen);
-    bool ok = save(window, out + QStringLiteral("/selection-view.png"));
+    ok = save(window, out + QStringLiteral("/selection-view.png")) && ok;
 
     // The question Create asks before packing a game that will not start.
     QTimer::singleShot(100, [&] {
@@ -96,6 +126,8 @@ int main(int argc, char* argv[])
     QStringList good = chosen;
     good.removeIf([](const QString& name) { return name.contains(QStringLiteral("Warp Zone")); });
     games.selectNames(good);
+    // What may remain are notes on games that work.
+    answerNextQuestion(QMessageBox::AcceptRole);
     control<QPushButton>(window, "Command1").click();
     ok = save(window, out + QStringLiteral("/naming-view.png")) && ok;
     control<QPushButton>(window, "Command1").click();
