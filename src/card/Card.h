@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // What the flash card is: the facts every other part of the tool builds on.
@@ -23,6 +24,14 @@ int capacityMbit(Card card);
 inline constexpr qint64 MbitBytes = 131072;
 
 double toMbit(qint64 bytes);
+
+// "12,25" under a comma locale: no grouping, no trailing zeros, at most 15 significant
+// digits, and never an exponent, so a file of a few bytes still reads as a plain number.
+QString plainNumber(double number, const QLocale& locale = QLocale());
+
+// "12,25 Mbit" under a comma locale: no grouping, no trailing zeros, at most 15 significant
+// digits, and never an exponent, so a file of a few bytes still reads as a plain number.
+QString mbitText(double mbit, const QLocale& locale = QLocale());
 
 // What the selected games make, menu area included, in Mbit.
 double imageMbit(qint64 selectedBytes);

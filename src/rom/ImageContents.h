@@ -7,12 +7,25 @@
 #include <QString>
 #include <optional>
 
+class InputFile;
+
 // A game found inside a pack image.
 struct ImageGame
 {
     qint64 offset = 0;
     qint64 length = 0; // as its ROM-size byte declares
     RomHeader header;
+};
+
+// Why the walk stopped.
+enum class WalkStop {
+    End,            // at the image's last byte, behind a whole game or the menu area
+    InsideMenuArea, // the image is shorter than the menu area
+    TooFewBytes,    // fewer bytes left than a header takes
+    NoHeader,       // no Game Boy logo where a game should begin
+    UnknownSize,    // a header whose ROM-size code names no size
+    CutShort,       // a game that declares more bytes than are left
+    Unreadable,
 };
 
 // The games of a pack image as far as their headers lead. The image has no table of contents:
@@ -24,11 +37,14 @@ struct ImageContents
     qint64 length = 0;
     QList<ImageGame> games;
     qint64 stoppedAt = 0;
+    WalkStop stop = WalkStop::End;
     QString stopReason;
 };
 
 // The first game starts behind the menu area, at MenuAreaBytes.
 ImageContents readImageContents(const QString& imagePath);
+// The same of a file already open.
+ImageContents readImageContents(InputFile& image);
 
 // 16 KiB banks: the unit the cartridge's memory controller switches.
 inline constexpr qint64 BankBytes = 16 * 1024;

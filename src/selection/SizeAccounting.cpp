@@ -9,38 +9,6 @@
 #include <sys/stat.h>
 #endif
 
-#include <cmath>
-
-namespace {
-
-QString plainNumber(double number, const QLocale& locale)
-{
-    constexpr int significantDigits = 15;
-    int decimals = 0;
-    if (number != 0.0) {
-        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(number))));
-        decimals = std::max(0, significantDigits - 1 - magnitude);
-    }
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(number, 'f', decimals);
-    const QString point = plain.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(plain.zeroDigit()))
-            text.chop(plain.zeroDigit().size());
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
-}
-
-} // namespace
-
-QString mbitText(double mbit, const QLocale& locale)
-{
-    return plainNumber(mbit, locale) + QStringLiteral(" Mbit");
-}
-
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
 {
     const qint64 room = roomLeft(selectedBytes, card);

@@ -7,10 +7,6 @@
 #include <QStringList>
 #include <optional>
 
-// "12,25 Mbit" under a comma locale: no grouping, no trailing zeros, at most 15 significant
-// digits, and never an exponent, so a file of a few bytes still reads as a plain number.
-QString mbitText(double mbit, const QLocale& locale = QLocale());
-
 // "Room left on the 16 Mbit card: 3,75 Mbit (480 KiB)", or "Over the 4 Mbit card by 0,5 Mbit
 // (64 KiB)", with the number rules of mbitText.
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale = QLocale());
