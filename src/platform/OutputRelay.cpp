@@ -1,0 +1,115 @@
+#include "OutputRelay.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace OutputRelay {
+namespace {
+
+// A second or so of a chatty transfer program.
+constexpr qsizetype MostWaiting = 1 << 20;
+
+void writeOut(const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(STDOUT_FILENO, data, size_t(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return; // gone or closed: the rest is dropped
+        data += wrote;
+        left -= wrote;
+    }
+#else
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+#endif
+}
+
+struct Relay
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable written;
+    QByteArray waiting;
+    qint64 dropped = 0;
+    bool writing = false;
+
+    void run()
+    {
+        for (;;) {
+            QByteArray bytes;
+            {
+                std::unique_lock lock(mutex);
+                writing = false;
+                written.notify_all();
+                wake.wait(lock, [this] { return !waiting.isEmpty(); });
+                bytes.swap(waiting);
+                writing = true;
+            }
+            writeOut(bytes);
+        }
+    }
+};
+
+Relay& relay()
+{
+    // Never destroyed: its thread may sit in a write that never returns when the program ends.
+    static Relay* const started = [] {
+#ifdef Q_OS_UNIX
+        // Our output may be a pipe whose reader has gone: a failed write must not end the
+        // program. The programs we start get the default back from QProcess.
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
+        auto* relay = new Relay;
+        std::thread([relay] { relay->run(); }).detach();
+        return relay;
+    }();
+    return *started;
+}
+
+} // namespace
+
+void passOn(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    Relay& r = relay();
+    {
+        const std::lock_guard lock(r.mutex);
+        if (r.waiting.size() + bytes.size() > MostWaiting) {
+            r.dropped += bytes.size();
+            return;
+        }
+        if (r.dropped > 0) {
+            r.waiting += QByteArray("\n[") + QByteArray::number(r.dropped) +
+                         " bytes of output dropped: standard output was not read fast enough]\n";
+            r.dropped = 0;
+        }
+        r.waiting.append(bytes);
+    }
+    r.wake.notify_one();
+}
+
+bool settle(int milliseconds)
+{
+    Relay& r = relay();
+    std::unique_lock lock(r.mutex);
+    return r.written.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                              [&] { return r.waiting.isEmpty() && !r.writing; });
+}
+
+} // namespace OutputRelay

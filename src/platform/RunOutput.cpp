@@ -1,0 +1,264 @@
+#include "RunOutput.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// How long a pipe rests after a read: a program printing thousands of lines a second then
+// wakes us a few dozen times a second, not once a line.
+constexpr int RestMilliseconds = 40;
+// What one wake-up reads at most, so that a flood cannot hold up the window.
+constexpr qint64 MostPerRead = 1 << 20;
+// What is read of a pipe after its program has ended: something it left running may go on
+// writing into it.
+constexpr qint64 MostAfterTheEnd = 16 << 20;
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// Moves a pipe's end above the standard descriptors, where a program started with one of
+// them closed may have been given it, so that handing both ends to 1 and 2 cannot mix them.
+int aboveStandard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
+void closeFrom(int first)
+{
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, unsigned(first), UINT_MAX, 0) == 0)
+        return;
+#endif
+    const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = first; fd < most; ++fd)
+        ::close(fd);
+}
+
+// Reads the pipe to its end in a process of its own that outlives us: forked twice, so that
+// nobody need wait for it, and cut from the terminal, so that its hang-up does not end it
+// before the program it reads for. Only calls that are safe after a fork in a program with
+// threads run in the child.
+void drainAlone(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() != 0)
+            _exit(0);
+        setsid();
+        if (fd != STDIN_FILENO)
+            dup2(fd, STDIN_FILENO);
+        closeFrom(STDIN_FILENO + 1);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                _exit(0);
+        }
+    }
+    while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+struct RunOutput::Pipe
+{
+    QProcess::ProcessChannel channel;
+    int readEnd = -1;
+    int writeEnd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QTimer rest;
+
+    void closeRead()
+    {
+        // Its own signal may be what brought us here.
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier.release()->deleteLater();
+        }
+        rest.stop();
+        if (readEnd >= 0)
+            ::close(std::exchange(readEnd, -1));
+    }
+    void closeWrite()
+    {
+        if (writeEnd >= 0)
+            ::close(std::exchange(writeEnd, -1));
+    }
+    ~Pipe()
+    {
+        closeRead();
+        closeWrite();
+    }
+};
+
+RunOutput::RunOutput(Channels channels, QObject* parent) : QObject(parent), channels_(channels) {}
+
+RunOutput::~RunOutput() = default;
+
+void RunOutput::prepare(QProcess& process)
+{
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QList<QProcess::ProcessChannel> wanted =
+        channels_ == Channels::Merged ? QList{QProcess::StandardOutput}
+                                      : QList{QProcess::StandardOutput, QProcess::StandardError};
+    for (const QProcess::ProcessChannel channel : wanted) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            pipes_.clear();
+            return;
+        }
+        auto pipe = std::make_unique<Pipe>();
+        pipe->channel = channel;
+        pipe->readEnd = aboveStandard(ends[0]);
+        pipe->writeEnd = aboveStandard(ends[1]);
+        if (pipe->readEnd < 0 || pipe->writeEnd < 0) {
+            pipes_.clear();
+            return;
+        }
+#ifdef F_SETPIPE_SZ
+        // Room for a second or two of a chatty program while the window is busy elsewhere,
+        // where the default 64 KiB would make it wait.
+        fcntl(pipe->writeEnd, F_SETPIPE_SZ, 1 << 20);
+#endif
+        fcntl(pipe->readEnd, F_SETFL, fcntl(pipe->readEnd, F_GETFL) | O_NONBLOCK);
+        pipes_.push_back(std::move(pipe));
+    }
+    const int out = pipes_.front()->writeEnd;
+    const int err = pipes_.back()->writeEnd;
+    process.setChildProcessModifier([out, err] {
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+    });
+}
+
+void RunOutput::started()
+{
+    for (const auto& pipe : pipes_) {
+        pipe->closeWrite();
+        Pipe* const p = pipe.get();
+        p->notifier = std::make_unique<QSocketNotifier>(p->readEnd, QSocketNotifier::Read);
+        connect(p->notifier.get(), &QSocketNotifier::activated, this,
+                [this, p] { readOn(*p, MostPerRead); });
+        p->rest.setSingleShot(true);
+        p->rest.setInterval(RestMilliseconds);
+        connect(&p->rest, &QTimer::timeout, this, [p] {
+            if (p->notifier)
+                p->notifier->setEnabled(true);
+        });
+    }
+}
+
+void RunOutput::readOn(Pipe& pipe, qint64 most)
+{
+    QByteArray bytes;
+    bool ended = false;
+    while (bytes.size() < most) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + 65536);
+        const ssize_t got = ::read(pipe.readEnd, bytes.data() + at, 65536);
+        bytes.resize(at + std::max<ssize_t>(got, 0));
+        if (got > 0)
+            continue;
+        if (got < 0 && errno == EINTR)
+            continue;
+        ended = got == 0 || errno != EAGAIN;
+        break;
+    }
+    if (ended)
+        pipe.closeRead();
+    else if (pipe.notifier && most == MostPerRead) {
+        pipe.notifier->setEnabled(false);
+        pipe.rest.start();
+    }
+    if (!bytes.isEmpty())
+        emit arrived(pipe.channel, bytes);
+}
+
+void RunOutput::drain()
+{
+    for (const auto& pipe : pipes_) {
+        if (pipe->readEnd >= 0)
+            readOn(*pipe, MostAfterTheEnd);
+        pipe->closeRead();
+    }
+}
+
+void RunOutput::letGo()
+{
+    for (const auto& pipe : pipes_) {
+        if (pipe->readEnd >= 0)
+            drainAlone(pipe->readEnd);
+        pipe->closeRead();
+    }
+}
+
+#else
+
+// Here the process's own pipes serve: a write to a pipe without its reader fails without
+// ending the writer.
+struct RunOutput::Pipe
+{
+};
+
+RunOutput::RunOutput(Channels channels, QObject* parent) : QObject(parent), channels_(channels) {}
+
+RunOutput::~RunOutput() = default;
+
+void RunOutput::prepare(QProcess& process)
+{
+    process_ = &process;
+    process.setProcessChannelMode(channels_ == Channels::Merged ? QProcess::MergedChannels
+                                                                : QProcess::SeparateChannels);
+    connect(&process, &QProcess::readyReadStandardOutput, this,
+            [this] { emit arrived(QProcess::StandardOutput, process_->readAllStandardOutput()); });
+    connect(&process, &QProcess::readyReadStandardError, this,
+            [this] { emit arrived(QProcess::StandardError, process_->readAllStandardError()); });
+}
+
+void RunOutput::started() {}
+
+void RunOutput::readOn(Pipe&, qint64) {}
+
+void RunOutput::drain()
+{
+    if (!process_)
+        return;
+    if (const QByteArray out = process_->readAllStandardOutput(); !out.isEmpty())
+        emit arrived(QProcess::StandardOutput, out);
+    if (const QByteArray err = process_->readAllStandardError(); !err.isEmpty())
+        emit arrived(QProcess::StandardError, err);
+}
+
+void RunOutput::letGo()
+{
+    if (process_)
+        process_->disconnect(this);
+    process_ = nullptr;
+}
+
+#endif

@@ -1,0 +1,27 @@
+#include "StateFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+const QString ToolFolder = QStringLiteral("vexo-dorvel");
+
+} // namespace
+
+QString stateFolder()
+{
+#if defined(Q_OS_WIN)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           ToolFolder;
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation) + u'/' +
+           ToolFolder;
+#else
+    // The base directory rule: a relative XDG_STATE_HOME is to be ignored.
+    const QString given = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base =
+        QDir::isAbsolutePath(given) ? given : QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base) + u'/' + ToolFolder;
+#endif
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The folder where the tool keeps the record of its work between runs, made on first use:
+// $XDG_STATE_HOME/vexo-dorvel, by default ~/.local/state/vexo-dorvel (on Windows the user's
+// local application data). Nothing here creates it.
+QString stateFolder();
