@@ -5,10 +5,15 @@
 
 namespace {
 
-// Enough for the lines a box shows, even long ones; a transfer may print megabytes.
-constexpr qsizetype KeptBytes = 16384;
-// Longer lines are cut: the box must stay on the screen.
-constexpr qsizetype ShownLineLength = 200;
+// Enough for the lines the log keeps, even long ones; a transfer may print megabytes.
+constexpr qsizetype KeptBytes = 512 * 1024;
+
+QString statusText(const RunEnd& run)
+{
+    return capitalised(runEndText(run));
+}
+
+} // namespace
 
 QString capitalised(QString text)
 {
@@ -17,20 +22,11 @@ QString capitalised(QString text)
     return text;
 }
 
-QString statusText(const RunEnd& run)
-{
-    return run.crashed ? QStringLiteral("%1 crashed").arg(capitalised(run.step))
-                       : QStringLiteral("%1 ended with exit status %2")
-                             .arg(capitalised(run.step))
-                             .arg(run.exitStatus);
-}
-
-} // namespace
-
 void OutputTail::append(QByteArrayView bytes)
 {
     bytes_.append(bytes);
-    if (bytes_.size() <= KeptBytes)
+    // Cut seldom, and much at a time: a chatty program sends many small pieces.
+    if (bytes_.size() <= 2 * KeptBytes)
         return;
     // Keep whole lines where there are any, so that no line is shown with its start cut off.
     qsizetype from = bytes_.size() - KeptBytes;
@@ -40,15 +36,15 @@ void OutputTail::append(QByteArrayView bytes)
     bytes_.remove(0, from);
 }
 
-QStringList OutputTail::lastLines(int count) const
+QStringList OutputTail::lastLines(int count, qsizetype longest) const
 {
+    // From the end backwards: the newest line is read several times a second.
     QStringList lines;
     const QByteArrayView all(bytes_);
-    for (qsizetype start = 0, end = 0; start < all.size(); start = end + 1) {
-        end = all.indexOf('\n', start);
-        if (end < 0)
-            end = all.size();
-        QByteArrayView line = all.sliced(start, end - start);
+    for (qsizetype end = all.size(); end >= 0 && lines.size() < count;) {
+        const qsizetype start = end == 0 ? -1 : all.lastIndexOf('\n', end - 1);
+        QByteArrayView line = all.sliced(start + 1, end - start - 1);
+        end = start;
         if (line.endsWith('\r'))
             line.chop(1);
         if (const qsizetype restart = line.lastIndexOf('\r'); restart >= 0)
@@ -56,11 +52,19 @@ QStringList OutputTail::lastLines(int count) const
         QString text = QString::fromLocal8Bit(line).trimmed();
         if (text.isEmpty())
             continue;
-        if (text.size() > ShownLineLength)
-            text = text.left(ShownLineLength - 1) + QChar(0x2026);
+        if (text.size() > longest)
+            text = text.left(longest - 1) + QChar(0x2026);
         lines.append(text);
     }
-    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+QString runEndText(const RunEnd& run)
+{
+    return run.crashed
+               ? QStringLiteral("%1 crashed").arg(run.step)
+               : QStringLiteral("%1 ended with exit status %2").arg(run.step).arg(run.exitStatus);
 }
 
 QString eraseStep()

@@ -13,8 +13,12 @@ public:
     void append(QByteArrayView bytes);
 
     // The last `count` lines that are not blank, as a terminal leaves them: a carriage return
-    // starts its line over, as progress counters use it.
-    QStringList lastLines(int count) const;
+    // starts its line over, as progress counters use it. Longer lines are cut at `longest`
+    // characters, the last one an ellipsis.
+    QStringList lastLines(int count, qsizetype longest = ShownLineLength) const;
+
+    // What a box shows of a line: it must stay on the screen.
+    static constexpr qsizetype ShownLineLength = 200;
 
 private:
     QByteArray bytes_;
@@ -30,6 +34,12 @@ struct RunEnd
 
     bool failed() const { return crashed || exitStatus != 0; }
 };
+
+// "Erasing the card": a step as a line begins with it.
+QString capitalised(QString text);
+
+// "erasing the card ended with exit status 3", "loading NAME crashed".
+QString runEndText(const RunEnd& run);
 
 QString eraseStep();
 QString loadStep(const QString& imageName);

@@ -31,7 +31,9 @@ TransferPlan planTransfer(const QString& program, const QString& folder, const Q
 struct RunAttempt
 {
     enum Outcome { Ended, NotStarted, LetGo } outcome = Ended;
-    RunEnd end; // when it ended
+    RunEnd end;         // when it ended
+    QString startError; // when it could not start: why, as the system says
+    QStringList output; // the last lines it printed, for the log
 };
 
 // Runs one run of the plan in its folder and waits for it.

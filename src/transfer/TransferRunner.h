@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/RunOutput.h"
+#include "transfer/SendReport.h"
+#include "transfer/TransferPlan.h"
+
+#include <QByteArrayView>
+#include <QObject>
+#include <functional>
+
+class QEventLoop;
+
+// Runs one run of a transfer plan and waits for it in an event loop of its own, so that a
+// window stays usable meanwhile. The run's output is read as it arrives: its end is kept for
+// the report and the log, and each piece is passed on.
+class TransferRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PassOn = std::function<void(QProcess::ProcessChannel channel, QByteArrayView bytes)>;
+
+    struct Setup
+    {
+        RunOutput::Channels channels = RunOutput::Channels::Merged;
+        bool forwardInput = false;              // else the run reads nothing
+        std::function<void(QProcess&)> prepare; // what the platform adds before a start
+        PassOn passOn;
+    };
+
+    // What is kept of a run's output: the lines a failure box shows, and the lines the log keeps,
+    // each cut at a length.
+    static constexpr int ReportedLines = 10;
+    static constexpr int LoggedLines = 1000;
+    static constexpr qsizetype LoggedLineLength = 500;
+
+    explicit TransferRunner(Setup setup, QObject* parent = nullptr);
+
+    RunAttempt run(const TransferPlan& plan, const TransferRun& run);
+
+    // The newest line the run under way has printed; empty before it has printed one.
+    QString newestLine() const;
+
+    // Ends the wait for the run under way, and every later run, at once: the run goes on alone.
+    void letGo();
+
+private:
+    Setup setup_;
+    OutputTail tail_;
+    bool lettingGo_ = false;
+    QEventLoop* wait_ = nullptr; // the wait of the run under way
+};
