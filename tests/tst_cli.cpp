@@ -789,6 +789,11 @@ private slots:
             << "tools/transfer" << QStringList{"--program", "tools/none", image[0]} << 0 << 0 << 1
             << 0 << "step 1 (none -e) could not be started";
         QTest::addRow("no image") << "GBT" << QStringList{} << 0 << 0 << 2 << 0 << "no image given";
+        QTest::addRow("a card of another size") << "GBT" << QStringList{"--card", "8", image[0]}
+                                                << 0 << 0 << 2 << 0 << "--card is 4 or 16, not '8'";
+        QTest::addRow("a menu template that cannot be read")
+            << "GBT" << QStringList{"--template", "none.16m", image[0]} << 0 << 0 << 1 << 0
+            << "cannot read the menu template none.16m";
     }
     void send()
     {
@@ -809,6 +814,7 @@ private slots:
         environment.insert("ERASE_STATUS",
                            eraseStatus < 0 ? QString("killed") : QString::number(eraseStatus));
         environment.insert("LOAD_STATUS", QString::number(loadStatus));
+        environment.insert("XDG_STATE_HOME", work("state"));
 
         const Result result = run(QStringList{"send"} + arguments, environment);
         QCOMPARE(result.status, status);
@@ -821,6 +827,18 @@ private slots:
             const QString folder = QFileInfo(work("images")).canonicalFilePath();
             QCOMPARE(logged, QStringList({folder + " -e", folder + " -l Pack One.gb"}));
             QCOMPARE(result.out, QStringLiteral("transfer -e\ntransfer -l Pack One.gb\n"));
+            // Each step told as it starts and ends, with the time since the send began.
+            const QString step1 = "dorvel-cli: \\d+\\.\\d s: step 1 \\(\\S+ -e\\)";
+            const QString step2 = "dorvel-cli: \\d+\\.\\d s: step 2 \\(\\S+ -l Pack One.gb\\)";
+            QVERIFY2(QRegularExpression("^" + step1 + " erasing the card\n" + step1 +
+                                        " (ended|failed)[^\n]*\n" + step2 +
+                                        " loading Pack One.gb\n" + step2 + " (ended|failed)")
+                         .match(result.err)
+                         .hasMatch(),
+                     qPrintable(result.err));
+            const QString log = QString::fromUtf8(readFile(work("state/vexo-dorvel/send.log")));
+            QVERIFY2(log.contains(" sent from dorvel-cli\nimage     " + folder + "/Pack One.gb\n"),
+                     qPrintable(log));
         }
     }
 

@@ -52,6 +52,9 @@ struct SendRequest
 {
     QString image;
     std::optional<QString> program; // the current folder's when not given
+    Card card = Card::Mbit16;       // what the image is checked against before the erase
+    QString templatePath;           // empty: the current folder's, when there is one
+    bool force = false;             // send whatever the check finds
 };
 std::variant<int, SendRequest> readSendCommand(const QStringList& arguments);
 int sendImage(const SendRequest& request);
@@ -73,6 +76,12 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
 // The one IMAGE a command takes, into `image`; an exit status when there is none or more.
 std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringList& arguments,
                                 QString& image);
+
+// --card MBIT: 4 or 16, 16 unless given.
+QCommandLineOption cardSizeOption();
+// The card --card names, into `card`; an exit status when it names none.
+std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringList& arguments,
+                                const QCommandLineOption& option, Card& card);
 
 // Refuses the run as a usage error, with a pointer to the subcommand's help.
 int usageError(const QString& command, const QString& message);

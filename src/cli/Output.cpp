@@ -69,6 +69,24 @@ std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringL
     return std::nullopt;
 }
 
+QCommandLineOption cardSizeOption()
+{
+    return {QStringLiteral("card"),
+            QStringLiteral("The card's size in Mbit: 4 or 16 (default: 16)."),
+            QStringLiteral("MBIT"), QStringLiteral("16")};
+}
+
+std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringList& arguments,
+                                const QCommandLineOption& option, Card& card)
+{
+    const QString text = parser.value(option);
+    if (text != u"4" && text != u"16")
+        return usageError(arguments.first(),
+                          QStringLiteral("--card is 4 or 16, not '%1'").arg(text));
+    card = text == u"4" ? Card::Mbit4 : Card::Mbit16;
+    return std::nullopt;
+}
+
 QString menuTemplatePath(const QString& given)
 {
     if (!given.isEmpty())

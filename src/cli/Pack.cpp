@@ -32,9 +32,7 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
                                  QStringLiteral("GAME..."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The image to write."), QStringLiteral("IMAGE"));
-    const QCommandLineOption cardOption(
-        QStringLiteral("card"), QStringLiteral("The card's size in Mbit: 4 or 16 (default: 16)."),
-        QStringLiteral("MBIT"), QStringLiteral("16"));
+    const QCommandLineOption cardOption = cardSizeOption();
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
         QStringLiteral("The menu template (default: %1 of the current folder, whatever its "
@@ -65,10 +63,8 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.target = parser.value(output);
     if (request.target.isEmpty() && !request.dryRun)
         return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
-    const QString cardText = parser.value(cardOption);
-    if (cardText != u"4" && cardText != u"16")
-        return usageError(command, QStringLiteral("--card is 4 or 16, not '%1'").arg(cardText));
-    request.card = cardText == u"4" ? Card::Mbit4 : Card::Mbit16;
+    if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
+        return *status;
     request.templatePath = parser.value(templateOption);
     request.dats = parser.values(datOption());
     request.force = parser.isSet(force);

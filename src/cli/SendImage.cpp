@@ -2,13 +2,34 @@
 #include "card/Card.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "rom/RomFile.h"
 #include "selection/SizeAccounting.h"
+#include "transfer/SendCheck.h"
+#include "transfer/SendLog.h"
 #include "transfer/TransferPlan.h"
+#include "transfer/TransferRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+// The run's output, each stream to ours. A script reads at its own pace, so we wait for it.
+void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
+{
+    FILE* const stream = channel == QProcess::StandardError ? stderr : stdout;
+    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString secondsText(qint64 milliseconds)
+{
+    return QStringLiteral("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 1);
+}
+
+} // namespace
 
 std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
 {
@@ -21,9 +42,18 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
             "bare file name, and passes their output through. The second run follows the\n"
             "first whatever the first's exit status, as in the window.\n"
             "\n"
+            "Before the card is erased the image is checked: that it fits the card, that its\n"
+            "first 32 KiB are the menu template's (when there is one), and that it holds games\n"
+            "whose headers would start, up to its end. What is found is told on standard error,\n"
+            "and nothing is run unless --force is given. Each step is told on standard error as\n"
+            "it starts and ends, with the time since the send began, and the send is recorded\n"
+            "in the send log (%1).\n"
+            "\n"
             "Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on\n"
             "standard error names each with its own status), when the image or the program\n"
-            "is missing, or when the program cannot be started; 2 on a usage error only."));
+            "is missing, when the check found something, or when the program cannot be\n"
+            "started; 2 on a usage error only.")
+            .arg(QDir::toNativeSeparators(sendLogPath())));
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The image to send."));
     const QCommandLineOption programOption(
         QStringLiteral("program"),
@@ -31,14 +61,27 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
                        "case).")
             .arg(TransferProgramName),
         QStringLiteral("PATH"));
-    parser.addOption(programOption);
+    const QCommandLineOption cardOption = cardSizeOption();
+    const QCommandLineOption templateOption(
+        QStringLiteral("template"),
+        QStringLiteral("The menu template the image should begin with (default: %1 of the "
+                       "current folder, whatever its case, when there is one).")
+            .arg(MenuTemplateName),
+        QStringLiteral("PATH"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Send the image whatever the check finds."));
+    parser.addOptions({programOption, cardOption, templateOption, force});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     SendRequest request;
     if (const std::optional<int> status = takeOneImage(parser, arguments, request.image))
         return *status;
+    if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
+        return *status;
     if (parser.isSet(programOption))
         request.program = parser.value(programOption);
+    request.templatePath = parser.value(templateOption);
+    request.force = parser.isSet(force);
     return request;
 }
 
@@ -48,9 +91,8 @@ int sendImage(const SendRequest& request)
     // The folder as the system has it: one whose name is not UTF-8 stays so, for the plan to
     // refuse rather than run in another.
     const QFileInfo image(imagePath);
-    const QString folder = image.isAbsolute()
-                               ? image.path()
-                               : QDir::cleanPath(workingFolder() + u'/' + image.path());
+    const QString folder =
+        image.isAbsolute() ? image.path() : QDir::cleanPath(workingFolder() + u'/' + image.path());
     // Checked before the card is erased for nothing.
     if (!fileLength(imagePath)) {
         printError(QStringLiteral("no image %1").arg(imagePath));
@@ -62,55 +104,72 @@ int sendImage(const SendRequest& request)
     } else {
         program = findProgramCaseBlind(workingFolder(), TransferProgramName);
         if (program.isEmpty()) {
-            printError(
-                QStringLiteral("the transfer program %1 is not in %2 (give it with "
-                               "--program)")
-                    .arg(TransferProgramName, QDir::toNativeSeparators(workingFolder())));
+            printError(QStringLiteral("the transfer program %1 is not in %2 (give it with "
+                                      "--program)")
+                           .arg(TransferProgramName, QDir::toNativeSeparators(workingFolder())));
             return ExitRefused;
         }
     }
 
-    // Each run is told as it ends: its output has passed through meanwhile.
+    if (!request.templatePath.isEmpty() && readMenuArea(request.templatePath).isEmpty()) {
+        printError(QStringLiteral("cannot read the menu template %1").arg(request.templatePath));
+        return ExitRefused;
+    }
+    const SendCheck check =
+        checkSend(imagePath, request.card, menuTemplatePath(request.templatePath));
+    for (const QString& finding : check.findings)
+        printError(QStringLiteral("%1: %2").arg(imagePath, finding));
+    if (!check.findings.isEmpty() && !request.force) {
+        printError(QStringLiteral("the card was not erased: send the image anyway with --force"));
+        return ExitRefused;
+    }
+
+#ifdef Q_OS_UNIX
+    // A reader of our output that goes away must not end us halfway through a transfer.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    SendJournal journal(CliName, imagePath, request.card, check.findings);
+    TransferRunner runner({RunOutput::Channels::Separate, true, {}, passOn});
+
+    // Each step is told as it starts and ends; its output passes through meanwhile.
     int status = ExitOk;
     int step = 0;
     QString startError;
     const TransferOutcome outcome = carryOut(
         planTransfer(program, folder, image.fileName()),
-        [&](const TransferPlan& plan, const TransferRun& run) -> RunAttempt {
+        journal.recording([&](const TransferPlan& plan, const TransferRun& run) -> RunAttempt {
             const QString what =
                 QStringLiteral("step %1 (%2 %3)")
                     .arg(++step)
                     .arg(QFileInfo(plan.program).fileName(), run.arguments.join(u' '));
-            QProcess process;
-            process.setProgram(plan.program);
-            process.setArguments(run.arguments);
-            process.setWorkingDirectory(plan.folder);
-            process.setProcessChannelMode(QProcess::ForwardedChannels);
-            process.setInputChannelMode(QProcess::ForwardedInputChannel);
-            std::fflush(stdout);
-            process.start();
-            if (!process.waitForStarted(-1)) {
+            printError(
+                QStringLiteral("%1: %2 %3").arg(secondsText(journal.elapsed()), what, run.step));
+            const RunAttempt attempt = runner.run(plan, run);
+            const QString at = secondsText(journal.elapsed());
+            if (attempt.outcome == RunAttempt::NotStarted) {
                 startError = QStringLiteral("%1 could not be started: %2")
                                  .arg(what, QDir::toNativeSeparators(plan.program) + ": " +
-                                                process.errorString());
-                return {RunAttempt::NotStarted, {}};
+                                                attempt.startError);
+                return attempt;
             }
-            process.waitForFinished(-1);
-            RunEnd end;
-            end.crashed = process.exitStatus() == QProcess::CrashExit;
-            end.exitStatus = process.exitCode();
             // The run's own status is told, never passed on: a transfer program that ends
             // with 2 must not read as a usage error of ours.
+            const RunEnd& end = attempt.end;
             if (end.crashed)
-                printError(QStringLiteral("%1 failed: it crashed").arg(what));
+                printError(QStringLiteral("%1: %2 failed: it crashed").arg(at, what));
             else if (end.exitStatus != 0)
-                printError(
-                    QStringLiteral("%1 failed with exit status %2").arg(what).arg(end.exitStatus));
+                printError(QStringLiteral("%1: %2 failed with exit status %3")
+                               .arg(at, what)
+                               .arg(end.exitStatus));
+            else
+                printError(QStringLiteral("%1: %2 ended with exit status 0").arg(at, what));
             if (end.failed())
                 status = ExitRefused;
-            return {RunAttempt::Ended, end};
-        },
+            return attempt;
+        }),
         folder, program);
+    if (const std::optional<FileFault> fault = journal.finish(outcome))
+        printError(QStringLiteral("%1 (the send went on without it)").arg(fault->message()));
     if (outcome.stopped.isEmpty())
         return status;
     printError(startError.isEmpty() ? outcome.stopped : startError);
