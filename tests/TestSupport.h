@@ -70,7 +70,8 @@ struct Form1Controls
           Command3(find<QPushButton>(form, "Command3")),
           Option1(find<QRadioButton>(form, "Option1")),
           Option2(find<QRadioButton>(form, "Option2")), Label4(find<QLabel>(form, "Label4")),
-          ABT(find<QAction>(form, "ABT")), VRM(find<QAction>(form, "VRM")),
+          Label6(find<QLabel>(form, "Label6")), ABT(find<QAction>(form, "ABT")),
+          VRM(find<QAction>(form, "VRM")), VSL(find<QAction>(form, "VSL")),
           Snd(find<QAction>(form, "Snd")), cre(find<QAction>(form, "cre"))
     {
     }
@@ -90,8 +91,10 @@ struct Form1Controls
     QRadioButton* Option1;
     QRadioButton* Option2;
     QLabel* Label4;
+    QLabel* Label6; // how a send goes
     QAction* ABT;
     QAction* VRM;
+    QAction* VSL;
     QAction* Snd;
     QAction* cre;
 

@@ -157,9 +157,10 @@ private slots:
         const QList<QAction*> bar = form.menuBar()->actions();
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0]->text(), QStringLiteral("Info"));
-        QCOMPARE(bar[0]->menu()->actions(), (QList<QAction*>{ui.ABT, ui.VRM}));
+        QCOMPARE(bar[0]->menu()->actions(), (QList<QAction*>{ui.ABT, ui.VRM, ui.VSL}));
         QCOMPARE(ui.ABT->text(), QStringLiteral("About"));
         QCOMPARE(ui.VRM->text(), QStringLiteral("View ReadMe"));
+        QCOMPARE(ui.VSL->text(), QStringLiteral("View Send Log"));
         QCOMPARE(bar[1], ui.Snd);
         QCOMPARE(bar[1]->text(), QStringLiteral("Send"));
         QCOMPARE(bar[2], ui.cre);

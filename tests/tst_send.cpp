@@ -1,32 +1,57 @@
+#include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/Form1.h"
+#include "transfer/SendLog.h"
 #include "transfer/SendReport.h"
 
+#include <QCryptographicHash>
 #include <QDialog>
+#include <QDirIterator>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString SendThenQuit = QStringLiteral("--send-then-quit");
+const QString SendToAStalledReader = QStringLiteral("--send-to-a-stalled-reader");
+
+// The menu template of the program folder, and the games of the images made from it.
+const QByteArray Menu = makeRom({.title = "MENU", .seed = 'M'});
+const QByteArray Alpha = makeRom({.title = "ALPHA", .seed = 'a'});
+const QByteArray Beta = makeRom({.length = 65536, .title = "BETA", .seed = 'b'});
+const QByteArray Intact = Menu + Alpha + Beta; // Beta at 0x010000
+
+// The question asked before a send that the check finds something against.
+QString question(const QString& image, const QStringList& findings)
+{
+    return image + " may not work on the card, and sending it erases the card first:\n\n" +
+           findings.join(u'\n');
+}
 
 // Logs each start and end with its working folder and arguments, one field a tab. Prints a
-// line on starting and STUB_LINES numbered lines on ending, odd ones to standard output and
-// even ones to standard error, and logs a write that fails. With STUB_GATE set, a run ends
-// only once that file exists. STUB_EXIT_E and STUB_EXIT_L give each step's exit status, or
-// "crash" for the run to kill itself.
+// line on starting, STUB_EARLY numbered lines after it, and STUB_LINES numbered lines on
+// ending, odd ones to standard output and even ones to standard error, and logs a write that
+// fails. With STUB_GATE set, a run ends only once that file exists; with STUB_FLOOD set, it
+// prints as fast as it can for that many seconds first. STUB_EXIT_E and STUB_EXIT_L give
+// each step's exit status, or "crash" for the run to kill itself.
 const QByteArray StubProgram = R"(#!/bin/sh
 log() { printf '%s\t%s' "$1" "$PWD" >>"$STUB_LOG"; shift; for a in "$@"; do printf '\t%s' "$a" >>"$STUB_LOG"; done; printf '\n' >>"$STUB_LOG"; }
 say() { echo "$@" || log "write failed"; }
 case "$1" in -e) step=erase code=${STUB_EXIT_E:-0} ;; *) step=load code=${STUB_EXIT_L:-0} ;; esac
 log start "$@"
 say "$step begins"
+i=1
+while [ "$i" -le "${STUB_EARLY:-0}" ]; do say "$step early $i"; i=$((i + 1)); done
+if [ -n "$STUB_FLOOD" ]; then timeout "$STUB_FLOOD" yes "$step floods the output with a line of some length"; fi
 if [ -n "$STUB_GATE" ]; then while [ ! -e "$STUB_GATE" ]; do sleep 0.01; done; fi
 i=1
 while [ "$i" -le "${STUB_LINES:-0}" ]; do
@@ -64,6 +89,65 @@ private:
     int saved_;
 };
 
+// Points our standard output at a file (or device) for as long as it lives.
+class OutputTo
+{
+public:
+    explicit OutputTo(const char* path) : saved_(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int fd = ::open(path, O_WRONLY);
+        dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+    ~OutputTo()
+    {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    OutputTo(const OutputTo&) = delete;
+    OutputTo& operator=(const OutputTo&) = delete;
+
+private:
+    int saved_;
+};
+
+// The disk space that files under `folder` take.
+qint64 spaceUnder(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        struct stat status = {};
+        if (lstat(QFile::encodeName(files.next()).constData(), &status) == 0)
+            bytes += qint64(status.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// The disk space of the files this process holds open, whether they have a name or not.
+qint64 spaceHeldOpen()
+{
+    qint64 bytes = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+        struct stat status = {};
+        if (fstat(fd.toInt(), &status) == 0 && S_ISREG(status.st_mode))
+            bytes += qint64(status.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// What this process has read so far, as the kernel counts it.
+qint64 bytesRead()
+{
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/io")).split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSend : public QObject
@@ -75,6 +159,7 @@ class TestSend : public QObject
     QString images_;
     QString log_;
     QString gate_;
+    QString state_; // the send log's folder
     std::unique_ptr<CurrentFolder> in_;
     FakePlatform platform_;
     std::unique_ptr<Form1> form_;
@@ -129,6 +214,8 @@ class TestSend : public QObject
     }
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+
     void init()
     {
         root_ = std::make_unique<QTemporaryDir>();
@@ -138,13 +225,17 @@ private slots:
         QDir().mkpath(images_);
         writeFile(program_ + "/GBT", StubProgram);
         QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        writeFile(program_ + "/Dorvel.16m", Menu);
         for (const char* name :
              {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
-            writeFile(images_ + "/" + QString::fromUtf8(name), "image");
+            writeFile(images_ + "/" + QString::fromUtf8(name), Intact);
         log_ = root_->filePath("log");
         gate_ = root_->filePath("gate");
+        state_ = root_->filePath("state");
         qputenv("STUB_LOG", QFile::encodeName(log_));
-        for (const char* name : {"STUB_EXIT_E", "STUB_EXIT_L", "STUB_LINES"})
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_));
+        for (const char* name : {"STUB_EXIT_E", "STUB_EXIT_L", "STUB_LINES", "STUB_EARLY",
+                                 "STUB_FLOOD", "GBT_STEP_SECONDS"})
             qunsetenv(name);
         in_ = std::make_unique<CurrentFolder>(program_);
         messages_ = std::make_unique<MessageCatcher>();
@@ -503,7 +594,375 @@ private slots:
         QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));
     }
 
-    // The run prints after the window has gone, and still ends as it should.
+    // The same image, sent from the window and then from dorvel-cli, with the simulated
+    // transfer program acting on card.bin: what the check finds stops both before the erase.
+    void checkBeforeTheErase_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<int>("card"); // Mbit
+        QTest::addColumn<bool>("sendAnyway");
+        QTest::addColumn<QStringList>("findings");
+
+        QByteArray flipped = Intact;
+        flipped[0x10000 + 0x14C] = char(flipped[0x10000 + 0x14C] ^ 0x01); // the version byte
+        // 32 KiB and 512 KiB: 4.25 Mbit.
+        const QByteArray big = Menu + makeRom({.length = 524288, .title = "HUGE"});
+        const QStringList tooBig = {"4.25 Mbit, more than the 4 Mbit card holds"};
+        const QStringList brokenHeader = {
+            "the game at 0x010000 (BETA) will not start: its header checksum is wrong"};
+
+        QTest::addRow("an intact image") << Intact << 16 << false << QStringList();
+        QTest::addRow("an image that fills the 4 Mbit card")
+            << Menu + makeRom({.length = 262144, .title = "HALF"}) +
+                   makeRom({.length = 131072, .title = "QUARTER"}) +
+                   makeRom({.length = 65536, .title = "EIGHTH"}) +
+                   makeRom({.title = "LAST", .seed = 'l'})
+            << 4 << false << QStringList();
+        QTest::addRow("an image padded to the card")
+            << Intact + QByteArray(65536, char(0xFF)) << 16 << false << QStringList();
+        QTest::addRow("too big for the chosen card") << big << 4 << false << tooBig;
+        QTest::addRow("a plain game")
+            << Beta << 16 << false
+            << QStringList{"its first 32 KiB differ from the menu template Dorvel.16m: the card "
+                           "would start without its menu",
+                           "no game follows the menu area"};
+        QTest::addRow("one byte flipped in a game's header")
+            << flipped << 16 << false << brokenHeader;
+        QTest::addRow("a truncated image")
+            << Intact.left(0x10000 + 40000) << 16 << false
+            << QStringList{"the game at 0x010000 (BETA) is cut short: it declares 64 KiB, and "
+                           "40000 bytes are left"};
+        QTest::addRow("garbage behind the games")
+            << Intact + patterned(1000, 'g') << 16 << false
+            << QStringList{"no game starts at 0x020000: there is no Game Boy logo there"};
+        QTest::addRow("too big, sent anyway") << big << 4 << true << tooBig;
+        QTest::addRow("a flipped byte, sent anyway") << flipped << 16 << true << brokenHeader;
+    }
+    void checkBeforeTheErase()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(int, card);
+        QFETCH(bool, sendAnyway);
+        QFETCH(QStringList, findings);
+        QFile::remove(program_ + "/GBT");
+        QVERIFY(QFile::copy(DORVEL_DEMO_DIR "/GBT", program_ + "/GBT"));
+        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        qputenv("GBT_STEP_SECONDS", "0");
+        const QString cardFile = program_ + "/card.bin";
+        const QByteArray earlier = patterned(16 * 131072, 'c');
+        const QString imagePath = images_ + "/Checked.gb";
+        writeFile(imagePath, image);
+        const bool runs = findings.isEmpty() || sendAnyway;
+        QByteArray sent = image;
+        sent.append(QByteArray(16 * 131072 - image.size(), char(0xFF)));
+
+        writeFile(cardFile, earlier);
+        ui().Snd->trigger(); // lists the new image
+        choose("Checked.gb");
+        (card == 4 ? ui().Option1 : ui().Option2)->setChecked(true);
+        messages_->answer = sendAnyway ? 0 : 1;
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        if (findings.isEmpty()) {
+            QCOMPARE(messages_->texts, QStringList());
+        } else {
+            QCOMPARE(messages_->texts, QStringList{question("Checked.gb", findings)});
+            QCOMPARE(messages_->questions, (QList<QStringList>{{"Send anyway", "Cancel"}}));
+        }
+        QVERIFY(readFile(cardFile) == (runs ? sent : earlier));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+
+        writeFile(cardFile, earlier);
+        QProcess cli;
+        cli.setWorkingDirectory(program_);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        cli.setProcessEnvironment(environment);
+        QStringList arguments = {"send", "--card", QString::number(card), imagePath};
+        if (sendAnyway)
+            arguments.insert(1, "--force");
+        cli.start(DORVEL_CLI, arguments);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), runs ? 0 : 1);
+        const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+        for (const QString& finding : findings)
+            QVERIFY2(err.contains("dorvel-cli: " + imagePath + ": " + finding + "\n"),
+                     qPrintable(err));
+        QCOMPARE(err.contains("dorvel-cli: the card was not erased: send the image anyway with "
+                              "--force\n"),
+                 !runs);
+        QVERIFY(readFile(cardFile) == (runs ? sent : earlier));
+    }
+
+    // The step, the time and the newest line the program printed, in the send view's free
+    // space; how the send ended, until the view changes.
+    void progressShowsTheNewestLine()
+    {
+        qputenv("STUB_EARLY", "3");
+        choose("GB-IMG.GB");
+        QLabel& progress = *ui().Label6;
+        QString during;
+        bool shownDuring = false;
+        QStringList overlapped;
+        pressSendAndDuring([&] {
+            QTRY_VERIFY(progress.text().endsWith("erase early 3"));
+            during = progress.text();
+            shownDuring = progress.isVisible();
+            for (QWidget* control : form_->centralWidget()->findChildren<QWidget*>()) {
+                if (control != &progress && control->isVisible() &&
+                    control->parentWidget() == form_->centralWidget() &&
+                    control->geometry().intersects(progress.geometry()))
+                    overlapped.append(control->objectName());
+            }
+        });
+        QVERIFY2(QRegularExpression("^Erasing the card\n0:0\\d\nerase early 3$")
+                     .match(during)
+                     .hasMatch(),
+                 qPrintable(during));
+        QVERIFY(shownDuring);
+        QCOMPARE(overlapped, QStringList());
+        QVERIFY2(QRegularExpression("^Sent in 0:0\\d$").match(progress.text()).hasMatch(),
+                 qPrintable(progress.text()));
+        QVERIFY(progress.isVisible());
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+
+        ui().cre->trigger();
+        QVERIFY(progress.isHidden());
+        ui().Snd->trigger();
+        QVERIFY(progress.isHidden());
+        QCOMPARE(progress.text(), QString());
+    }
+
+    // Each send as the log keeps it: the image, the card, each run with how it ended and the
+    // end of its output, and how the send ended.
+    void logRecordsTheSend_data()
+    {
+        QTest::addColumn<QByteArray>("eraseExit");
+        QTest::addColumn<QByteArray>("loadExit");
+        QTest::addColumn<QString>("program"); // "runs", "may not run", "none"
+        QTest::addColumn<QString>("record");
+
+        const QString head = "==== TIME  sent from the window\n"
+                             "image     FOLDER/GB-IMG.GB\n"
+                             "size      131072 bytes\n"
+                             "sha-256   SHA\n"
+                             "card      16 Mbit\n";
+        const auto run = [](const QString& step, const QString& arguments, const QString& ended,
+                            const QString& name) {
+            return "---- " + step + "\n" + "command   PROGRAM " + arguments + "\n" +
+                   "folder    FOLDER\n"
+                   "started   TIME\n"
+                   "ended     " +
+                   ended + "\n" +
+                   "took      SECONDS\n"
+                   "output    its last 3 lines\n"
+                   "          " +
+                   name +
+                   " begins\n"
+                   "          " +
+                   name +
+                   " line 1\n"
+                   "          " +
+                   name + " line 2\n";
+        };
+        const QString erase = "erasing the card";
+        const QString load = "loading GB-IMG.GB";
+        QTest::addRow("both end with 0")
+            << QByteArray("0") << QByteArray("0") << "runs"
+            << head + run(erase, "-e", "with exit status 0", "erase") +
+                   run(load, "-l GB-IMG.GB", "with exit status 0", "load") +
+                   "==== Sent in M:SS\n\n";
+        QTest::addRow("the erase ends with 3")
+            << QByteArray("3") << QByteArray("0") << "runs"
+            << head + run(erase, "-e", "with exit status 3", "erase") +
+                   run(load, "-l GB-IMG.GB", "with exit status 0", "load") +
+                   "==== Failed after M:SS: erasing the card ended with exit status 3\n\n";
+        QTest::addRow("the load crashes")
+            << QByteArray("0") << QByteArray("crash") << "runs"
+            << head + run(erase, "-e", "with exit status 0", "erase") +
+                   run(load, "-l GB-IMG.GB", "crashed", "load") +
+                   "==== Failed after M:SS: loading GB-IMG.GB crashed\n\n";
+        QTest::addRow("a program that may not run")
+            << QByteArray("0") << QByteArray("0") << "may not run"
+            << head + "---- erasing the card\n"
+                      "command   PROGRAM -e\n"
+                      "folder    FOLDER\n"
+                      "started   TIME\n"
+                      "ended     could not be started: execvp: Permission denied\n"
+                      "took      SECONDS\n"
+                      "==== Failed after M:SS: the transfer program PROGRAM could not be "
+                      "started\n\n";
+        QTest::addRow("no program")
+            << QByteArray("0") << QByteArray("0") << "none"
+            << head + "==== Failed after M:SS: the transfer program PROGRAM could not be "
+                      "started\n\n";
+    }
+    void logRecordsTheSend()
+    {
+        QFETCH(QByteArray, eraseExit);
+        QFETCH(QByteArray, loadExit);
+        QFETCH(QString, program);
+        QFETCH(QString, record);
+        qputenv("STUB_EXIT_E", eraseExit);
+        qputenv("STUB_EXIT_L", loadExit);
+        qputenv("STUB_LINES", "2");
+        if (program == "none")
+            QFile::remove(program_ + "/GBT");
+        if (program == "may not run") {
+            QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
+            if (QFileInfo(program_ + "/GBT").isExecutable())
+                QSKIP("this user may run any file");
+        }
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+
+        QString text = QString::fromUtf8(readFile(state_ + "/vexo-dorvel/send.log"));
+        text.replace("'" + program_ + "/GBT'", "PROGRAM");
+        text.replace(program_ + "/GBT", "PROGRAM");
+        text.replace(images_, "FOLDER");
+        text.replace(QCryptographicHash::hash(Intact, QCryptographicHash::Sha256).toHex(), "SHA");
+        text.replace(
+            QRegularExpression("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)"),
+            "TIME");
+        text.replace(QRegularExpression("\\b\\d+\\.\\d\\d s\\b"), "SECONDS");
+        text.replace(QRegularExpression("\\b\\d+:\\d\\d\\b"), "M:SS");
+        QCOMPARE(text, record);
+    }
+
+    void theLogStaysBounded()
+    {
+        const QTemporaryDir folder;
+        const QString log = folder.filePath("send.log");
+        writeFile(log + ".1", "the oldest sends\n");
+        const QByteArray full(1048576 + 1, 'f');
+        writeFile(log, full);
+        QVERIFY(!appendToSendLog(log, "a send\n"));
+        QCOMPARE(readFile(log), QByteArray("a send\n"));
+        QVERIFY(readFile(log + ".1") == full);
+
+        // At the bound it grows on.
+        const QByteArray atTheBound(1048576, 'b');
+        writeFile(log, atTheBound);
+        QVERIFY(!appendToSendLog(log, "another\n"));
+        QVERIFY(readFile(log) == atTheBound + "another\n");
+        QVERIFY(readFile(log + ".1") == full);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 QStringList({"send.log", "send.log.1"}));
+    }
+
+    // The send goes on, and says once why it was not logged.
+    void anUnwritableLogStillSends()
+    {
+        writeFile(root_->filePath("a file"), "not a folder");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(root_->filePath("a file")));
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        QCOMPARE(logLines().size(), 4);
+        QCOMPARE(messages_->texts, QStringList{"This send could not be logged: vexo-dorvel in " +
+                                               QDir::toNativeSeparators(root_->filePath("a file")) +
+                                               ": the folder cannot be made"});
+    }
+
+    void viewSendLogOpensTheLog()
+    {
+        ui().VSL->trigger();
+        QCOMPARE(messages_->texts, QStringList{"No send has been logged yet."});
+        QCOMPARE(platform_.openedTextFiles, QStringList());
+        choose("GB-IMG.GB");
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        ui().VSL->trigger();
+        QCOMPARE(platform_.openedTextFiles, QStringList{state_ + "/vexo-dorvel/send.log"});
+    }
+
+    // The real box: Escape is its answer to keep sending, and the send goes on to its end.
+    void escapeKeepsSending()
+    {
+        choose("GB-IMG.GB");
+        const MessageBox::Presenter catcher = MessageBox::setPresenter({});
+        QString text, defaultAnswer, escapeAnswer;
+        bool closed = true;
+        pressSendAndDuring([&] {
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                text = box->text();
+                defaultAnswer = box->defaultButton()->text();
+                escapeAnswer = box->escapeButton()
+                                   ? qobject_cast<QAbstractButton*>(box->escapeButton())->text()
+                                   : QString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            closed = form_->close();
+        });
+        MessageBox::setPresenter(catcher);
+        QVERIFY(!closed);
+        QCOMPARE(text, QStringLiteral("A send to the card is under way.\n\nIf the window closes "
+                                      "now, the card may be left erased or half-written."));
+        QCOMPARE(defaultAnswer, QStringLiteral("Keep sending"));
+        QCOMPARE(escapeAnswer, QStringLiteral("Keep sending"));
+        QVERIFY(form_->isVisible());
+        QCOMPARE(Form1::instance(), form_.get());
+        QCOMPARE(logLines().size(), 4);
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+    }
+
+    // A program that prints without a pause: what it printed takes no disk space, neither in
+    // the temporary folder nor in files held open, and the log keeps to its bound.
+    void aFloodTakesNoSpace()
+    {
+        const QTemporaryDir temporary;
+        const QByteArray earlierTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        qputenv("STUB_FLOOD", "3");
+        choose("GB-IMG.GB");
+        const qint64 readBefore = bytesRead();
+        qint64 most = 0;
+        {
+            const OutputTo nowhere("/dev/null");
+            QTimer sample;
+            sample.callOnTimeout([&] {
+                most = std::max(most, spaceHeldOpen() + spaceUnder(temporary.path()) +
+                                          spaceUnder(state_));
+            });
+            sample.start(50);
+            QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        }
+        qputenv("TMPDIR", earlierTemporary);
+        const qint64 read = bytesRead() - readBefore;
+        QVERIFY2(read > 100 << 20, qPrintable(QString::number(read)));
+        QVERIFY2(most < 4 << 20, qPrintable(QString::number(most)));
+        QVERIFY(spaceUnder(state_) < 2 << 20);
+        QCOMPARE(logLines().size(), 4);
+        QVERIFY(messages_->texts.isEmpty());
+    }
+
+    // Our standard output goes to a pipe nobody reads: the window answers all the same, and the
+    // send comes to its end.
+    void aStalledReaderLeavesTheWindowLive()
+    {
+        int ends[2];
+        QVERIFY(pipe2(ends, O_CLOEXEC) == 0);
+        const int writeEnd = ends[1];
+        qputenv("STUB_FLOOD", "1");
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationFilePath());
+        program.setArguments({SendToAStalledReader, program_, images_, "GB-IMG.GB"});
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setChildProcessModifier([writeEnd] { dup2(writeEnd, STDOUT_FILENO); });
+        program.start();
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(logLines().size(), 4);
+    }
+
+    // "Close anyway": the run prints after the window has gone, and still ends as it should.
     void closingMidSendLetsTheRunFinishAlone()
     {
         qputenv("STUB_LINES", "20");
@@ -519,7 +978,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
-        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(messages_->questions, (QList<QStringList>{{"Close anyway", "Keep sending"}}));
     }
 
     // As above, but the program ends as it does when its window is closed: nothing of ours
@@ -551,6 +1010,7 @@ private slots:
 int sendThenQuit(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; }); // close anyway
     const QStringList arguments = QCoreApplication::arguments();
     const QString log = qEnvironmentVariable("STUB_LOG");
     const CurrentFolder in(arguments.value(2));
@@ -577,10 +1037,40 @@ int sendThenQuit(int argc, char* argv[])
     return 0;
 }
 
+// The program's part in aStalledReaderLeavesTheWindowLive: sends the image, counting the ticks
+// of a timer meanwhile; ends with 0 when the send has ended and the timer kept ticking.
+int sendToAStalledReader(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; });
+    const QStringList arguments = QCoreApplication::arguments();
+    const CurrentFolder in(arguments.value(2));
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (!openFolder(form, arguments.value(3)))
+        return 2;
+    const Form1Controls ui(form);
+    ui.Snd->trigger();
+    const QList<QListWidgetItem*> found = ui.File2->findItems(arguments.value(4), Qt::MatchExactly);
+    if (found.size() != 1)
+        return 3;
+    found[0]->setSelected(true);
+    int ticks = 0;
+    QTimer tick;
+    tick.callOnTimeout([&] { ++ticks; });
+    tick.start(10);
+    ui.Command3->click();
+    std::fprintf(stderr, "%d ticks during the send\n", ticks);
+    return ticks >= 10 && ui.Command3->isEnabled() ? 0 : 4;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc > 1 && argv[1] == SendThenQuit)
         return sendThenQuit(argc, argv);
+    if (argc > 1 && argv[1] == SendToAStalledReader)
+        return sendToAStalledReader(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSend test;

@@ -13,6 +13,7 @@
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
 #include "ui_Form1.h"
+#include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,8 +48,9 @@ Form1::Form1(Platform& platform, QWidget* parent)
     const auto programFolder = [this] { return this->programFolder(); };
     navigation_ = std::make_unique<Navigation>(
         Navigation::Controls{ui_->Drive1, ui_->Dir1, ui_->File1, ui_->File2}, platform_);
-    send_ = std::make_unique<Send>(Send::Controls{this, ui_->File2, ui_->Dir1, ui_->Command3},
-                                   platform_, programFolder);
+    send_ = std::make_unique<Send>(
+        Send::Controls{this, ui_->File2, ui_->Dir1, ui_->Command3, ui_->Option2, ui_->Label6},
+        platform_, programFolder);
     connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
     scan_ = std::make_unique<GameScan>(GameScan::Controls{ui_->File1, ui_->Dir1}, platform_,
                                        programFolder);
@@ -62,6 +64,7 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(ui_->Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(ui_->ABT, &QAction::triggered, this, &Form1::Abt_Click);
     connect(ui_->VRM, &QAction::triggered, this, &Form1::VRM_Click);
+    connect(ui_->VSL, &QAction::triggered, this, &Form1::VSL_Click);
     connect(ui_->Snd, &QAction::triggered, this, &Form1::Snd_Click);
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
 
@@ -107,6 +110,16 @@ void Form1::Form_Load()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Closing lets the run finish alone, and the load never follows an erase cut off this way.
+    if (send_->isSending() &&
+        !MessageBox::ask(this,
+                         QStringLiteral("A send to the card is under way.\n\nIf the window "
+                                        "closes now, the card may be left erased or "
+                                        "half-written."),
+                         QStringLiteral("Close anyway"), QStringLiteral("Keep sending"))) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_Unload();
 }
@@ -209,6 +222,7 @@ void Form1::returnToSelection()
     ui_->Command2->setEnabled(true);
     ui_->Command1->setEnabled(true);
     ui_->Command3->hide();
+    send_->sendViewShown(false);
 }
 
 void Form1::Snd_Click()
@@ -219,6 +233,7 @@ void Form1::Snd_Click()
     ui_->Command3->show();
     navigation_->refreshImages();
     ui_->File2->show();
+    send_->sendViewShown(true);
 }
 
 void Form1::showNamingView()
@@ -226,6 +241,7 @@ void Form1::showNamingView()
     setShown(selectionControls(), false);
     setShown(namingControls(), true);
     ui_->Command2->show();
+    send_->sendViewShown(false);
 }
 
 void Form1::Drive1_Change()
@@ -270,4 +286,9 @@ void Form1::Abt_Click()
 void Form1::VRM_Click()
 {
     viewReadMe(platform_, programFolder());
+}
+
+void Form1::VSL_Click()
+{
+    send_->viewLog();
 }

@@ -47,6 +47,7 @@ public:
     void Command3_Click();
     void Abt_Click();
     void VRM_Click();
+    void VSL_Click();
 
 signals:
     // The window has been closed; whatever waits on it must let go.

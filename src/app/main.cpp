@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "app/StartFolder.h"
 #include "platform/FileNames.h"
+#include "platform/OutputRelay.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
 
@@ -45,5 +46,8 @@ int main(int argc, char* argv[])
     SystemPlatform platform;
     Form1 window(platform);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // What the transfer program printed last is on its way to our output yet.
+    OutputRelay::settle(500);
+    return status;
 }

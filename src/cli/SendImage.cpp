@@ -115,8 +115,11 @@ int sendImage(const SendRequest& request)
         printError(QStringLiteral("cannot read the menu template %1").arg(request.templatePath));
         return ExitRefused;
     }
-    const SendCheck check =
-        checkSend(imagePath, request.card, menuTemplatePath(request.templatePath));
+    // A send that cannot start says so at once, without a check.
+    const TransferPlan plan = planTransfer(program, folder, image.fileName());
+    SendCheck check;
+    if (cannotStart(plan, folder, program).isEmpty())
+        check = checkSend(imagePath, request.card, menuTemplatePath(request.templatePath));
     for (const QString& finding : check.findings)
         printError(QStringLiteral("%1: %2").arg(imagePath, finding));
     if (!check.findings.isEmpty() && !request.force) {
@@ -136,19 +139,19 @@ int sendImage(const SendRequest& request)
     int step = 0;
     QString startError;
     const TransferOutcome outcome = carryOut(
-        planTransfer(program, folder, image.fileName()),
-        journal.recording([&](const TransferPlan& plan, const TransferRun& run) -> RunAttempt {
+        plan,
+        journal.recording([&](const TransferPlan& planned, const TransferRun& run) -> RunAttempt {
             const QString what =
                 QStringLiteral("step %1 (%2 %3)")
                     .arg(++step)
-                    .arg(QFileInfo(plan.program).fileName(), run.arguments.join(u' '));
+                    .arg(QFileInfo(planned.program).fileName(), run.arguments.join(u' '));
             printError(
                 QStringLiteral("%1: %2 %3").arg(secondsText(journal.elapsed()), what, run.step));
-            const RunAttempt attempt = runner.run(plan, run);
+            const RunAttempt attempt = runner.run(planned, run);
             const QString at = secondsText(journal.elapsed());
             if (attempt.outcome == RunAttempt::NotStarted) {
                 startError = QStringLiteral("%1 could not be started: %2")
-                                 .arg(what, QDir::toNativeSeparators(plan.program) + ": " +
+                                 .arg(what, QDir::toNativeSeparators(planned.program) + ": " +
                                                 attempt.startError);
                 return attempt;
             }

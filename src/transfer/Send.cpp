@@ -1,62 +1,56 @@
 #include "Send.h"
 
 #include "card/Card.h"
+#include "platform/OutputRelay.h"
 #include "platform/Platform.h"
 #include "selection/FolderList.h"
+#include "transfer/SendCheck.h"
+#include "transfer/SendLog.h"
+#include "transfer/TransferRunner.h"
 #include "widgets/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryFile>
-#include <QTimer>
-#include <csignal>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include <QTextLayout>
 
 namespace {
 
-// What the box shows of a failed run's output.
-constexpr int ShownLines = 10;
-// How often a run's new output is passed on while we wait for it.
-constexpr int PassOnMilliseconds = 100;
+// "A few times a second": often enough to look alive, seldom enough to cost nothing.
+constexpr int ProgressMilliseconds = 250;
+// Of the lines the progress has room for, what the step and the newest output line may take,
+// and what the line of how a send ended may.
+constexpr int StepLines = 2;
+constexpr int OutputLines = 4;
+constexpr int EndingLines = 7;
 
-// Runs still going when the program ends. They are never destroyed: destroying a QProcess
-// kills its run, and a transfer cut off halfway leaves the card half-written.
-std::vector<QProcess*>& abandonedRuns()
+// The text in lines that fit the label, broken inside a word too long for a line (paths are),
+// at most `most` of them, the last one elided.
+QString fitted(const QLabel& label, const QString& text, int most)
 {
-    static auto* runs = new std::vector<QProcess*>; // outlives every destructor at exit
-    return *runs;
-}
-
-void passOn(QByteArrayView bytes)
-{
-#ifdef Q_OS_UNIX
-    // Our output may be a pipe whose reader has gone: a failed write must not end the
-    // program. Qt ignores the signal as well for its own pipes and gives the programs it
-    // starts the default back.
-    static const bool ignoringBrokenPipes = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    Q_UNUSED(ignoringBrokenPipes);
-#endif
-    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-// Reads what the run has added to its output file since the last call, passes it on and
-// keeps its end.
-void readOn(QFile& output, OutputTail& tail)
-{
-    char buffer[65536];
-    qint64 got = 0;
-    while ((got = output.read(buffer, sizeof buffer)) > 0) {
-        passOn({buffer, got});
-        tail.append({buffer, got});
+    const int width = label.width();
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == most - 1) {
+            lines.append(
+                QFontMetrics(label.font())
+                    .elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
+    layout.endLayout();
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -64,7 +58,15 @@ void readOn(QFile& output, OutputTail& tail)
 Send::Send(const Controls& controls, Platform& platform, std::function<QString()> programFolder)
     : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
 {
+    runner_ = std::make_unique<TransferRunner>(TransferRunner::Setup{
+        RunOutput::Channels::Merged, false,
+        [&platform](QProcess& process) { platform.prepareTransferRun(process); },
+        [](QProcess::ProcessChannel, QByteArrayView bytes) { OutputRelay::passOn(bytes); }});
+    progressTimer_.setInterval(ProgressMilliseconds);
+    progressTimer_.callOnTimeout(this, &Send::showProgress);
 }
+
+Send::~Send() = default;
 
 void Send::offerSend()
 {
@@ -74,72 +76,45 @@ void Send::offerSend()
 
 void Send::letGo()
 {
-    lettingGo_ = true;
-    if (wait_)
-        wait_->quit();
+    runner_->letGo();
 }
 
-// Waits for the run in a local event loop, so that the window stays usable and a modal box
-// opened meanwhile holds the send until it is closed.
-RunAttempt Send::runAndWait(const QString& program, const QStringList& arguments,
-                            const QString& folder)
+void Send::sendViewShown(bool shown)
 {
-    auto run = std::make_unique<QProcess>();
-    run->setProgram(program);
-    run->setArguments(arguments);
-    run->setWorkingDirectory(folder);
-    run->setStandardInputFile(QProcess::nullDevice());
-    // The run writes to a file, never to a pipe of ours: a run left to finish alone writes
-    // on after we have gone, and a pipe without its reader would end it with SIGPIPE.
-    QTemporaryFile output(QDir::tempPath() + QStringLiteral("/dorvel-transfer-XXXXXX.log"));
-    const bool toFile = output.open();
-    if (toFile) {
-        run->setProcessChannelMode(QProcess::MergedChannels);
-        run->setStandardOutputFile(output.fileName(), QIODevice::Append);
-    } else {
-        run->setProcessChannelMode(QProcess::ForwardedChannels);
-    }
-    platform_.prepareTransferRun(*run);
+    inSendView_ = shown;
+    if (!sending_)
+        controls_.progress->clear();
+    controls_.progress->setVisible(shown && !controls_.progress->text().isEmpty());
+}
 
-    QEventLoop wait;
-    QObject::connect(run.get(), &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
-    run->start();
-    if (!run->waitForStarted(-1))
-        return {RunAttempt::NotStarted, {}};
-    // The run holds the file open by itself now; we read on through our own handle. Without
-    // its name nothing is left behind at our exit, whenever the run ends. (Windows keeps the
-    // name of an open file; the temporary then removes it when we are done.)
-    if (toFile && QFile::remove(output.fileName()))
-        output.setAutoRemove(false);
+void Send::showText(const QString& text, int mostLines)
+{
+    const QString shown = fitted(*controls_.progress, text, mostLines);
+    if (controls_.progress->text() != shown)
+        controls_.progress->setText(shown);
+    controls_.progress->setVisible(inSendView_);
+}
 
-    OutputTail tail;
-    QTimer passOnTimer;
-    if (toFile) {
-        passOnTimer.callOnTimeout([&] { readOn(output, tail); });
-        passOnTimer.start(PassOnMilliseconds);
-    }
-    const QPointer<Send> self(this);
-    wait_ = &wait;
-    wait.exec();
-    if (self)
-        wait_ = nullptr;
+void Send::showProgress()
+{
+    const QString head = fitted(*controls_.progress, capitalised(step_), StepLines) + u'\n' +
+                         elapsedText(clock_.elapsed());
+    const QString line = fitted(*controls_.progress, runner_->newestLine(), OutputLines);
+    const QString shown = line.isEmpty() ? head : head + u'\n' + line;
+    if (controls_.progress->text() != shown)
+        controls_.progress->setText(shown);
+    controls_.progress->setVisible(inSendView_);
+}
 
-    if (toFile)
-        readOn(output, tail);
-    // The wait also ends when the window goes away; the run then goes on alone.
-    if (!self || lettingGo_ || run->state() != QProcess::NotRunning) {
-        if (run->state() != QProcess::NotRunning) {
-            run->disconnect();
-            abandonedRuns().push_back(run.release());
-        }
-        return {RunAttempt::LetGo, {}};
+void Send::viewLog()
+{
+    const QString path = sendLogPath();
+    if (!QFileInfo::exists(path)) {
+        MessageBox::show(controls_.window, QStringLiteral("No send has been logged yet."),
+                         QDir::toNativeSeparators(path));
+        return;
     }
-    RunEnd end;
-    end.crashed = run->exitStatus() == QProcess::CrashExit;
-    end.exitStatus = run->exitCode();
-    end.lastLines = tail.lastLines(ShownLines);
-    return {RunAttempt::Ended, end};
+    platform_.openTextFile(path);
 }
 
 void Send::SendImage()
@@ -157,27 +132,60 @@ void Send::SendImage()
     // deleted under us has no current path left; the list still shows its name.
     const QString folder = platform_.currentFolder();
     const QString shownFolder = folder.isEmpty() ? controls_.folderList->path() : folder;
+    const QString imagePath = QDir(shownFolder).filePath(imageName);
+    const Card card = controls_.bigCardOption->isChecked() ? Card::Mbit16 : Card::Mbit4;
+
+    const TransferPlan plan = planTransfer(program, folder, imageName);
+    const QString missingProgram = platform_.pathIn(programFolder, TransferProgramName);
+
+    // Checked before the card is erased for it; a send that cannot start says so instead.
+    QStringList findings;
+    if (cannotStart(plan, shownFolder, missingProgram).isEmpty()) {
+        const SendCheck check =
+            checkSend(imagePath, card, platform_.findFile(programFolder, MenuTemplateName));
+        if (!check.findings.isEmpty() &&
+            !MessageBox::ask(controls_.window, sendQuestion(check), QStringLiteral("Send anyway"),
+                             QStringLiteral("Cancel")))
+            return;
+        findings = check.findings;
+    }
 
     QPushButton& button = *controls_.sendButton;
     button.setEnabled(false);
     button.setText(QStringLiteral("Working"));
     sending_ = true;
+    clock_.start();
+    step_.clear();
+    progressTimer_.start();
 
+    SendJournal journal(QStringLiteral("the window"), imagePath, card, findings);
     const TransferOutcome outcome = carryOut(
-        planTransfer(program, folder, imageName),
-        [this](const TransferPlan& plan, const TransferRun& run) {
-            return runAndWait(plan.program, run.arguments, plan.folder);
-        },
-        shownFolder, platform_.pathIn(programFolder, TransferProgramName));
+        plan, journal.recording([this](const TransferPlan& planned, const TransferRun& run) {
+            step_ = run.step;
+            showProgress();
+            return runner_->run(planned, run);
+        }),
+        shownFolder, missingProgram);
+    const std::optional<FileFault> logFault = journal.finish(outcome);
     if (outcome.letGo)
         return; // `this` may be gone
 
     sending_ = false;
+    progressTimer_.stop();
     button.setText(QStringLiteral("Send"));
     button.setEnabled(true);
+    showText(sendEnding(outcome, journal.elapsed()), EndingLines);
 
     // One box once the send is over, however many runs failed.
-    const SendReport report = reportSend(outcome.failedRuns, outcome.stopped);
+    SendReport report = reportSend(outcome.failedRuns, outcome.stopped);
+    if (logFault) {
+        const QString unlogged =
+            QStringLiteral("This send could not be logged: %1").arg(logFault->informativeText());
+        if (report.text.isEmpty())
+            report.text = unlogged;
+        else
+            report.informative += QStringLiteral("\n\n") + unlogged;
+    }
     if (!report.text.isEmpty())
         MessageBox::show(controls_.window, report.text, report.informative);
 }

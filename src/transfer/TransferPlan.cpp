@@ -12,26 +12,29 @@ TransferPlan planTransfer(const QString& program, const QString& folder, const Q
              {loadStep(imageName), {QStringLiteral("-l"), imageName}}}};
 }
 
+QString cannotStart(const TransferPlan& plan, const QString& shownFolder,
+                    const QString& missingProgram)
+{
+    if (plan.program.isEmpty())
+        return programNotStartedText(missingProgram);
+    // A run started in a folder that is gone would not find the image, or not start.
+    if (!isFolder(plan.folder))
+        return folderGoneText(shownFolder);
+    // Qt hands a program its arguments and its working folder as UTF-8 text: a name that is
+    // not would reach the transfer program as another name.
+    if (holdsRawBytes(plan.folder) || holdsRawBytes(plan.image))
+        return notTextText(folderPrefix(plan.folder) + plan.image);
+    return {};
+}
+
 TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const QString& shownFolder,
                          const QString& missingProgram)
 {
     TransferOutcome outcome;
     for (const TransferRun& run : plan.runs) {
-        if (plan.program.isEmpty()) {
-            outcome.stopped = programNotStartedText(missingProgram);
+        outcome.stopped = cannotStart(plan, shownFolder, missingProgram);
+        if (!outcome.stopped.isEmpty())
             break;
-        }
-        // A run started in a folder that is gone would not find the image, or not start.
-        if (!isFolder(plan.folder)) {
-            outcome.stopped = folderGoneText(shownFolder);
-            break;
-        }
-        // Qt hands a program its arguments and its working folder as UTF-8 text: a name
-        // that is not would reach the transfer program as another name.
-        if (holdsRawBytes(plan.folder) || holdsRawBytes(plan.image)) {
-            outcome.stopped = notTextText(folderPrefix(plan.folder) + plan.image);
-            break;
-        }
         RunAttempt attempt = runner(plan, run);
         if (attempt.outcome == RunAttempt::LetGo) {
             outcome.letGo = true;

@@ -47,6 +47,12 @@ struct TransferOutcome
     bool letGo = false; // the runner let a run go on alone; nothing more is known
 };
 
+// Why no run of the plan can start now, as a report tells it; empty when one can. A send that
+// cannot start says so at once, before anything else is asked. `shownFolder` and
+// `missingProgram` as for carryOut.
+QString cannotStart(const TransferPlan& plan, const QString& shownFolder,
+                    const QString& missingProgram);
+
 // Carries the plan out run by run. `shownFolder` names the folder in a report when it is gone;
 // `missingProgram` names the program looked for when there is none.
 TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const QString& shownFolder,
