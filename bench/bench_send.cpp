@@ -1,5 +1,6 @@
 // Processor time the tool spends while the Send command waits 10 seconds for the transfer
 // program, as a share of one core; the same process spinning for a second gives the scale.
+#include "../tests/RomFixtures.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
 
@@ -36,7 +37,16 @@ int main(int argc, char* argv[])
     program.write("#!/bin/sh\nsleep 5\n");
     program.close();
     program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile(folder.filePath("GB-IMG.GB")).open(QIODevice::WriteOnly);
+    // An image the check before the erase finds nothing against.
+    const QByteArray menu = makeRom({.title = "MENU", .seed = 'm'});
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath("state")));
+    for (const auto& [name, bytes] :
+         {std::pair{QStringLiteral("Dorvel.16m"), menu},
+          std::pair{QStringLiteral("GB-IMG.GB"), menu + makeRom({.title = "ONE"})}}) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+    }
 
     QDir::setCurrent(folder.path());
     SystemPlatform platform;
