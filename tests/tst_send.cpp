@@ -979,6 +979,15 @@ private slots:
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
         QCOMPARE(messages_->questions, (QList<QStringList>{{"Close anyway", "Keep sending"}}));
+        const QString record = QString::fromUtf8(readFile(state_ + "/vexo-dorvel/send.log"));
+        QVERIFY2(record.contains("\nended     left to finish alone when the window was closed; "
+                                 "what it printed from then on is not kept\n"),
+                 qPrintable(record));
+        QVERIFY2(QRegularExpression("\n==== Left to finish alone after 0:0\\d, when the window "
+                                    "was closed\n\n$")
+                     .match(record)
+                     .hasMatch(),
+                 qPrintable(record));
     }
 
     // As above, but the program ends as it does when its window is closed: nothing of ours

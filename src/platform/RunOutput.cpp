@@ -177,21 +177,23 @@ void RunOutput::readOn(Pipe& pipe, qint64 most)
 {
     QByteArray bytes;
     bool ended = false;
+    bool emptied = false;
     while (bytes.size() < most) {
         const qsizetype at = bytes.size();
         bytes.resize(at + 65536);
         const ssize_t got = ::read(pipe.readEnd, bytes.data() + at, 65536);
         bytes.resize(at + std::max<ssize_t>(got, 0));
-        if (got > 0)
+        if (got > 0 || (got < 0 && errno == EINTR))
             continue;
-        if (got < 0 && errno == EINTR)
-            continue;
-        ended = got == 0 || errno != EAGAIN;
+        emptied = got < 0 && errno == EAGAIN;
+        ended = !emptied;
         break;
     }
-    if (ended)
+    if (ended) {
         pipe.closeRead();
-    else if (pipe.notifier && most == MostPerRead) {
+    } else if (emptied && pipe.notifier) {
+        // A pipe read to its bottom rests; one that holds more is read on at the next turn of
+        // the event loop, so that a flood is not slowed down to our pace of waking.
         pipe.notifier->setEnabled(false);
         pipe.rest.start();
     }
