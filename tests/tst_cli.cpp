@@ -944,6 +944,52 @@ private slots:
         QVERIFY2(result.err.contains("step 1 (GBT -e) could not be started"),
                  qPrintable(result.err));
     }
+
+    // Told to end during the erase, dorvel-cli goes and leaves the run to finish alone: the run
+    // prints on without meeting a pipe that lost its reader, ends as it should, and no load
+    // follows, as when the window is closed.
+    void aStoppedSendLeavesTheRunToFinish()
+    {
+        QDir(work_->path()).mkpath("images");
+        writeFile(work("images/x.gb"), packed({"good1.gb", "good2.gbc"}));
+        writeFile(work("GBT"), "#!/bin/sh\n"
+                               "echo \"start $*\" >>\"$TRANSFER_LOG\"\n"
+                               "echo started\n"
+                               "while [ ! -e \"$GATE\" ]; do sleep 0.01; done\n"
+                               "i=0\n"
+                               "while [ $i -lt 20 ]; do\n"
+                               "    echo \"line $i\" || echo \"write failed\" >>\"$TRANSFER_LOG\"\n"
+                               "    i=$((i + 1))\n"
+                               "done\n"
+                               "echo \"end $*\" >>\"$TRANSFER_LOG\"\n");
+        QFile::setPermissions(work("GBT"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TRANSFER_LOG", work("log"));
+        environment.insert("GATE", work("gate"));
+        environment.insert("XDG_STATE_HOME", work("state"));
+        QProcess process;
+        process.setWorkingDirectory(work_->path());
+        process.setProcessEnvironment(environment);
+        process.start(DORVEL_CLI, {"send", "images/x.gb"});
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), QByteArray("start -e\n"), 10000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + 15);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(
+            err.contains("dorvel-cli: stopped by SIGTERM: the transfer program goes on alone\n"),
+            qPrintable(err));
+
+        writeFile(work("gate"), {});
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), QByteArray("start -e\nend -e\n"), 10000);
+        QTest::qWait(200);
+        QCOMPARE(readFile(work("log")), QByteArray("start -e\nend -e\n"));
+        const QString record = QString::fromUtf8(readFile(work("state/vexo-dorvel/send.log")));
+        QVERIFY2(record.contains("\nended     left to finish alone when dorvel-cli was stopped by "
+                                 "SIGTERM; what it printed from then on is not kept\n"),
+                 qPrintable(record));
+    }
 #endif
 
     // The window's Create and the command line make the same file from the same games.

@@ -2,6 +2,7 @@
 #include "card/Card.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/StopSignals.h"
 #include "rom/RomFile.h"
 #include "selection/SizeAccounting.h"
 #include "transfer/SendCheck.h"
@@ -52,7 +53,8 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
             "Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on\n"
             "standard error names each with its own status), when the image or the program\n"
             "is missing, when the check found something, or when the program cannot be\n"
-            "started; 2 on a usage error only.")
+            "started; 2 on a usage error only; 128 and the signal's number when told to end\n"
+            "during a send, whose run then finishes alone.")
             .arg(QDir::toNativeSeparators(sendLogPath())));
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The image to send."));
     const QCommandLineOption programOption(
@@ -133,6 +135,13 @@ int sendImage(const SendRequest& request)
 #endif
     SendJournal journal(CliName, imagePath, request.card, check.findings);
     TransferRunner runner({RunOutput::Channels::Separate, true, {}, passOn});
+    // Told to end, we go, and the run under way finishes alone, as when the window closes.
+    StopSignals stops;
+    int stoppedBy = 0;
+    QObject::connect(&stops, &StopSignals::received, &runner, [&](int signal) {
+        stoppedBy = signal;
+        runner.letGo();
+    });
 
     // Each step is told as it starts and ends; its output passes through meanwhile.
     int status = ExitOk;
@@ -148,6 +157,8 @@ int sendImage(const SendRequest& request)
             printError(
                 QStringLiteral("%1: %2 %3").arg(secondsText(journal.elapsed()), what, run.step));
             const RunAttempt attempt = runner.run(planned, run);
+            if (attempt.outcome == RunAttempt::LetGo)
+                return attempt;
             const QString at = secondsText(journal.elapsed());
             if (attempt.outcome == RunAttempt::NotStarted) {
                 startError = QStringLiteral("%1 could not be started: %2")
@@ -171,8 +182,16 @@ int sendImage(const SendRequest& request)
             return attempt;
         }),
         folder, program);
+    if (outcome.letGo)
+        journal.leftAloneWhen(
+            QStringLiteral("%1 was stopped by %2").arg(CliName, StopSignals::name(stoppedBy)));
     if (const std::optional<FileFault> fault = journal.finish(outcome))
         printError(QStringLiteral("%1 (the send went on without it)").arg(fault->message()));
+    if (outcome.letGo) {
+        printError(QStringLiteral("stopped by %1: the transfer program goes on alone")
+                       .arg(StopSignals::name(stoppedBy)));
+        return 128 + stoppedBy;
+    }
     if (outcome.stopped.isEmpty())
         return status;
     printError(startError.isEmpty() ? outcome.stopped : startError);

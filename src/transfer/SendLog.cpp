@@ -42,14 +42,15 @@ QString lowered(QString text)
     return text;
 }
 
-QString runEnding(const RunRecord& run)
+QString runEnding(const RunRecord& run, const QString& leftAloneWhen)
 {
     switch (run.attempt.outcome) {
     case RunAttempt::NotStarted:
         return QStringLiteral("could not be started: %1").arg(run.attempt.startError);
     case RunAttempt::LetGo:
-        return QStringLiteral("left to finish alone when the window was closed; what it printed "
-                              "from then on is not kept");
+        return QStringLiteral("left to finish alone when %1; what it printed from then on is "
+                              "not kept")
+            .arg(leftAloneWhen);
     case RunAttempt::Ended:
         break;
     }
@@ -127,7 +128,7 @@ QString sendRecordText(const SendRecord& record)
         text += field(QStringLiteral("command"), command.join(u' '));
         text += field(QStringLiteral("folder"), QDir::toNativeSeparators(run.folder));
         text += field(QStringLiteral("started"), timeText(run.started));
-        text += field(QStringLiteral("ended"), runEnding(run));
+        text += field(QStringLiteral("ended"), runEnding(run, record.leftAloneWhen));
         text += field(QStringLiteral("took"), secondsText(run.milliseconds));
         if (run.attempt.outcome == RunAttempt::Ended) {
             text += field(QStringLiteral("output"),
@@ -177,12 +178,12 @@ QString elapsedText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds)
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
+                   const QString& leftAloneWhen)
 {
     const QString time = elapsedText(milliseconds);
     if (outcome.letGo)
-        return QStringLiteral("Left to finish alone after %1, when the window was closed")
-            .arg(time);
+        return QStringLiteral("Left to finish alone after %1, when %2").arg(time, leftAloneWhen);
     QStringList why;
     for (const RunEnd& run : outcome.failedRuns)
         why.append(runEndText(run));
@@ -227,7 +228,7 @@ Runner SendJournal::recording(Runner runner)
 
 std::optional<FileFault> SendJournal::finish(const TransferOutcome& outcome, const QString& logPath)
 {
-    record_.ending = sendEnding(outcome, clock_.elapsed());
+    record_.ending = sendEnding(outcome, clock_.elapsed(), record_.leftAloneWhen);
     record_.print = print_.get();
     return appendToSendLog(logPath, sendRecordText(record_));
 }

@@ -45,7 +45,8 @@ struct SendRecord
     Card card = Card::Mbit16;
     QStringList findings; // what the check found, and the user sent it anyway
     QList<RunRecord> runs;
-    QString ending; // how it ended
+    QString leftAloneWhen = QStringLiteral("the window was closed"); // why we stopped waiting
+    QString ending;                                                  // how it ended
 };
 
 QString sendRecordText(const SendRecord& record);
@@ -59,8 +60,10 @@ inline constexpr qint64 SendLogBound = 1024 * 1024;
 // Adds the text to the log in one write, so that two sends at once do not mix their records.
 std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text);
 
-// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …".
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds);
+// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …", or, for a run left to
+// finish alone, "Left to finish alone after 0:12, when LEFTALONEWHEN".
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
+                   const QString& leftAloneWhen = QStringLiteral("the window was closed"));
 
 // "0:07", "12:30", "1:02:03".
 QString elapsedText(qint64 milliseconds);
@@ -79,6 +82,9 @@ public:
     Runner recording(Runner runner);
 
     qint64 elapsed() const { return clock_.elapsed(); }
+
+    // Why a run may be left to finish alone, when not because the window was closed.
+    void leftAloneWhen(const QString& why) { record_.leftAloneWhen = why; }
 
     // Writes the record of the send with how it ended; the fault when the log could not be
     // written.
