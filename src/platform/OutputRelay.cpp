@@ -65,19 +65,20 @@ struct Relay
     }
 };
 
+Relay* started = nullptr;
+
 Relay& relay()
 {
     // Never destroyed: its thread may sit in a write that never returns when the program ends.
-    static Relay* const started = [] {
+    if (!started) {
 #ifdef Q_OS_UNIX
         // Our output may be a pipe whose reader has gone: a failed write must not end the
         // program. The programs we start get the default back from QProcess.
         std::signal(SIGPIPE, SIG_IGN);
 #endif
-        auto* relay = new Relay;
-        std::thread([relay] { relay->run(); }).detach();
-        return relay;
-    }();
+        started = new Relay;
+        std::thread([relay = started] { relay->run(); }).detach();
+    }
     return *started;
 }
 
@@ -106,7 +107,9 @@ void passOn(QByteArrayView bytes)
 
 bool settle(int milliseconds)
 {
-    Relay& r = relay();
+    if (!started)
+        return true;
+    Relay& r = *started;
     std::unique_lock lock(r.mutex);
     return r.written.wait_for(lock, std::chrono::milliseconds(milliseconds),
                               [&] { return r.waiting.isEmpty() && !r.writing; });

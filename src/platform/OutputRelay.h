@@ -4,7 +4,8 @@
 
 // Passes bytes on to our standard output from a thread of its own, so that a reader that is
 // slow, stopped or gone never holds up the caller. While the reader is more than a bound behind,
-// what comes is dropped, and a line where it would have been says how much.
+// what comes is dropped, and a line where it would have been says how much. Called from one
+// thread only.
 namespace OutputRelay {
 
 void passOn(QByteArrayView bytes);
