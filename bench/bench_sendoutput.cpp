@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int Seconds = 10;
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 double cpuSeconds()
 {
@@ -72,6 +72,7 @@ struct Measure
 {
     double cpuShare = 0;
     double longestStallMs = 0;
+    double stall99Ms = 0; // 99 of 100 turns of the event loop came sooner
 };
 
 Measure send(Form1& form, const char* lines)
@@ -82,11 +83,12 @@ Measure send(Form1& form, const char* lines)
 
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, longest = 0;
+    qint64 last = 0;
+    QList<double> gaps;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 at = clock.nsecsElapsed();
-        longest = std::max(longest, at - last);
+        gaps.append((at - last) / 1e6);
         last = at;
     });
     tick.start(1);
@@ -95,7 +97,8 @@ Measure send(Form1& form, const char* lines)
     const double before = cpuSeconds();
     QTest::mouseClick(form.findChild<QPushButton*>("Command3"), Qt::LeftButton);
     const double used = cpuSeconds() - before;
-    return {used / (clock.nsecsElapsed() / 1e9), longest / 1e6};
+    std::sort(gaps.begin(), gaps.end());
+    return {used / (clock.nsecsElapsed() / 1e9), gaps.last(), gaps[gaps.size() * 99 / 100]};
 }
 
 } // namespace
@@ -131,7 +134,7 @@ int main(int argc, char* argv[])
     dup2(nowhere, STDOUT_FILENO);
 
     send(form, "0"); // the first send of a window settles what is done once
-    QList<double> chattyCpu, silentCpu, chattyStall, silentStall;
+    QList<double> chattyCpu, silentCpu, chattyStall, silentStall, chatty99, silent99;
     for (int round = 0; round < Rounds; ++round) {
         const Measure silent = send(form, "0");
         const Measure chatty = send(form, "10000");
@@ -139,13 +142,16 @@ int main(int argc, char* argv[])
         chattyCpu.append(chatty.cpuShare * 100);
         silentStall.append(silent.longestStallMs);
         chattyStall.append(chatty.longestStallMs);
+        silent99.append(silent.stall99Ms);
+        chatty99.append(chatty.stall99Ms);
     }
     dup2(results, STDOUT_FILENO);
     std::printf("a transfer program printing 10,000 lines/s for %d s: the window's processor time "
                 "%.2f%% of one core against %.2f%% with a silent one, %.2f points above "
-                "(goal <= 2); longest stall %.1f ms against %.1f ms, ratio %.2f (goal <= 1.1)\n",
+                "(goal <= 2); longest stall %.1f ms against %.1f ms, ratio %.2f (goal <= 1.1); "
+                "99th percentile %.2f ms against %.2f ms\n",
                 Seconds, median(chattyCpu), median(silentCpu),
                 median(chattyCpu) - median(silentCpu), median(chattyStall), median(silentStall),
-                median(chattyStall) / median(silentStall));
+                median(chattyStall) / median(silentStall), median(chatty99), median(silent99));
     return 0;
 }
