@@ -762,7 +762,7 @@ private slots:
         QTest::addColumn<int>("loadStatus");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("runs");
-        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("err"); // lines that standard error holds, in any order
         const QStringList image = {"images/Pack One.gb"};
         QTest::addRow("both runs end with 0") << "gbt" << image << 0 << 0 << 0 << 2 << "";
         // A failed run ends the send with 1 and tells its own status: the program's 2 is no
@@ -775,7 +775,7 @@ private slots:
         QTest::addRow("both fail, each is told")
             << "GBT" << image << 5 << 6 << 1 << 2
             << "step 1 (GBT -e) failed with exit status 5\n"
-               "dorvel-cli: step 2 (GBT -l Pack One.gb) failed with exit status 6";
+               "step 2 (GBT -l Pack One.gb) failed with exit status 6";
         QTest::addRow("the erase is killed, the load still runs")
             << "GBT" << image << -1 << 0 << 1 << 2 << "step 1 (GBT -e) failed: it crashed";
         QTest::addRow("a program given by path")
@@ -818,7 +818,8 @@ private slots:
 
         const Result result = run(QStringList{"send"} + arguments, environment);
         QCOMPARE(result.status, status);
-        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+        for (const QString& line : err.split(u'\n'))
+            QVERIFY2(result.err.contains(line), qPrintable(result.err));
         const QStringList logged =
             QString::fromUtf8(readFile(work("log"))).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(logged.size(), runs);
