@@ -41,8 +41,17 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
     const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
-    return {row, name, Qt::convertFromPlainText(romDetails(report)),
-            isSerious(report.verdict) || badDump};
+    const bool warn = isSerious(report.verdict) || badDump;
+    // A bad dump's header is often sound: then the dump is what there is to say.
+    QStringList told;
+    if (!badDump || isSerious(report.verdict))
+        told.append(verdictText(report.verdict));
+    if (badDump)
+        told.append(datVerdictText(*report.dat));
+    QString description = told.join(QStringLiteral("; "));
+    if (warn)
+        description.prepend(QStringLiteral("Warning: "));
+    return {row, name, Qt::convertFromPlainText(romDetails(report)), description, warn};
 }
 
 // Reads and judges the rows given (all of them when `rows` is empty), in batches.
@@ -202,6 +211,8 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
             if (!item || item->text() != finding.name)
                 continue;
             item->setToolTip(finding.details);
+            // What the icon and the tooltip tell the eye, a screen reader reads here.
+            item->setData(Qt::AccessibleDescriptionRole, finding.description);
             item->setIcon(finding.warn ? warning : QIcon());
         }
     }

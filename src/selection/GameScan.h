@@ -34,7 +34,8 @@ public:
     {
         int row;
         QString name;
-        QString details; // rich text, whatever the file holds
+        QString details;     // rich text, whatever the file holds
+        QString description; // the verdict in words, "Warning: " first when it warns
         bool warn;
     };
 
