@@ -4,6 +4,7 @@
 #include "selection/SelectionFigures.h"
 #include "selection/SizeAccounting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -20,6 +21,16 @@ void click(QListWidget& list, int row, Qt::MouseButton button = Qt::LeftButton)
 bool isRed(const QLineEdit& box)
 {
     return box.palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+// What the image size box tells beyond its colour: to the eye in its tooltip, to a screen
+// reader in its description. Empty when it tells nothing more.
+QString tooBigCue(QLineEdit& box)
+{
+    const QString told =
+        QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Description);
+    return box.toolTip() == told ? told
+                                 : "tooltip '" + box.toolTip() + "', description '" + told + "'";
 }
 
 // The colour the box draws its text in: of the pixels inside its frame, the one furthest
@@ -85,12 +96,17 @@ private slots:
         QTest::addColumn<bool>("fourMbitCard");
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("imageText");
-        QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit";
+        QTest::addColumn<QString>("cue");
+        QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit"
+                                       << "";
         QTest::addRow("16 Mbit, one byte over")
-            << qint64(2064385) << false << true << "16,0000076293945 Mbit";
-        QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit";
+            << qint64(2064385) << false << true << "16,0000076293945 Mbit"
+            << "too big for the 16 Mbit card";
+        QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit"
+                                      << "";
         QTest::addRow("4 Mbit, one byte over")
-            << qint64(491521) << true << true << "4,00000762939453 Mbit";
+            << qint64(491521) << true << true << "4,00000762939453 Mbit"
+            << "too big for the 4 Mbit card";
     }
     void capacityThroughTheList()
     {
@@ -98,12 +114,14 @@ private slots:
         QFETCH(bool, fourMbitCard);
         QFETCH(bool, red);
         QFETCH(QString, imageText);
+        QFETCH(QString, cue);
         open({total / 2, total - total / 2});
         if (fourMbitCard)
             QTest::mouseClick(ui().Option1, Qt::LeftButton);
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QCOMPARE(isRed(*ui().Combo2), red);
+        QCOMPARE(tooBigCue(*ui().Combo2), cue);
         QCOMPARE(ui().Combo2->text(), imageText);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
     }
@@ -137,8 +155,10 @@ private slots:
         QVERIFY(!isRed(*ui().Combo2));
         QTest::mouseClick(ui().Option1, Qt::LeftButton);
         QVERIFY(isRed(*ui().Combo2));
+        QCOMPARE(tooBigCue(*ui().Combo2), QStringLiteral("too big for the 4 Mbit card"));
         QTest::mouseClick(ui().Option2, Qt::LeftButton);
         QVERIFY(!isRed(*ui().Combo2));
+        QCOMPARE(tooBigCue(*ui().Combo2), QString());
         QCOMPARE(ui().Combo1->text() + ui().Combo2->text() + ui().Combo3->text(), texts);
     }
 

@@ -62,9 +62,15 @@ void SelectionFigures::colourImageSize(qint64 selectedBytes)
     // A palette with no role of its own sets nothing: the box takes its text colour from the
     // theme again, and follows it when the theme changes.
     QPalette palette;
-    if (exceedsCard(selectedBytes, chosenCard()))
+    QString tooBig;
+    if (exceedsCard(selectedBytes, chosenCard())) {
         palette.setColor(QPalette::Text, TooBig);
+        // Red alone tells nothing to a screen reader, nor to every eye.
+        tooBig = QStringLiteral("too big for the %1 Mbit card").arg(capacityMbit(chosenCard()));
+    }
     controls_.imageSizeBox->setPalette(palette);
+    controls_.imageSizeBox->setToolTip(tooBig);
+    controls_.imageSizeBox->setAccessibleDescription(tooBig);
 }
 
 void SelectionFigures::workOut()
