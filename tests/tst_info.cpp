@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "info/About.h"
+#include "info/ReadMe.h"
 #include "platform/FileNames.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -157,6 +159,44 @@ private slots:
         const QString expected = folderPrefix(form.programFolder()) +
                                  (onDisk.isEmpty() ? QStringLiteral("ReadMe.TXT") : onDisk);
         QCOMPARE(platform.openedTextFiles, QStringList{expected});
+    }
+
+    // With no program for text files, the ReadMe shows in a viewer of our own, beside a
+    // window that stays usable.
+    void readMeWithoutAnEditor_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk"); // empty: no ReadMe
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("UTF-8") << QByteArray("Vexo Dorvel\r\nK\xc3\xa4rtchen\r\n")
+                               << "Vexo Dorvel\nKärtchen\n";
+        QTest::addRow("Latin-1, as old ReadMes are") << QByteArray("K\xe4rtchen\n") << "Kärtchen\n";
+        QTest::addRow("missing") << QByteArray()
+                                 << "ReadMe.TXT cannot be read: No such file or directory";
+    }
+    void readMeWithoutAnEditor()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, shown);
+        QTemporaryDir folder;
+        if (!onDisk.isEmpty())
+            writeFile(folder.filePath("ReadMe.TXT"), onDisk);
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        platform.noEditor = true;
+        Form1 form(platform);
+        form.show();
+        Form1Controls(form).VRM->trigger();
+        auto* viewer = form.findChild<ReadMeViewer*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!viewer->isModal());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("ReadMe.TXT"));
+        auto* text = viewer->findChild<QPlainTextEdit*>();
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->toPlainText(), shown);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        viewer->close(); // and gone
+        QTRY_VERIFY(!form.findChild<ReadMeViewer*>());
     }
 };
 

@@ -258,5 +258,5 @@ void Form1::Abt_Click()
 
 void Form1::VRM_Click()
 {
-    viewReadMe(platform_, programFolder());
+    viewReadMe(platform_, programFolder(), this);
 }
