@@ -47,6 +47,8 @@ class TestInfo : public QObject
     }
 
 private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION)); }
+
     void aboutShowsItsTexts()
     {
         const CurrentFolder in(program_.path());
@@ -61,6 +63,11 @@ private slots:
             QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("1999"));
             QCOMPARE(about.findChild<QPushButton*>("Command1")->text(),
                      QStringLiteral("Ok now i know"));
+            // The version --version tells, in the contact line.
+            QCOMPARE(about.findChild<QLabel*>("Label4")->text(),
+                     QStringLiteral("v" DORVEL_VERSION " · see ReadMe.TXT"));
+            // Dark as designed: the window's style leaves it alone.
+            QCOMPARE(about.grab().toImage().pixelColor(2, 130), QColor(Qt::black));
             QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);
             QVERIFY(about.findChild<QLabel*>("Label7")->font().bold());
             QCOMPARE(about.findChild<QWidget*>("Line1")->geometry(), QRect(0, 64, 120, 1));
