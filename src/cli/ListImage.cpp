@@ -14,7 +14,8 @@ int listCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when the image was read (and its menu area equals the template,\n"
             "if one was given), 1 otherwise, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("A pack image."));
+    parser.addPositionalArgument(QStringLiteral("IMAGE"),
+                                 QStringLiteral("A pack image; - for standard input."));
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
         QStringLiteral("Also say whether the image's menu area equals this menu template."),
@@ -25,6 +26,16 @@ int listCommand(const QStringList& arguments)
     QString imagePath;
     if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
         return *status;
+    if (const std::optional<int> status =
+            refuseStandardStream(arguments.first(), parser.value(templateOption),
+                                 QStringLiteral("the menu template is read from a file")))
+        return *status;
+    StandardInput standardInput;
+    const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
+    if (readPath.isEmpty()) {
+        printError(QStringLiteral("cannot read standard input: %1").arg(standardInput.error()));
+        return ExitRefused;
+    }
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {
@@ -36,7 +47,7 @@ int listCommand(const QStringList& arguments)
         }
     }
 
-    const ImageContents contents = readImageContents(imagePath);
+    const ImageContents contents = readImageContents(readPath);
     if (contents.games.isEmpty() && contents.fault) {
         printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
@@ -59,7 +70,7 @@ int listCommand(const QStringList& arguments)
                 .arg(hexOffset(contents.stoppedAt), contents.stopReason);
     bool menuMatches = true;
     if (!templateArea.isEmpty()) {
-        menuMatches = readMenuArea(imagePath) == templateArea;
+        menuMatches = readMenuArea(readPath) == templateArea;
         text += QStringLiteral("menu area: %1 the template %2\n")
                     .arg(menuMatches ? "equals" : "differs from", parser.value(templateOption));
     }

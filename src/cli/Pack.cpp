@@ -23,8 +23,10 @@ int packCommand(const QStringList& arguments)
             "(the target is then left exactly as it was), 2 on a usage error."));
     parser.addPositionalArgument(QStringLiteral("GAME"), QStringLiteral("A game to pack."),
                                  QStringLiteral("GAME..."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The image to write."), QStringLiteral("IMAGE"));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("The image to write; a file, never standard output."),
+        QStringLiteral("IMAGE"));
     const QCommandLineOption cardOption(
         QStringLiteral("card"), QStringLiteral("The card's size in Mbit: 4 or 16 (default: 16)."),
         QStringLiteral("MBIT"), QStringLiteral("16"));
@@ -48,6 +50,19 @@ int packCommand(const QStringList& arguments)
     if (!parser.isSet(output) || parser.value(output).isEmpty())
         return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
     const QString target = parser.value(output);
+    // The image appears whole or not at all, under its name; a pipe cannot take it back.
+    for (const auto& [name, why] :
+         {std::pair{target, QStringLiteral("the image cannot go to standard output: it is written "
+                                           "whole or not at all, to a file")},
+          std::pair{parser.value(templateOption),
+                    QStringLiteral("the menu template is read from a file")}}) {
+        if (const std::optional<int> status = refuseStandardStream(command, name, why))
+            return *status;
+    }
+    if (games.contains(StandardStream))
+        return *refuseStandardStream(command, StandardStream,
+                                     QStringLiteral("games are read from files, not from "
+                                                    "standard input"));
     const QString cardText = parser.value(cardOption);
     if (cardText != u"4" && cardText != u"16")
         return usageError(command, QStringLiteral("--card is 4 or 16, not '%1'").arg(cardText));

@@ -35,6 +35,10 @@ int sendCommand(const QStringList& arguments)
     QString imagePath;
     if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
         return *status;
+    if (const std::optional<int> status = refuseStandardStream(
+            arguments.first(), imagePath,
+            QStringLiteral("the transfer program loads the image from a file by its name")))
+        return *status;
 
     // Checked before the card is erased for nothing.
     const QFileInfo image(imagePath);

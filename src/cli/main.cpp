@@ -20,15 +20,8 @@ const QString Overview = QStringLiteral(
     "'dorvel-cli COMMAND --help' tells a command's options and exit statuses.\n"
     "Results go to standard output, messages to standard error.");
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(const QCoreApplication& app)
 {
-    ignoreFileSizeLimitSignal();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(CliName);
-    QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(Overview);
     parser.addPositionalArgument(QStringLiteral("command"),
@@ -72,4 +65,15 @@ int main(int argc, char* argv[])
     printError(QStringLiteral("unknown command '%1'").arg(command));
     printError(QStringLiteral("see '%1 --help'").arg(CliName));
     return ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ignoreFileSizeLimitSignal();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(CliName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
+    return finishOutput(run(app));
 }
