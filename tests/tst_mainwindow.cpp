@@ -2,11 +2,14 @@
 #include "app/Form1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -262,6 +265,50 @@ private slots:
             form.Command2_Click();
         QVERIFY(Form1Controls(form).Command1->isEnabled());
         QVERIFY(Form1Controls(form).Command2->isEnabled());
+    }
+
+    // The window's dark style stays on its own labels and options: a box it owns draws its
+    // text on the desktop's background.
+    void boxesAreReadable_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addRow("message") << false;
+        QTest::addRow("question") << true;
+    }
+    void boxesAreReadable()
+    {
+        QFETCH(bool, question);
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QColor background = Qt::black;
+        QColor expected;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(label);
+            // The colour most of the text's rectangle has.
+            const QImage image = label->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ++counts[image.pixel(x, y)];
+            }
+            background = QColor::fromRgb(
+                std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                    return a.second < b.second;
+                })->first);
+            expected = box->palette().color(QPalette::Window);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (question)
+            MessageBox::ask(&form, "Pack these?", "Pack anyway", "Cancel");
+        else
+            MessageBox::show(&form, "Error Reading File");
+        QCOMPARE(background, expected);
+        QVERIFY2(background.lightness() > 128, qPrintable(background.name()));
     }
 
     // Start-up puts the transfer program's launch settings back from the backup when needed.
