@@ -160,7 +160,11 @@ private slots:
         const QList<QAction*> bar = form.menuBar()->actions();
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0]->text(), QStringLiteral("Info"));
-        QCOMPARE(bar[0]->menu()->actions(), (QList<QAction*>{ui.ABT, ui.VRM}));
+        const QList<QAction*> info = bar[0]->menu()->actions();
+        QCOMPARE(info.size(), 4);
+        QCOMPARE(info.mid(0, 2), (QList<QAction*>{ui.ABT, ui.VRM}));
+        QVERIFY(info[2]->isSeparator());
+        QCOMPARE(info[3]->text(), QStringLiteral("Card &Folder…"));
         QCOMPARE(ui.ABT->text(), QStringLiteral("About"));
         QCOMPARE(ui.VRM->text(), QStringLiteral("View ReadMe"));
         QCOMPARE(bar[1], ui.Snd);

@@ -1,6 +1,8 @@
 #include "Form1.h"
 
 #include "app/LaunchSettings.h"
+#include "app/ProgramFolder.h"
+#include "app/StatusLine.h"
 #include "image/CreateCommand.h"
 #include "info/About.h"
 #include "info/ReadMe.h"
@@ -11,19 +13,22 @@
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
 #include "ui_Form1.h"
+#include "widgets/FolderDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QSet>
+#include <QStatusBar>
 
 namespace {
 Form1* mainWindow = nullptr;
 }
 
-Form1::Form1(Platform& platform, QWidget* parent)
+Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()), platform_(platform)
 {
     ui_->setupUi(this);
@@ -38,8 +43,9 @@ Form1::Form1(Platform& platform, QWidget* parent)
         narrow.setStretch(QFont::SemiCondensed);
         control->setFont(narrow);
     }
-    // Client area of 364 x 230 pixels below the menu bar.
-    resize(364, 230 + menuBar()->sizeHint().height());
+    statusLine_ = new StatusLine(*statusBar());
+    // Client area of 364 x 230 pixels between the menu bar and the status line.
+    resize(364, 230 + menuBar()->sizeHint().height() + statusBar()->height());
     setAcceptDrops(true);
     mainWindow = this;
 
@@ -63,8 +69,10 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(ui_->VRM, &QAction::triggered, this, &Form1::VRM_Click);
     connect(ui_->Snd, &QAction::triggered, this, &Form1::Snd_Click);
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
+    connect(ui_->CRD, &QAction::triggered, this, &Form1::CRD_Click);
+    connect(statusLine_, &StatusLine::cardFolderWanted, this, &Form1::CRD_Click);
 
-    Form_Load();
+    Form_Load(startup.programFolder.isEmpty() ? platform_.currentFolder() : startup.programFolder);
 
     // The figures follow the game list from here on; its first listing leaves the start texts.
     figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
@@ -76,6 +84,10 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
+
+    checkProgramFolder();
+    if (!startup.files.isEmpty())
+        openFiles(startup.files);
 }
 
 Form1::~Form1()
@@ -94,12 +106,50 @@ QString Form1::programFolder() const
     return ui_->Dir2->path();
 }
 
-void Form1::Form_Load()
+void Form1::Form_Load(const QString& programFolder)
 {
-    const QString startFolder = platform_.currentFolder();
-    ui_->Dir2->display(startFolder, {});
-    restoreLaunchSettings(platform_, startFolder);
-    navigation_->start(startFolder);
+    ui_->Dir2->display(programFolder, {});
+    restoreLaunchSettings(platform_, programFolder);
+    navigation_->start(programFolder);
+}
+
+void Form1::setProgramFolder(const QString& folder)
+{
+    ui_->Dir2->display(folder, {});
+    restoreLaunchSettings(platform_, folder);
+    checkProgramFolder();
+}
+
+void Form1::checkProgramFolder()
+{
+    statusLine_->setNotice(programFolderNotice(programFolder(), platform_));
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    // The user may have put the missing files in place meanwhile. Only then: a card folder
+    // may hold many thousand games, and windows are activated often.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && statusLine_ &&
+        statusLine_->hasNotice())
+        checkProgramFolder();
+    QMainWindow::changeEvent(event);
+}
+
+void Form1::CRD_Click()
+{
+    const QString chosen =
+        FolderDialog::choose(this, QStringLiteral("Card Folder"), programFolder());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    setProgramFolder(folder);
+    rememberCardFolder(folder);
+    navigation_->openFolder(folder);
+}
+
+void Form1::openFiles(const QStringList& files)
+{
+    Form_Drop(readOpenedFiles(files, GamePattern));
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -1,8 +1,11 @@
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
+#include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
+#include "selection/DroppedFiles.h"
+#include "selection/Navigation.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -29,7 +32,8 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (const std::optional<int> status = enterStartFolder(app.arguments(), out, err))
+    StartArguments given;
+    if (const std::optional<int> status = enterStartFolder(app.arguments(), out, err, given))
         return *status;
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         err << "dorvel: there is no display to open the window on\n";
@@ -37,7 +41,11 @@ int main(int argc, char* argv[])
     }
 
     SystemPlatform platform;
-    Form1 window(platform);
+    const ProgramFolderChoice programFolder =
+        chooseProgramFolder({given.folder, platform.currentFolder(), rememberedCardFolder(),
+                             readOpenedFiles(given.files, GamePattern).folder},
+                            platform);
+    Form1 window(platform, {programFolder.folder, given.files});
     window.show();
     return app.exec();
 }
