@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QSet>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace {
@@ -71,6 +72,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
     connect(ui_->CRD, &QAction::triggered, this, &Form1::CRD_Click);
     connect(statusLine_, &StatusLine::cardFolderWanted, this, &Form1::CRD_Click);
+    keysOfTheWindow();
 
     Form_Load(startup.programFolder.isEmpty() ? platform_.currentFolder() : startup.programFolder);
 
@@ -84,6 +86,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
+    connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
 
     checkProgramFolder();
     if (!startup.files.isEmpty())
@@ -104,6 +107,24 @@ Form1* Form1::instance()
 QString Form1::programFolder() const
 {
     return ui_->Dir2->path();
+}
+
+void Form1::keysOfTheWindow()
+{
+    addAction(ui_->Quit);
+    connect(ui_->Quit, &QAction::triggered, this, &QWidget::close);
+    // Return in the name box presses Create, as in a dialog.
+    connect(ui_->Combo4, &QLineEdit::returnPressed, this, [this] {
+        if (!ui_->Command1->isHidden())
+            ui_->Command1->click();
+    });
+    // Escape leaves the naming view, also after a write, when Abort is disabled and only the
+    // menu would lead out.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (!ui_->Command2->isHidden())
+            Command2_Click();
+    });
+    setTabOrder(ui_->Combo1, statusLine_->button());
 }
 
 void Form1::Form_Load(const QString& programFolder)
@@ -228,16 +249,28 @@ static void setShown(const QList<QWidget*>& widgets, bool shown)
         widget->setVisible(shown);
 }
 
+// A switch that hides the control with the keyboard focus hands the focus to the new view's
+// main control, rather than wherever the chain would lead.
+static void handFocus(const QWidget* before, QWidget* to)
+{
+    if (before && before->isHidden())
+        to->setFocus();
+}
+
 void Form1::cre_Click()
 {
+    const QWidget* before = focusWidget();
     returnToSelection();
     ui_->Command1->show();
     ui_->File2->hide();
+    handFocus(before, ui_->File1);
 }
 
 void Form1::Command2_Click()
 {
+    const QWidget* before = focusWidget();
     returnToSelection();
+    handFocus(before, ui_->File1);
 }
 
 void Form1::returnToSelection()
@@ -248,16 +281,19 @@ void Form1::returnToSelection()
     ui_->Command2->setEnabled(true);
     ui_->Command1->setEnabled(true);
     ui_->Command3->hide();
+    statusLine_->clearConfirmation();
 }
 
 void Form1::Snd_Click()
 {
+    const QWidget* before = focusWidget();
     setShown(selectionControls(), false);
     ui_->Command2->hide();
     ui_->Command1->hide();
     ui_->Command3->show();
     navigation_->refreshImages();
     ui_->File2->show();
+    handFocus(before, ui_->File2);
 }
 
 void Form1::showNamingView()
@@ -265,6 +301,9 @@ void Form1::showNamingView()
     setShown(selectionControls(), false);
     setShown(namingControls(), true);
     ui_->Command2->show();
+    // Ready to take a name, or Return for the one shown.
+    ui_->Combo4->setFocus();
+    ui_->Combo4->selectAll();
 }
 
 void Form1::Drive1_Change()

@@ -79,6 +79,7 @@ private:
     void setProgramFolder(const QString& folder);
     // Says what the program folder lacks, or nothing when it holds all.
     void checkProgramFolder();
+    void keysOfTheWindow();
     // What menu Create and Abort have in common.
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
