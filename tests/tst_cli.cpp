@@ -637,6 +637,9 @@ private slots:
         QTest::addRow("pack --template -")
             << QStringList{"pack", "--template", "-", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}
             << "" << 2 << "dorvel-cli: the menu template is read from a file";
+        QTest::addRow("inspect --dat -")
+            << QStringList{"inspect", "--dat", "-", "@good1.gb"} << "" << 2
+            << "dorvel-cli: DAT files are read from files";
         QTest::addRow("list --template -")
             << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
             << "dorvel-cli: the menu template is read from a file";

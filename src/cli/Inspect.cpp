@@ -182,10 +182,6 @@ int inspectCommand(const QStringList& arguments)
     if (files.count(StandardStream) > 1)
         return usageError(arguments.first(),
                           QStringLiteral("standard input can be read once only"));
-    if (const std::optional<int> status =
-            refuseStandardStream(arguments.first(), parser.value(templateOption),
-                                 QStringLiteral("the menu template is read from a file")))
-        return *status;
 
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));

@@ -26,10 +26,6 @@ int listCommand(const QStringList& arguments)
     QString imagePath;
     if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
         return *status;
-    if (const std::optional<int> status =
-            refuseStandardStream(arguments.first(), parser.value(templateOption),
-                                 QStringLiteral("the menu template is read from a file")))
-        return *status;
     StandardInput standardInput;
     const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
     if (readPath.isEmpty()) {

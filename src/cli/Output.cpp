@@ -104,6 +104,19 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
         printHelp(parser);
         return ExitOk;
     }
+    // Files an option names are read by path, a DAT or a template more than once.
+    const QStringList given = parser.optionNames();
+    for (const auto& [option, why] :
+         {std::pair{QStringLiteral("template"),
+                    QStringLiteral("the menu template is read from a file")},
+          std::pair{QStringLiteral("dat"), QStringLiteral("DAT files are read from files")}}) {
+        for (const QString& value :
+             given.contains(option) ? parser.values(option) : QStringList()) {
+            if (const std::optional<int> status =
+                    refuseStandardStream(arguments.value(0), value, why))
+                return status;
+        }
+    }
     return std::nullopt;
 }
 

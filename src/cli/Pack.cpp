@@ -51,14 +51,11 @@ int packCommand(const QStringList& arguments)
         return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
     const QString target = parser.value(output);
     // The image appears whole or not at all, under its name; a pipe cannot take it back.
-    for (const auto& [name, why] :
-         {std::pair{target, QStringLiteral("the image cannot go to standard output: it is written "
-                                           "whole or not at all, to a file")},
-          std::pair{parser.value(templateOption),
-                    QStringLiteral("the menu template is read from a file")}}) {
-        if (const std::optional<int> status = refuseStandardStream(command, name, why))
-            return *status;
-    }
+    if (const std::optional<int> status = refuseStandardStream(
+            command, target,
+            QStringLiteral("the image cannot go to standard output: it is written whole or not "
+                           "at all, to a file")))
+        return *status;
     if (games.contains(StandardStream))
         return *refuseStandardStream(command, StandardStream,
                                      QStringLiteral("games are read from files, not from "
