@@ -27,6 +27,7 @@ public:
     QSet<QString> unreadable;            // folders that cannot be listed
     std::optional<QList<Volume>> drives; // replaces the machine's volumes
     QStringList openedTextFiles;         // what the editor was asked to open
+    bool noEditor = false;               // no program opens text files
 
     QList<Volume> volumes() const override { return drives ? *drives : SystemPlatform::volumes(); }
     QString volumeOf(const QString& path) const override
@@ -50,10 +51,11 @@ public:
             return std::nullopt;
         return SystemPlatform::readFolder(path, pattern);
     }
-    bool openTextFile(const QString& path) override
+    void openTextFile(const QString& path, std::function<void()> failed) override
     {
         openedTextFiles.append(path);
-        return true;
+        if (noEditor)
+            failed();
     }
 };
 

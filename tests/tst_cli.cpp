@@ -110,8 +110,10 @@ class TestCli : public QObject
         return out;
     }
 
+    // Standard input and output are pipes of ours unless `input` or `output` names a file.
     Result run(const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               const QString& input = {}, const QString& output = {})
     {
         QProcess process;
         process.setWorkingDirectory(work_->path());
@@ -122,6 +124,10 @@ class TestCli : public QObject
         if (!systemDats_)
             pinned.insert("XDG_DATA_DIRS", work_->filePath("no-data"));
         process.setProcessEnvironment(pinned);
+        if (!input.isEmpty())
+            process.setStandardInputFile(resolved({input}).first());
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
         process.start(DORVEL_CLI, resolved(arguments));
         process.closeWriteChannel();
         Result result;
@@ -625,7 +631,7 @@ private slots:
                "0x008000     2  1048576   none       MEGA ONE\n"
                "0x108000    66  1048576   none       MEGA TWO\n"
                "2 games, 16.25 Mbit; nothing written (a dry run)\n"
-               "Over the 16 Mbit card by 0.25 Mbit (32 KiB)\n";
+               "Too big for the 16 Mbit card, by 0.25 Mbit (32 KiB)\n";
         QTest::addRow("a game with no header, forced")
             << QStringList{"--dry-run", "--force", "--card", "4", "@good1.gb", "@notarom.gba"}
             << "offset    bank  length    saves      title\n"
@@ -752,6 +758,98 @@ private slots:
         const Result result = run(QStringList{"list"} + arguments);
         QCOMPARE(result.status, status);
         QVERIFY2((result.out + result.err).contains(text), qPrintable(result.out + result.err));
+    }
+
+#ifdef Q_OS_LINUX
+    // Results that cannot be written are never a success: the disk behind /dev/full is full.
+    void resultsToAFullDisk_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addRow("inspect") << QStringList{"inspect", "@good1.gb"} << 1;
+        QTest::addRow("inspect --json") << QStringList{"inspect", "--json", "@good1.gb"} << 1;
+        QTest::addRow("inspect of a file that will not start keeps its status")
+            << QStringList{"inspect", "@broken.gb"} << 1;
+        QTest::addRow("list") << QStringList{"list", "@GB-IMG.GB"} << 1;
+        QTest::addRow("pack, whose image is written")
+            << QStringList{"pack", "-o", "Out.gb", "@good1.gb", "@good2.gbc"} << 1;
+        QTest::addRow("--version") << QStringList{"--version"} << 1;
+        QTest::addRow("a usage error keeps its status") << QStringList{"inspect"} << 2;
+    }
+    void resultsToAFullDisk()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        const Result result =
+            run(arguments, QProcessEnvironment::systemEnvironment(), {}, "/dev/full");
+        QCOMPARE(result.status, status);
+        if (arguments.first() == "pack")
+            QCOMPARE(readFile(work("Out.gb")), packed({"good1.gb", "good2.gbc"}));
+        // Nothing written, nothing lost: the usage error's words go to standard error.
+        const QString lost =
+            "dorvel-cli: cannot write the results to standard output: No space left on device\n";
+        QCOMPARE(result.err.endsWith(lost), status != 2);
+    }
+#endif
+
+    // "-" is standard input where a file is read; where a file is needed by its name, or an
+    // image would go to standard output, it is refused as a usage error.
+    void standardStreams_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("inspect -") << QStringList{"inspect", "-"} << "@good1.gb" << 0
+                                   << "-\n  logo             ok\n  title            GOOD ONE\n";
+        QTest::addRow("inspect --json -, with a file")
+            << QStringList{"inspect", "--json", "@good2.gbc", "-"} << "@broken.gb" << 1
+            << "\"file\": \"-\"";
+        QTest::addRow("list -") << QStringList{"list", "-"} << "@GB-IMG.GB" << 0
+                                << "0x008000     2  32768     none       GOOD ONE\n";
+        QTest::addRow("a file named -, reached as ./-")
+            << QStringList{"inspect", "./-"} << "" << 0 << "./-\n  logo             ok\n";
+        QTest::addRow("standard input twice")
+            << QStringList{"inspect", "-", "@good1.gb", "-"} << "@good1.gb" << 2
+            << "dorvel-cli: standard input can be read once only\n";
+        QTest::addRow("pack -o -")
+            << QStringList{"pack", "-o", "-", "@good1.gb", "@good2.gbc"} << "" << 2
+            << "dorvel-cli: the image cannot go to standard output: it is written whole or not at "
+               "all, to a file (a file named '-' is ./-)\n";
+        QTest::addRow("a game from standard input")
+            << QStringList{"pack", "-o", "Out.gb", "@good1.gb", "-"} << "@good2.gbc" << 2
+            << "dorvel-cli: games are read from files, not from standard input";
+        QTest::addRow("pack --template -")
+            << QStringList{"pack", "--template", "-", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}
+            << "" << 2 << "dorvel-cli: the menu template is read from a file";
+        QTest::addRow("inspect --dat -")
+            << QStringList{"inspect", "--dat", "-", "@good1.gb"} << "" << 2
+            << "dorvel-cli: DAT files are read from files";
+        QTest::addRow("list --template -")
+            << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
+            << "dorvel-cli: the menu template is read from a file";
+        QTest::addRow("extract -") << QStringList{"extract", "-d", "games", "-"} << "@GB-IMG.GB"
+                                   << 0 << "games/02 GOOD TWO.gbc\n";
+        QTest::addRow("extract -d -")
+            << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
+            << "dorvel-cli: the games are written as files into a folder";
+        QTest::addRow("send -") << QStringList{"send", "-"} << "@GB-IMG.GB" << 2
+                                << "dorvel-cli: the transfer program loads the image from a file "
+                                   "by its name";
+    }
+    void standardStreams()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, input);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        writeFile(work("-"), readFile(games_->path("good1.gb")));
+        const Result result = run(arguments, QProcessEnvironment::systemEnvironment(), input);
+        QCOMPARE(result.status, status);
+        QVERIFY2((status == 2 ? result.err : result.out).contains(text),
+                 qPrintable(result.out + result.err));
+        QVERIFY(!QFileInfo::exists(work("Out.gb")));
+        QCOMPARE(readFile(work("-")), readFile(games_->path("good1.gb")));
     }
 
     void send_data()

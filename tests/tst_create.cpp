@@ -5,9 +5,11 @@
 #include "rom/RomHash.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,9 +47,16 @@ class TestCreate : public QObject
 
     QByteArray game(const QString& name) const { return readFile(path("games/" + name)); }
 
+    // The line below the controls, as a screen reader reads it.
+    QString statusRead()
+    {
+        return QAccessible::queryAccessibleInterface(form_->statusBar())->text(QAccessible::Name);
+    }
+
 private slots:
     void init()
     {
+        QLocale::setDefault(QLocale(QLocale::German));
         program_ = std::make_unique<QTemporaryDir>();
         QDir(program_->path()).mkpath("games");
         QDir(program_->path()).mkpath("images");
@@ -112,11 +121,16 @@ private slots:
         pressCreate();
         QVERIFY(!ui().Label4->isHidden() && !ui().Combo4->isHidden() && !ui().Command2->isHidden());
 
+        QCOMPARE(statusRead(), QString());
         ui().Combo4->setText("Pack One.gb");
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
         QCOMPARE(readFile(path("games/Pack One.gb")),
                  template_ + game("Alpha.gb") + game("Beta.gbc"));
+        // Said where the user looks, without a box: 32768 + 40000 + 60000 bytes.
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QStringLiteral("Pack One.gb written: 2 games, 1,012939453125 Mbit"));
+        QCOMPARE(statusRead(), form_->statusBar()->currentMessage());
         QVERIFY(!ui().Command1->isEnabled());
         QVERIFY(!ui().Command2->isEnabled());
         QVERIFY(ui().Command3->isEnabled());
@@ -125,8 +139,11 @@ private slots:
         // A click on the disabled buttons does nothing; menu Create brings them back.
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
+        ui().Snd->trigger(); // still said there, where the image is sent
+        QVERIFY(!form_->statusBar()->currentMessage().isEmpty());
         ui().cre->trigger();
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
+        QCOMPARE(form_->statusBar()->currentMessage(), QString()); // a new round
     }
 
     // A name or a folder holding what once separated the collected games packs like any
@@ -463,6 +480,7 @@ private slots:
             return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
         };
         QCOMPARE(messages_->texts, QStringList{"Error Reading File"});
+        QCOMPARE(form_->statusBar()->currentMessage(), QString());
         informative.replace("GAMES", native(path("games")));
         informative.replace("PROGRAM", native(program_->path()));
         QCOMPARE(messages_->informative, QStringList{informative});

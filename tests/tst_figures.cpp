@@ -5,6 +5,7 @@
 #include "selection/SelectionFigures.h"
 #include "selection/SizeAccounting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -21,6 +22,16 @@ void click(QListWidget& list, int row, Qt::MouseButton button = Qt::LeftButton)
 bool isRed(const QLineEdit& box)
 {
     return box.palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+// What the image size box tells beyond its colour: to the eye in its tooltip, to a screen
+// reader in its description. Empty when it tells nothing more.
+QString tooBigCue(QLineEdit& box)
+{
+    const QString told =
+        QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Description);
+    return box.toolTip() == told ? told
+                                 : "tooltip '" + box.toolTip() + "', description '" + told + "'";
 }
 
 // The colour the box draws its text in: of the pixels inside its frame, the one furthest
@@ -86,12 +97,17 @@ private slots:
         QTest::addColumn<bool>("fourMbitCard");
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("imageText");
-        QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit";
+        QTest::addColumn<QString>("cue");
+        QTest::addRow("16 Mbit, full") << qint64(2064384) << false << false << "16 Mbit"
+                                       << "Room left on the 16 Mbit card: 0 Mbit (0 KiB)";
         QTest::addRow("16 Mbit, one byte over")
-            << qint64(2064385) << false << true << "16,0000076293945 Mbit";
-        QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit";
+            << qint64(2064385) << false << true << "16,0000076293945 Mbit"
+            << "Too big for the 16 Mbit card, by 0,00000762939453125 Mbit (0,0009765625 KiB)";
+        QTest::addRow("4 Mbit, full") << qint64(491520) << true << false << "4 Mbit"
+                                      << "Room left on the 4 Mbit card: 0 Mbit (0 KiB)";
         QTest::addRow("4 Mbit, one byte over")
-            << qint64(491521) << true << true << "4,00000762939453 Mbit";
+            << qint64(491521) << true << true << "4,00000762939453 Mbit"
+            << "Too big for the 4 Mbit card, by 0,00000762939453125 Mbit (0,0009765625 KiB)";
     }
     void capacityThroughTheList()
     {
@@ -99,12 +115,14 @@ private slots:
         QFETCH(bool, fourMbitCard);
         QFETCH(bool, red);
         QFETCH(QString, imageText);
+        QFETCH(QString, cue);
         open({total / 2, total - total / 2});
         if (fourMbitCard)
             QTest::mouseClick(ui().Option1, Qt::LeftButton);
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QCOMPARE(isRed(*ui().Combo2), red);
+        QCOMPARE(tooBigCue(*ui().Combo2), cue);
         QCOMPARE(ui().Combo2->text(), imageText);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
     }
@@ -138,8 +156,10 @@ private slots:
         QVERIFY(!isRed(*ui().Combo2));
         QTest::mouseClick(ui().Option1, Qt::LeftButton);
         QVERIFY(isRed(*ui().Combo2));
+        QVERIFY(tooBigCue(*ui().Combo2).startsWith("Too big for the 4 Mbit card, by "));
         QTest::mouseClick(ui().Option2, Qt::LeftButton);
         QVERIFY(!isRed(*ui().Combo2));
+        QVERIFY(tooBigCue(*ui().Combo2).startsWith("Room left on the 16 Mbit card: "));
         QCOMPARE(ui().Combo1->text() + ui().Combo2->text() + ui().Combo3->text(), texts);
     }
 
@@ -152,14 +172,14 @@ private slots:
         QTest::addColumn<QString>("onSmallCard");
         QTest::addRow("1 MiB") << qint64(1048576)
                                << "Room left on the 16 Mbit card: 7,75 Mbit (992 KiB)"
-                               << "Over the 4 Mbit card by 4,25 Mbit (544 KiB)";
+                               << "Too big for the 4 Mbit card, by 4,25 Mbit (544 KiB)";
         QTest::addRow("16 Mbit card full")
             << qint64(2064384) << "Room left on the 16 Mbit card: 0 Mbit (0 KiB)"
-            << "Over the 4 Mbit card by 12 Mbit (1536 KiB)";
+            << "Too big for the 4 Mbit card, by 12 Mbit (1536 KiB)";
         QTest::addRow("one byte over the 16 Mbit card")
             << qint64(2064385)
-            << "Over the 16 Mbit card by 0,00000762939453125 Mbit (0,0009765625 KiB)"
-            << "Over the 4 Mbit card by 12,0000076293945 Mbit (1536,0009765625 KiB)";
+            << "Too big for the 16 Mbit card, by 0,00000762939453125 Mbit (0,0009765625 KiB)"
+            << "Too big for the 4 Mbit card, by 12,0000076293945 Mbit (1536,0009765625 KiB)";
         QTest::addRow("4 Mbit card, 40000 bytes left")
             << qint64(451520)
             << "Room left on the 16 Mbit card: 12,30517578125 Mbit (1575,0625 KiB)"

@@ -4,6 +4,7 @@
 #include "selection/GameScan.h"
 #include "selection/Navigation.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QHelpEvent>
 #include <QTemporaryDir>
@@ -86,6 +87,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("description"); // what a screen reader reads of the entry
 
         QTest::addRow("a good ROM")
             << "Tetra.gb"
@@ -93,18 +95,20 @@ private slots:
                    {.length = 65536, .title = "TETRA", .colourFlag = 0x80, .cartridgeType = 0x01})
             << QStringList{"Title: TETRA",          "Colour mode:",        "MBC1",
                            "Size: 64 KiB declared", "Header checksum: ok", "Verdict:"}
-            << false;
-        QTest::addRow("an Advance ROM") << "Advance.gba" << patterned(40000, 'v')
-                                        << QStringList{"Verdict: not a Game Boy ROM"} << true;
+            << false << "good";
+        QTest::addRow("an Advance ROM")
+            << "Advance.gba" << patterned(40000, 'v') << QStringList{"Verdict: not a Game Boy ROM"}
+            << true << "Warning: not a Game Boy ROM";
         QTest::addRow("a broken header checksum")
             << "Broken.gb" << withBrokenChecksum(makeRom({.title = "BROKEN"}))
             << QStringList{"Title: BROKEN", "Header checksum: wrong", "Verdict: will not start"}
-            << true;
+            << true << "Warning: will not start";
         QTest::addRow("a title that looks like markup")
             << "Markup.gb" << makeRom({.title = "<b>BIG</b> <i>"})
-            << QStringList{"Title: <b>BIG</b> <i>", "Verdict: good"} << false;
-        QTest::addRow("an earlier pack image") << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
-                                               << QStringList{"Verdict: pack image"} << true;
+            << QStringList{"Title: <b>BIG</b> <i>", "Verdict: good"} << false << "good";
+        QTest::addRow("an earlier pack image")
+            << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
+            << QStringList{"Verdict: pack image"} << true << "Warning: pack image";
     }
     void eachEntryTellsWhatItHolds()
     {
@@ -112,6 +116,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, told);
         QFETCH(bool, warned);
+        QFETCH(QString, description);
         writeFile(path("games/" + name), content);
         writeFile(path("games/Other.gb"), makeRom({.title = "OTHER"}));
         QVERIFY(open("games"));
@@ -123,6 +128,16 @@ private slots:
             QVERIFY2(shownToolTip(*item).contains(words), qPrintable(shownToolTip(*item)));
         QCOMPARE(!item->icon().isNull(), warned);
         QVERIFY(entry("Other.gb")->icon().isNull());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&games_);
+        QAccessibleInterface* read = list->child(games_.row(item));
+        QVERIFY(read);
+        const QString readName = read->text(QAccessible::Name);
+        const QString readDescription = read->text(QAccessible::Description);
+        // Its cells would go stale with the next row's listing: without a screen reader
+        // nobody tells them of the change.
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(list));
+        QCOMPARE(readName, name);
+        QCOMPARE(readDescription, description);
     }
 
     // With a DAT in the program folder, a bad dump is warned of and a good one named: by the
@@ -180,6 +195,8 @@ private slots:
         QVERIFY2(shownToolTip(*entry("Bad.gb")).contains("Dump: listed as a bad dump: Bad Game"),
                  qPrintable(shownToolTip(*entry("Bad.gb"))));
         QVERIFY(!entry("Bad.gb")->icon().isNull());
+        QCOMPARE(entry("Bad.gb")->data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Warning: listed as a bad dump: Bad Game"));
         QVERIFY(shownToolTip(*entry("Good.gb")).contains("Dump: verified: Good Game"));
         QVERIFY(entry("Good.gb")->icon().isNull());
     }

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "info/About.h"
+#include "info/ReadMe.h"
+#include "widgets/TextViewer.h"
 #include "platform/FileNames.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +48,8 @@ class TestInfo : public QObject
     }
 
 private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION)); }
+
     void aboutShowsItsTexts()
     {
         const CurrentFolder in(program_.path());
@@ -59,6 +64,11 @@ private slots:
             QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("1999"));
             QCOMPARE(about.findChild<QPushButton*>("Command1")->text(),
                      QStringLiteral("Ok now i know"));
+            // The version --version tells, in the contact line.
+            QCOMPARE(about.findChild<QLabel*>("Label4")->text(),
+                     QStringLiteral("v" DORVEL_VERSION " · see ReadMe.TXT"));
+            // Dark as designed: the window's style leaves it alone.
+            QCOMPARE(about.grab().toImage().pixelColor(2, 130), QColor(Qt::black));
             QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);
             QVERIFY(about.findChild<QLabel*>("Label7")->font().bold());
             QCOMPARE(about.findChild<QWidget*>("Line1")->geometry(), QRect(0, 64, 120, 1));
@@ -157,6 +167,44 @@ private slots:
         const QString expected = folderPrefix(form.programFolder()) +
                                  (onDisk.isEmpty() ? QStringLiteral("ReadMe.TXT") : onDisk);
         QCOMPARE(platform.openedTextFiles, QStringList{expected});
+    }
+
+    // With no program for text files, the ReadMe shows in a viewer of our own, beside a
+    // window that stays usable.
+    void readMeWithoutAnEditor_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk"); // empty: no ReadMe
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("UTF-8") << QByteArray("Vexo Dorvel\r\nK\xc3\xa4rtchen\r\n")
+                               << "Vexo Dorvel\nKärtchen\n";
+        QTest::addRow("Latin-1, as old ReadMes are") << QByteArray("K\xe4rtchen\n") << "Kärtchen\n";
+        QTest::addRow("missing") << QByteArray()
+                                 << "ReadMe.TXT cannot be read: No such file or directory";
+    }
+    void readMeWithoutAnEditor()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, shown);
+        QTemporaryDir folder;
+        if (!onDisk.isEmpty())
+            writeFile(folder.filePath("ReadMe.TXT"), onDisk);
+        const CurrentFolder in(folder.path());
+        FakePlatform platform;
+        platform.noEditor = true;
+        Form1 form(platform);
+        form.show();
+        Form1Controls(form).VRM->trigger();
+        auto* viewer = form.findChild<TextViewer*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!viewer->isModal());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("ReadMe.TXT"));
+        auto* text = viewer->findChild<QPlainTextEdit*>();
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->toPlainText(), shown);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        viewer->close(); // and gone
+        QTRY_VERIFY(!form.findChild<TextViewer*>());
     }
 };
 

@@ -73,6 +73,11 @@ if [ -f "$desktop" ]; then
     exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     [ -f "$usr/bin/$exec_program" ] || fail "the entry runs '$exec_program', which is not installed"
     [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the entry's icon is not named $id"
+    # Offered for ROM files, several at once; never made the opener of every folder.
+    types=$(sed -n 's/^MimeType=//p' "$desktop")
+    [ "$types" = "application/x-gameboy-rom;application/x-gameboy-color-rom;" ] ||
+        fail "the entry opens '$types', not the two Game Boy ROM types"
+    [ "$(sed -n 's/^Exec=//p' "$desktop")" = "dorvel %F" ] || fail "the entry does not take files"
 fi
 
 metainfo=$usr/share/metainfo/$id.metainfo.xml

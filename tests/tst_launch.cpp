@@ -2,16 +2,22 @@
 #include "TestSupport.h"
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
+#include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
 #include "platform/SafeFiles.h"
 #include "selection/FolderList.h"
+#include "widgets/FolderDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 #include <cstring>
 
 namespace {
@@ -28,6 +34,7 @@ struct StartOutcome
     std::optional<int> status;
     QString out;
     QString err;
+    StartArguments given;
 };
 
 StartOutcome start(const QStringList& arguments)
@@ -35,7 +42,8 @@ StartOutcome start(const QStringList& arguments)
     StartOutcome outcome;
     QTextStream out(&outcome.out);
     QTextStream err(&outcome.err);
-    outcome.status = enterStartFolder(QStringList{QStringLiteral("dorvel")} + arguments, out, err);
+    outcome.status = enterStartFolder(QStringList{QStringLiteral("dorvel")} + arguments, out, err,
+                                      outcome.given);
     out.flush();
     err.flush();
     return outcome;
@@ -43,12 +51,15 @@ StartOutcome start(const QStringList& arguments)
 
 } // namespace
 
-// A program folder "my cards" with a game and its menu template, and a plain file beside it.
+// A program folder "my cards" with a game and its menu template, and a plain file beside it;
+// a card folder with the template and the transfer program, an empty home folder, and a
+// folder of games with a template of their own but no transfer program.
 class TestLaunch : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir root_;
+    QTemporaryDir settings_; // the user's configuration, for this test alone
 
     QString at(const QString& relative) const { return root_.filePath(relative); }
 
@@ -67,7 +78,26 @@ private slots:
         writeFile(at(QStringLiteral("my cards/Tetris.gb")), patterned(32768, 1));
         writeFile(at(QStringLiteral("my cards/Dorvel.16m")), patterned(32768, 2));
         writeFile(at(QStringLiteral("notes.txt")), "not a folder");
+        QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("card")));
+        QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("home")));
+        QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("games")));
+        QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("upper")));
+        writeFile(at(QStringLiteral("card/Dorvel.16m")), patterned(32768, 3));
+        writeFile(at(QStringLiteral("card/GBT")), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(at(QStringLiteral("card/GBT")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        writeFile(at(QStringLiteral("games/Dorvel.16m")), patterned(32768, 4));
+        writeFile(at(QStringLiteral("games/Alpha.gb")), patterned(40000, 5));
+        writeFile(at(QStringLiteral("games/Beta.gbc")), patterned(60000, 6));
+        writeFile(at(QStringLiteral("games/Gamma.gb")), patterned(1000, 7));
+        writeFile(at(QStringLiteral("games/readme.txt")), "not a game");
+        writeFile(at(QStringLiteral("upper/DORVEL.16M")), patterned(32768, 8));
+        writeFile(at(QStringLiteral("upper/gbt")), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(at(QStringLiteral("upper/gbt")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
+        QLocale::setDefault(QLocale(QLocale::English));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     }
 
     void startFolder_data()
@@ -87,9 +117,6 @@ private slots:
         QTest::addRow("a missing folder")
             << QStringList{"<root>/gone"} << 2 << ""
             << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
-        QTest::addRow("a plain file")
-            << QStringList{"<root>/notes.txt"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n";
         QTest::addRow("an empty name")
             << QStringList{""} << 2 << ""
             << "dorvel: cannot start in the folder \"\": No such file or directory\n";
@@ -105,6 +132,17 @@ private slots:
         QTest::addRow("an unknown option")
             << QStringList{"--card", "<root>/my cards"} << 2 << ""
             << "dorvel: Unknown option 'card'.\nTry 'dorvel --help' for more information.\n";
+        // Files are opened in the window, which moves there itself.
+        QTest::addRow("a file") << QStringList{"<root>/notes.txt"} << -1 << "" << QString();
+        QTest::addRow("game files, one relative")
+            << QStringList{"<root>/games/Beta.gbc", "games/Alpha.gb"} << -1 << "" << QString();
+        QTest::addRow("a missing file among files")
+            << QStringList{"games/Alpha.gb", "<root>/games/Gone.gb"} << 2 << ""
+            << "dorvel: cannot open \"<root>/games/Gone.gb\": No such file or directory\n";
+        QTest::addRow("a folder and a file")
+            << QStringList{"<root>/games", "<root>/games/Alpha.gb"} << 2 << ""
+            << "dorvel: give one folder or game files, not both\n"
+               "Try 'dorvel --help' for more information.\n";
     }
 
     void startFolder()
@@ -125,6 +163,15 @@ private slots:
         QCOMPARE(outcome.out, QString());
         // A refused start leaves the process where it was.
         QCOMPARE(QDir::currentPath(), canonical(at(current)));
+        if (status != -1)
+            return;
+        QCOMPARE(outcome.given.folder, current.isEmpty() ? QString() : canonical(at(current)));
+        QStringList files;
+        for (const QString& argument : inRoot(arguments))
+            files.append(QFileInfo(argument).isFile() ? QFileInfo(argument).absoluteFilePath()
+                                                      : QString());
+        files.removeAll(QString());
+        QCOMPARE(outcome.given.files, files);
     }
 
     void unreadableFolder()
@@ -158,8 +205,9 @@ private slots:
         QTest::addRow("-v") << QStringList{"-v"} << version;
         QTest::addRow("--version before a folder")
             << QStringList{"--version", "<root>/my cards"} << version;
-        QTest::addRow("--help") << QStringList{"--help"} << "[FOLDER]";
-        QTest::addRow("-h after a folder") << QStringList{"<root>/my cards", "-h"} << "[FOLDER]";
+        QTest::addRow("--help") << QStringList{"--help"} << "[FOLDER | FILE...]";
+        QTest::addRow("-h after a folder")
+            << QStringList{"<root>/my cards", "-h"} << "[FOLDER | FILE...]";
     }
 
     void helpAndVersion()
@@ -254,6 +302,184 @@ private slots:
     }
 #endif
 
+    // Where the window looks for the template and GBT, from what it was started with; and what
+    // the window says at once when they are not there.
+    void programFolderChoice_data()
+    {
+        QTest::addColumn<QString>("argument"); // folders under the root; empty: none
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("notice");
+
+        QTest::addRow("a folder argument, whatever it holds")
+            << "home"
+            << "card"
+            << "card"
+            << ""
+            << "home"
+            << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("a folder argument that holds both") << "card"
+                                                           << "home"
+                                                           << ""
+                                                           << ""
+                                                           << "card"
+                                                           << "";
+        QTest::addRow("the current folder, which holds both") << ""
+                                                              << "card"
+                                                              << "games"
+                                                              << "games"
+                                                              << "card"
+                                                              << "";
+        QTest::addRow("the current folder, names in capitals") << ""
+                                                               << "upper"
+                                                               << "card"
+                                                               << ""
+                                                               << "upper"
+                                                               << "";
+        QTest::addRow("started from a menu: the remembered card folder") << ""
+                                                                         << "home"
+                                                                         << "card"
+                                                                         << ""
+                                                                         << "card"
+                                                                         << "";
+        QTest::addRow("the remembered folder comes before the games' folder") << ""
+                                                                              << "home"
+                                                                              << "card"
+                                                                              << "games"
+                                                                              << "card"
+                                                                              << "";
+        QTest::addRow("the remembered folder is gone") << ""
+                                                       << "home"
+                                                       << "gone"
+                                                       << ""
+                                                       << "home"
+                                                       << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("the remembered folder lost its template")
+            << ""
+            << "home"
+            << "my cards/16m"
+            << ""
+            << "home"
+            << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("nothing remembered: the games' folder, without GBT")
+            << ""
+            << "home"
+            << ""
+            << "games"
+            << "games"
+            << "No GBT in <root>/games: images cannot be sent";
+        QTest::addRow("nothing anywhere") << ""
+                                          << "home"
+                                          << ""
+                                          << ""
+                                          << "home"
+                                          << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("the template without GBT")
+            << ""
+            << "my cards"
+            << ""
+            << ""
+            << "my cards"
+            << "No GBT in <root>/my cards: images cannot be sent";
+    }
+    void programFolderChoice()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, current);
+        QFETCH(QString, remembered);
+        QFETCH(QString, games);
+        QFETCH(QString, chosen);
+        QFETCH(QString, notice);
+        const auto place = [this](const QString& name) {
+            return name.isEmpty() ? QString() : root_.filePath(name);
+        };
+        FakePlatform platform;
+        const ProgramFolderChoice choice = chooseProgramFolder(
+            {place(argument), place(current), place(remembered), place(games)}, platform);
+        QCOMPARE(choice.folder, place(chosen));
+        QCOMPARE(choice.notice,
+                 QString(notice).replace("<root>", QDir::toNativeSeparators(root_.path())));
+    }
+
+    // The window says at once what it lacks, and the card folder chosen from there is where
+    // the next start begins.
+    void cardFolderIsRememberedAcrossARestart()
+    {
+        QFile::remove(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini")));
+        const CurrentFolder in(at(QStringLiteral("home")));
+        FakePlatform platform;
+        int asked = 0;
+        const FolderDialog::Chooser previous =
+            FolderDialog::setChooser([&](QWidget*, const QString&, const QString& start) {
+                ++asked;
+                if (start != canonical(at(QStringLiteral("home"))))
+                    return QString(); // a wrong start: the command then fails below
+                return at(QStringLiteral("card"));
+            });
+        {
+            Form1 form(platform);
+            form.show();
+            auto* notice = form.findChild<QWidget*>(QStringLiteral("Notice"));
+            QVERIFY(notice && notice->isVisible());
+            QCOMPARE(QAccessible::queryAccessibleInterface(
+                         form.findChild<QWidget*>(QStringLiteral("NoticeText")))
+                         ->text(QAccessible::Name),
+                     "No Dorvel.16m and no GBT in " +
+                         QDir::toNativeSeparators(canonical(at(QStringLiteral("home")))));
+            // The controls keep their room above the line.
+            QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
+
+            form.findChild<QToolButton*>(QStringLiteral("ChooseCardFolder"))->click();
+            QCOMPARE(asked, 1);
+            QCOMPARE(form.programFolder(), at(QStringLiteral("card")));
+            QCOMPARE(Form1Controls(form).Dir1->path(), at(QStringLiteral("card")));
+            QCOMPARE(QDir::currentPath(), canonical(at(QStringLiteral("card"))));
+            QVERIFY(notice->isHidden());
+            QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
+        }
+        FolderDialog::setChooser(previous);
+        QVERIFY(QFileInfo::exists(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini"))));
+
+        // Started again from the home folder, as a menu starts it.
+        QVERIFY(QDir::setCurrent(at(QStringLiteral("home"))));
+        const ProgramFolderChoice choice =
+            chooseProgramFolder({{}, QDir::currentPath(), rememberedCardFolder(), {}}, platform);
+        QCOMPARE(choice.folder, at(QStringLiteral("card")));
+        Form1 again(platform, {choice.folder, {}});
+        QCOMPARE(again.programFolder(), at(QStringLiteral("card")));
+        QCOMPARE(Form1Controls(again).Dir1->path(), at(QStringLiteral("card")));
+        QVERIFY(again.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
+    }
+
+    // `dorvel FILE...` opens the first game's folder with the games named there selected
+    // and the figures worked out, as a drop of them does.
+    void filesOpenInTheirFolderSelected()
+    {
+        const CurrentFolder in(at(QStringLiteral("home")));
+        FakePlatform platform;
+        const QString games = canonical(at(QStringLiteral("games")));
+        Form1 form(platform, {games,
+                              {games + "/readme.txt", games + "/Gamma.gb", games + "/Alpha.gb",
+                               at(QStringLiteral("my cards/Tetris.gb"))}});
+        const Form1Controls ui(form);
+        QCOMPARE(ui.Dir1->path(), games);
+        QStringList selected;
+        for (const QListWidgetItem* item : ui.File1->selectedItems())
+            selected.append(item->text());
+        selected.sort();
+        QCOMPARE(selected, (QStringList{"Alpha.gb", "Gamma.gb"}));
+        QCOMPARE(ui.File1->currentItem()->text(), QStringLiteral("Gamma.gb"));
+        QCOMPARE(ui.Combo3->text(), QStringLiteral("2"));
+        QCOMPARE(ui.Combo1->text(), QStringLiteral("0.00762939453125 Mbit")); // Gamma's 1000 bytes
+
+        // No game among them: the first file's folder, nothing selected.
+        Form1 plain(platform, {{}, {at(QStringLiteral("notes.txt"))}});
+        QCOMPARE(Form1Controls(plain).Dir1->path(), canonical(root_.path()));
+        QVERIFY(Form1Controls(plain).File1->selectedItems().isEmpty());
+    }
+
     void iconHasEverySize()
     {
         const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24},   {32, 32},
@@ -296,15 +522,15 @@ private slots:
             << QStringList{"<root>/gone"} << 2 << ""
             << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n"
             << true;
-        QTest::addRow("a plain file")
-            << QStringList{"<root>/notes.txt"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/notes.txt\": Not a directory\n"
+        QTest::addRow("a missing file")
+            << QStringList{"<root>/notes.txt", "<root>/gone.gb"} << 2 << ""
+            << "dorvel: cannot open \"<root>/gone.gb\": No such file or directory\n"
             << true;
         QTest::addRow("--version")
             << QStringList{"--version"} << 0 << QStringLiteral("dorvel " DORVEL_VERSION "\n")
             << QString() << true;
-        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER]" << QString()
-                                << true;
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "[options] [FOLDER | FILE...]"
+                                << QString() << true;
         // Only Qt prints its own options.
         QTest::addRow("--help-all")
             << QStringList{"--help-all"} << 0 << "--platform" << QString() << true;

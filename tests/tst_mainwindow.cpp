@@ -2,11 +2,15 @@
 #include "app/Form1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -154,34 +158,76 @@ private slots:
         QCOMPARE(ui.Command1->geometry(), QRect(272, 40, 73, 41));
         QCOMPARE(ui.File2->geometry(), ui.File1->geometry());
 
+        // The captions with their access keys; F1 is the usual key for the help.
         const QList<QAction*> bar = form.menuBar()->actions();
         QCOMPARE(bar.size(), 3);
-        QCOMPARE(bar[0]->text(), QStringLiteral("Info"));
-        QCOMPARE(bar[0]->menu()->actions(), (QList<QAction*>{ui.ABT, ui.VRM, ui.VSL}));
-        QCOMPARE(ui.ABT->text(), QStringLiteral("About"));
-        QCOMPARE(ui.VRM->text(), QStringLiteral("View ReadMe"));
-        QCOMPARE(ui.VSL->text(), QStringLiteral("View Send Log"));
+        QCOMPARE(bar[0]->text(), QStringLiteral("&Info"));
+        const QList<QAction*> info = bar[0]->menu()->actions();
+        QCOMPARE(info.size(), 5);
+        QCOMPARE(info[0], ui.ABT);
+        QCOMPARE(ui.ABT->text(), QStringLiteral("&About"));
+        QCOMPARE(info[1], ui.VRM);
+        QCOMPARE(ui.VRM->text(), QStringLiteral("View &ReadMe"));
+        QCOMPARE(ui.VRM->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(info[2], ui.VSL);
+        QCOMPARE(ui.VSL->text(), QStringLiteral("View Send &Log"));
+        QVERIFY(info[3]->isSeparator());
+        QCOMPARE(info[4]->text(), QStringLiteral("Card &Folder…"));
         QCOMPARE(bar[1], ui.Snd);
-        QCOMPARE(bar[1]->text(), QStringLiteral("Send"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Send"));
         QCOMPARE(bar[2], ui.cre);
-        QCOMPARE(bar[2]->text(), QStringLiteral("Create"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("&Create"));
     }
 
-    void tabOrderFollowsTheTable()
+    // Tab walks each view in reading order: down the left column, then the middle list, then
+    // down the right column; the notice's button comes last when the notice shows. The card
+    // options are one stop, at the one last in focus, as usual for options: arrows move on.
+    void tabOrderFollowsReadingOrder_data()
     {
-        const CurrentFolder in(programFolder_.path());
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("order");
+        QTest::addRow("selection")
+            << "selection"
+            << QStringList{"Drive1", "Dir1",   "File1",  "Option2",         "Command1",
+                           "Combo2", "Combo3", "Combo1", "ChooseCardFolder"};
+        QTest::addRow("selection, the 4 Mbit card last in focus")
+            << "selection 4"
+            << QStringList{"Drive1", "Dir1",   "File1",  "Option1",         "Command1",
+                           "Combo2", "Combo3", "Combo1", "ChooseCardFolder"};
+        QTest::addRow("naming") << "naming"
+                                << QStringList{"Drive1",   "Dir1",   "Command2",
+                                               "Command1", "Combo4", "ChooseCardFolder"};
+        QTest::addRow("send") << "send"
+                              << QStringList{"Drive1", "Dir1", "File2", "Command3",
+                                             "ChooseCardFolder"};
+        QTest::addRow("send from naming")
+            << "send from naming"
+            << QStringList{"Drive1", "Dir1", "File2", "Command3", "Combo4", "ChooseCardFolder"};
+    }
+    void tabOrderFollowsReadingOrder()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, order);
+        const CurrentFolder in(programFolder_.path()); // no GBT there: the notice shows
         FakePlatform platform;
         Form1 form(platform);
-        const QStringList expected = {"Option1",  "Option2", "Drive1",   "Dir1",   "File1",
-                                      "Combo1",   "Combo2",  "Command1", "Combo3", "Combo4",
-                                      "Command2", "Dir2",    "Command3", "File2"};
-        QWidget* widget = Form1Controls(form).Option1;
-        for (const QString& name : expected) {
-            QCOMPARE(widget->objectName(), name);
-            widget = widget->nextInFocusChain();
-            while (widget->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel*>(widget))
-                widget = widget->nextInFocusChain();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const Form1Controls ui(form);
+        if (view == "selection 4")
+            ui.Option1->setFocus();
+        if (view.contains("naming"))
+            form.showNamingView();
+        if (view.startsWith("send"))
+            ui.Snd->trigger();
+        ui.Drive1->setFocus();
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            visited.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
+        QCOMPARE(visited, order);
+        QCOMPARE(QApplication::focusWidget(), ui.Drive1); // round again
     }
 
     // Each switch from each view; "from" names the switches that lead into the start view.
@@ -263,6 +309,175 @@ private slots:
             form.Command2_Click();
         QVERIFY(Form1Controls(form).Command1->isEnabled());
         QVERIFY(Form1Controls(form).Command2->isEnabled());
+    }
+
+    // Escape leaves the naming view, even once Abort is disabled after a write; Return in the
+    // name box presses Create only where Create shows.
+    void keysOfTheViews_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+
+        QTest::addRow("Escape in the naming view")
+            << "naming" << int(Qt::Key_Escape) << SelectionView;
+        QTest::addRow("Escape after a write") << "written" << int(Qt::Key_Escape) << SelectionView;
+        QTest::addRow("Escape in the selection view")
+            << "selection" << int(Qt::Key_Escape) << SelectionView;
+        QTest::addRow("Escape in the send view from naming")
+            << "send from naming" << int(Qt::Key_Escape)
+            << "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1";
+        QTest::addRow("Return in the name box of the send view")
+            << "send from naming" << int(Qt::Key_Return)
+            << "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1";
+    }
+    void keysOfTheViews()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        const CurrentFolder in(programFolder_.path());
+        MessageCatcher messages;
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const Form1Controls ui(form);
+        if (from != "selection")
+            form.showNamingView();
+        if (from == "written") { // as the Create command leaves them
+            ui.Command1->setEnabled(false);
+            ui.Command2->setEnabled(false);
+        }
+        if (from.startsWith("send"))
+            ui.Snd->trigger();
+        ui.Combo4->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(shownControls(form), shown);
+        QVERIFY(ui.Command1->isEnabled() && ui.Command2->isEnabled());
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(!QFileInfo::exists(programFolder_.filePath("GB-IMG.GB.new")));
+        QCOMPARE(ui.File1->count(), 2); // nothing was written
+        if (from != "selection" && shown == SelectionView)
+            QCOMPARE(QApplication::focusWidget(), ui.File1);
+    }
+
+    void usualShortcuts()
+    {
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Form1Controls(form).File1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(platform.openedTextFiles, QStringList{form.programFolder() + "/ReadMe.TXT"});
+        bool unloaded = false;
+        connect(&form, &Form1::unloaded, this, [&] { unloaded = true; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(unloaded);
+        QCOMPARE(Form1::instance(), nullptr);
+    }
+
+    // Every control a screen reader lands on is named, the boxes after their labels.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("Drive1") << "Drive1"
+                                << "Drive";
+        QTest::addRow("Dir1") << "Dir1"
+                              << "Folder";
+        QTest::addRow("File1") << "File1"
+                               << "Games";
+        QTest::addRow("File2") << "File2"
+                               << "Images";
+        QTest::addRow("Combo1") << "Combo1"
+                                << "Size of the Game";
+        QTest::addRow("Combo2") << "Combo2"
+                                << "Size of the Image";
+        QTest::addRow("Combo3") << "Combo3"
+                                << "Number of Games";
+        QTest::addRow("Combo4") << "Combo4"
+                                << "Image Name";
+        QTest::addRow("Option1") << "Option1"
+                                 << "4 Mbit Card";
+        QTest::addRow("Option2") << "Option2"
+                                 << "16 Mbit Card";
+        QTest::addRow("Command1") << "Command1"
+                                  << "Create";
+        QTest::addRow("Command2") << "Command2"
+                                  << "Abort";
+        QTest::addRow("Command3") << "Command3"
+                                  << "Send";
+        QTest::addRow("the notice's button") << "ChooseCardFolder"
+                                             << "Card Folder…";
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        auto* widget = form.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+#ifdef Q_OS_UNIX
+        // Here a drop-down list is named by the label it is labelled by, and its name is its
+        // value, as screen readers there expect.
+        if (accessible->role() == QAccessible::ComboBox) {
+            const auto labels = accessible->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            accessible = labels.first().first;
+        }
+#endif
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The window's dark style stays on its own labels and options: a box it owns draws its
+    // text on the desktop's background.
+    void boxesAreReadable_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addRow("message") << false;
+        QTest::addRow("question") << true;
+    }
+    void boxesAreReadable()
+    {
+        QFETCH(bool, question);
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QColor background = Qt::black;
+        QColor expected;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            QVERIFY(label);
+            // The colour most of the text's rectangle has.
+            const QImage image = label->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ++counts[image.pixel(x, y)];
+            }
+            background = QColor::fromRgb(
+                std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                    return a.second < b.second;
+                })->first);
+            expected = box->palette().color(QPalette::Window);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (question)
+            MessageBox::ask(&form, "Pack these?", "Pack anyway", "Cancel");
+        else
+            MessageBox::show(&form, "Error Reading File");
+        QCOMPARE(background, expected);
+        QVERIFY2(background.lightness() > 128, qPrintable(background.name()));
     }
 
     // Start-up puts the transfer program's launch settings back from the backup when needed.

@@ -79,6 +79,37 @@ private slots:
         writeFile(path("b/more/Pong.gbc"), patterned(4000, 'p'));
     }
 
+    // Typing the start of a folder's name moves to it, though the chain is drawn indented.
+    void typingAFolderNameSelectsIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder"); // under a; ".." the one that holds a
+        QTest::addRow("a sub-folder") << "ga"
+                                      << "games";
+        QTest::addRow("another one, case-blind") << "E"
+                                                 << "empty";
+        QTest::addRow("up the chain") << "tst_nav"
+                                      << "..";
+    }
+    void typingAFolderNameSelectsIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        const CurrentFolder in(a_);
+        FakePlatform platform;
+        useFakeDrives(platform);
+        Form1 form(platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        FolderList& folders = *Form1Controls(form).Dir1;
+        folders.setFocus();
+        QTest::keyClicks(&folders, typed);
+        const QString path = QDir::cleanPath(a_ + "/" + folder);
+        QCOMPARE(folders.currentItem()->data(FolderList::PathRole).toString(), path);
+        QCOMPARE(folders.currentItem()->text(), QFileInfo(path).fileName());
+        QCOMPARE(folders.path(), a_); // chosen, not opened
+    }
+
     void openingAFolderMovesEverything_data()
     {
         QTest::addColumn<bool>("byKeyboard");

@@ -221,6 +221,48 @@ private slots:
 #endif
 
 #ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
+    // Whether any program took the text file is told by xdg-open's status, which may come
+    // long after the call has returned.
+    void textFileWithoutAnEditor_data()
+    {
+        QTest::addColumn<QString>("opener"); // the script standing in for xdg-open; empty: none
+        QTest::addColumn<bool>("failed");
+        QTest::addRow("a program took it") << "exit 0" << false;
+        QTest::addRow("no program for text files") << "exit 3" << true;
+        QTest::addRow("no xdg-open at all") << "" << true;
+    }
+    void textFileWithoutAnEditor()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, failed);
+        QTemporaryDir bin;
+        const QString log = bin.filePath("opened");
+        if (!opener.isEmpty()) {
+            writeFile(bin.filePath("xdg-open"),
+                      QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" >'%1'\n%2\n")
+                          .arg(log, opener)
+                          .toUtf8());
+            QFile::setPermissions(bin.filePath("xdg-open"),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        SystemPlatform platform;
+        bool told = false;
+        platform.openTextFile("/card folder/ReadMe.TXT", [&] { told = true; });
+        qputenv("PATH", path);
+        if (!opener.isEmpty())
+            QTRY_COMPARE(readFile(log), QByteArray("/card folder/ReadMe.TXT"));
+        if (failed) {
+            QTRY_VERIFY(told);
+        } else {
+            QTest::qWait(100); // time enough for a status to arrive
+            QVERIFY(!told);
+        }
+    }
+#endif
+
     void volumesLeaveOutThePlumbing()
     {
         SystemPlatform platform;

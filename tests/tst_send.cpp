@@ -1,16 +1,21 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/Form1.h"
+#include "info/About.h"
 #include "transfer/SendLog.h"
 #include "transfer/SendReport.h"
+#include "widgets/TextViewer.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -559,6 +564,73 @@ private slots:
                  qPrintable(messages_->texts[0]));
     }
 
+    // A user without a mouse: games selected, an image written and sent, About read, by keys
+    // alone, each sent where the keyboard focus is.
+    void keyboardRound()
+    {
+        form_.reset();
+        writeFile(program_ + "/Dorvel.16m", patterned(32768, 'm'));
+        writeFile(program_ + "/Alpha.gb", makeRom({.title = "ALPHA", .seed = 'a'}));
+        writeFile(program_ + "/Beta.gb", makeRom({.length = 65536, .title = "BETA", .seed = 'b'}));
+        QVERIFY(QDir::setCurrent(program_)); // where the window starts; cleanup goes back
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+        const auto tabTo = [&](QWidget* target) {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i)
+                press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), target);
+        };
+
+        tabTo(ui().File1); // on its first entry
+        press(Qt::Key_Space);
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        tabTo(ui().Command1);
+        press(Qt::Key_Space);
+        QVERIFY(!ui().Command2->isHidden()); // the naming view, ready for a name
+        QCOMPARE(QApplication::focusWidget(), ui().Combo4);
+        QTest::keyClicks(QApplication::focusWidget(), "KEYS.GB");
+        press(Qt::Key_Return);
+        QCOMPARE(readFile(program_ + "/KEYS.GB").size(), 32768 + 32768 + 65536);
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QStringLiteral("KEYS.GB written: 2 games, 1 Mbit"));
+
+        press(Qt::Key_S, Qt::AltModifier); // menu Send, not an "s" in the name box
+        QVERIFY(!ui().File2->isHidden());
+        QCOMPARE(ui().Combo4->text(), QStringLiteral("KEYS.GB"));
+        tabTo(ui().File2);
+        press(Qt::Key_End);
+        QCOMPARE(ui().File2->selectedItems().value(0)->text(), QStringLiteral("KEYS.GB"));
+        tabTo(ui().Command3);
+        press(Qt::Key_Space);
+        QCOMPARE(logLines(),
+                 QStringList({line("start", program_, {"-e"}), line("end", program_, {"-e"}),
+                              line("start", program_, {"-l", "KEYS.GB"}),
+                              line("end", program_, {"-l", "KEYS.GB"})}));
+
+        bool aboutShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!qobject_cast<About*>(QApplication::activeModalWidget()))
+                return;
+            watch.stop();
+            aboutShown = true;
+            press(Qt::Key_Return); // "Ok now i know", the only button
+        });
+        watch.start(5);
+        press(Qt::Key_I, Qt::AltModifier);
+        press(Qt::Key_A);
+        QVERIFY(aboutShown);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(messages_->texts.isEmpty());
+    }
+
     // The demo folder of ./run, with its simulated transfer program, from games to card.
     void demoRound()
     {
@@ -872,6 +944,13 @@ private slots:
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         ui().VSL->trigger();
         QCOMPARE(platform_.openedTextFiles, QStringList{state_ + "/vexo-dorvel/send.log"});
+
+        // With no program for text files, the log shows in a viewer of our own.
+        platform_.noEditor = true;
+        ui().VSL->trigger();
+        auto* viewer = form_->findChild<TextViewer*>();
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains("GB-IMG.GB"));
     }
 
     // The real box: Escape is its answer to keep sending, and the send goes on to its end.

@@ -1,6 +1,8 @@
 #include "Form1.h"
 
 #include "app/LaunchSettings.h"
+#include "app/ProgramFolder.h"
+#include "app/StatusLine.h"
 #include "image/CreateCommand.h"
 #include "image/SelectionNotes.h"
 #include "info/About.h"
@@ -13,19 +15,24 @@
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
 #include "ui_Form1.h"
+#include "widgets/FolderDialog.h"
 #include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 #include <QSet>
+#include <QShortcut>
+#include <QStatusBar>
 
 namespace {
 Form1* mainWindow = nullptr;
 }
 
-Form1::Form1(Platform& platform, QWidget* parent)
+Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()), platform_(platform)
 {
     ui_->setupUi(this);
@@ -40,8 +47,9 @@ Form1::Form1(Platform& platform, QWidget* parent)
         narrow.setStretch(QFont::SemiCondensed);
         control->setFont(narrow);
     }
-    // Client area of 364 x 230 pixels below the menu bar.
-    resize(364, 230 + menuBar()->sizeHint().height());
+    statusLine_ = new StatusLine(*statusBar());
+    // Client area of 364 x 230 pixels between the menu bar and the status line.
+    resize(364, 230 + menuBar()->sizeHint().height() + statusBar()->height());
     setAcceptDrops(true);
     mainWindow = this;
 
@@ -67,8 +75,11 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(ui_->VSL, &QAction::triggered, this, &Form1::VSL_Click);
     connect(ui_->Snd, &QAction::triggered, this, &Form1::Snd_Click);
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
+    connect(ui_->CRD, &QAction::triggered, this, &Form1::CRD_Click);
+    connect(statusLine_, &StatusLine::cardFolderWanted, this, &Form1::CRD_Click);
+    keysOfTheWindow();
 
-    Form_Load();
+    Form_Load(startup.programFolder.isEmpty() ? platform_.currentFolder() : startup.programFolder);
 
     // The figures follow the game list from here on; its first listing leaves the start texts.
     figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
@@ -82,6 +93,11 @@ Form1::Form1(Platform& platform, QWidget* parent)
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
+    connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
+
+    checkProgramFolder();
+    if (!startup.files.isEmpty())
+        openFiles(startup.files);
 }
 
 Form1::~Form1()
@@ -100,12 +116,68 @@ QString Form1::programFolder() const
     return ui_->Dir2->path();
 }
 
-void Form1::Form_Load()
+void Form1::keysOfTheWindow()
 {
-    const QString startFolder = platform_.currentFolder();
-    ui_->Dir2->display(startFolder, {});
-    restoreLaunchSettings(platform_, startFolder);
-    navigation_->start(startFolder);
+    addAction(ui_->Quit);
+    connect(ui_->Quit, &QAction::triggered, this, &QWidget::close);
+    // Return in the name box presses Create, as in a dialog.
+    connect(ui_->Combo4, &QLineEdit::returnPressed, this, [this] {
+        if (!ui_->Command1->isHidden())
+            ui_->Command1->click();
+    });
+    // Escape leaves the naming view, also after a write, when Abort is disabled and only the
+    // menu would lead out.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (!ui_->Command2->isHidden())
+            Command2_Click();
+    });
+    setTabOrder(ui_->Combo1, statusLine_->button());
+}
+
+void Form1::Form_Load(const QString& programFolder)
+{
+    ui_->Dir2->display(programFolder, {});
+    restoreLaunchSettings(platform_, programFolder);
+    navigation_->start(programFolder);
+}
+
+void Form1::setProgramFolder(const QString& folder)
+{
+    ui_->Dir2->display(folder, {});
+    restoreLaunchSettings(platform_, folder);
+    checkProgramFolder();
+}
+
+void Form1::checkProgramFolder()
+{
+    statusLine_->setNotice(programFolderNotice(programFolder(), platform_));
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    // The user may have put the missing files in place meanwhile. Only then: a card folder
+    // may hold many thousand games, and windows are activated often.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && statusLine_ &&
+        statusLine_->hasNotice())
+        checkProgramFolder();
+    QMainWindow::changeEvent(event);
+}
+
+void Form1::CRD_Click()
+{
+    const QString chosen =
+        FolderDialog::choose(this, QStringLiteral("Card Folder"), programFolder());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    setProgramFolder(folder);
+    rememberCardFolder(folder);
+    navigation_->openFolder(folder);
+}
+
+void Form1::openFiles(const QStringList& files)
+{
+    Form_Drop(readOpenedFiles(files, GamePattern));
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -202,16 +274,28 @@ static void setShown(const QList<QWidget*>& widgets, bool shown)
         widget->setVisible(shown);
 }
 
+// A switch that hides the control with the keyboard focus hands the focus to the new view's
+// main control, rather than wherever the chain would lead.
+static void handFocus(const QWidget* before, QWidget* to)
+{
+    if (before && before->isHidden())
+        to->setFocus();
+}
+
 void Form1::cre_Click()
 {
+    const QWidget* before = focusWidget();
     returnToSelection();
     ui_->Command1->show();
     ui_->File2->hide();
+    handFocus(before, ui_->File1);
 }
 
 void Form1::Command2_Click()
 {
+    const QWidget* before = focusWidget();
     returnToSelection();
+    handFocus(before, ui_->File1);
 }
 
 void Form1::returnToSelection()
@@ -223,10 +307,12 @@ void Form1::returnToSelection()
     ui_->Command1->setEnabled(true);
     ui_->Command3->hide();
     send_->sendViewShown(false);
+    statusLine_->clearConfirmation();
 }
 
 void Form1::Snd_Click()
 {
+    const QWidget* before = focusWidget();
     setShown(selectionControls(), false);
     ui_->Command2->hide();
     ui_->Command1->hide();
@@ -234,6 +320,7 @@ void Form1::Snd_Click()
     navigation_->refreshImages();
     ui_->File2->show();
     send_->sendViewShown(true);
+    handFocus(before, ui_->File2);
 }
 
 void Form1::showNamingView()
@@ -242,6 +329,9 @@ void Form1::showNamingView()
     setShown(namingControls(), true);
     ui_->Command2->show();
     send_->sendViewShown(false);
+    // Ready to take a name, or Return for the one shown.
+    ui_->Combo4->setFocus();
+    ui_->Combo4->selectAll();
 }
 
 void Form1::Drive1_Change()
@@ -285,7 +375,7 @@ void Form1::Abt_Click()
 
 void Form1::VRM_Click()
 {
-    viewReadMe(platform_, programFolder());
+    viewReadMe(platform_, programFolder(), this);
 }
 
 void Form1::VSL_Click()

@@ -16,6 +16,7 @@ class Platform;
 class SelectionFigures;
 class SelectionNotes;
 class Send;
+class StatusLine;
 
 // The one main window. It owns the controls and hands each helper the few it drives, under
 // the names of their roles; the handlers keep the names of the design.
@@ -24,7 +25,15 @@ class Form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Form1(Platform& platform, QWidget* parent = nullptr);
+    // Where the window starts: by default in the current folder, which is then also the
+    // program folder.
+    struct Startup
+    {
+        QString programFolder; // the current folder when empty
+        QStringList files;     // files to open in their folder, selected, as a drop does
+    };
+
+    explicit Form1(Platform& platform, const Startup& startup = {}, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The program-wide reference to the main window; null once it has been unloaded. Nothing
@@ -48,12 +57,15 @@ public:
     void Abt_Click();
     void VRM_Click();
     void VSL_Click();
+    // Makes a folder the user chooses the program folder and walks the lists there.
+    void CRD_Click();
 
 signals:
     // The window has been closed; whatever waits on it must let go.
     void unloaded();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -61,10 +73,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load(const QString& programFolder);
     void Form_Unload();
     // Opens the folder of dropped games with them selected, or a dropped folder.
     void Form_Drop(const DropRequest& request);
+    void openFiles(const QStringList& files);
+    void setProgramFolder(const QString& folder);
+    // Says what the program folder lacks, or nothing when it holds all.
+    void checkProgramFolder();
+    void keysOfTheWindow();
     // What menu Create and Abort have in common.
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
@@ -82,4 +99,5 @@ private:
     std::unique_ptr<Send> send_;
     std::unique_ptr<About> about_;
     DropRequest drag_; // what the drag over the window asks for, read as it entered
+    StatusLine* statusLine_ = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
+#include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
 #include "platform/FileNames.h"
 #include "platform/OutputRelay.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
+#include "selection/DroppedFiles.h"
+#include "selection/Navigation.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -36,7 +39,8 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(decodeFileName(argv[i]));
-    if (const std::optional<int> status = enterStartFolder(arguments, out, err))
+    StartArguments given;
+    if (const std::optional<int> status = enterStartFolder(arguments, out, err, given))
         return *status;
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         err << "dorvel: there is no display to open the window on\n";
@@ -44,7 +48,11 @@ int main(int argc, char* argv[])
     }
 
     SystemPlatform platform;
-    Form1 window(platform);
+    const ProgramFolderChoice programFolder =
+        chooseProgramFolder({given.folder, platform.currentFolder(), rememberedCardFolder(),
+                             readOpenedFiles(given.files, GamePattern).folder},
+                            platform);
+    Form1 window(platform, {programFolder.folder, given.files});
     window.show();
     const int status = app.exec();
     // What the transfer program printed last is on its way to our output yet.

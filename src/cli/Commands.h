@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <optional>
 #include <variant>
 
@@ -62,6 +63,33 @@ int sendImage(const SendRequest& request);
 // Results go to standard output, messages to standard error.
 void printOut(const QString& text);
 void printError(const QString& text);
+
+// The exit status to end with once the results are out: a write of them that failed (a full
+// disk, a closed output) is told on standard error and never ends with 0.
+int finishOutput(int status);
+
+// "-" for a file: standard input where a command reads a file, standard output where it
+// writes one.
+inline const QString StandardStream = QStringLiteral("-");
+
+// Refuses `name` as a usage error, saying `why`, when it is "-" where a command needs a real
+// file; nullopt for any other name.
+std::optional<int> refuseStandardStream(const QString& command, const QString& name,
+                                        const QString& why);
+
+// Standard input, read once and kept in a temporary file for commands that read by path.
+class StandardInput
+{
+public:
+    // The file's path; empty when standard input could not be read, with the reason in error().
+    QString path();
+    QString error() const { return error_; }
+
+private:
+    QTemporaryFile file_;
+    bool read_ = false;
+    QString error_;
+};
 
 // The parser's help, its usage line naming the program plainly.
 void printHelp(const QCommandLineParser& parser);

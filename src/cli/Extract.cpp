@@ -21,7 +21,8 @@ int extractCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when every game found was written, 1 when the image could not be\n"
             "read, held no game, or a game could not be written, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("A pack image."));
+    parser.addPositionalArgument(QStringLiteral("IMAGE"),
+                                 QStringLiteral("A pack image; - for standard input."));
     const QCommandLineOption folderOption(
         {QStringLiteral("d"), QStringLiteral("directory")},
         QStringLiteral("The folder to write into, made if missing (default: the current one)."),
@@ -37,10 +38,20 @@ int extractCommand(const QStringList& arguments)
     const QString folder = parser.value(folderOption);
     if (folder.isEmpty())
         return usageError(arguments.first(), QStringLiteral("-d names no folder"));
+    if (const std::optional<int> status = refuseStandardStream(
+            arguments.first(), folder,
+            QStringLiteral("the games are written as files into a folder")))
+        return *status;
+    StandardInput standardInput;
+    const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
+    if (readPath.isEmpty()) {
+        printError(QStringLiteral("cannot read standard input: %1").arg(standardInput.error()));
+        return ExitRefused;
+    }
 
-    const ImageContents contents = readImageContents(imagePath);
+    const ImageContents contents = readImageContents(readPath);
     InputFile image;
-    if ((contents.games.isEmpty() && contents.fault) || !image.open(imagePath)) {
+    if ((contents.games.isEmpty() && contents.fault) || !image.open(readPath)) {
         const FileFault& fault = contents.fault ? *contents.fault : image.fault();
         printError(QStringLiteral("cannot read %1: %2").arg(imagePath, fault.reason));
         return ExitRefused;

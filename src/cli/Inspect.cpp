@@ -169,7 +169,8 @@ int inspectCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
             "image is one), 1 otherwise, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A ROM or image file."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A ROM or image file; - for standard input."),
                                  QStringLiteral("FILE..."));
     const QCommandLineOption asJson(QStringLiteral("json"),
                                     QStringLiteral("Print one JSON array instead."));
@@ -185,6 +186,9 @@ int inspectCommand(const QStringList& arguments)
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty())
         return usageError(arguments.first(), QStringLiteral("no file given"));
+    if (files.count(StandardStream) > 1)
+        return usageError(arguments.first(),
+                          QStringLiteral("standard input can be read once only"));
 
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
@@ -199,8 +203,16 @@ int inspectCommand(const QStringList& arguments)
     const DatCatalogue catalogue = loadDats(parser.values(datOption()));
     bool allStart = true;
     QJsonArray array;
+    StandardInput standardInput;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        RomReport report = readRom(files[i], menuArea, RomRead::WholeFile);
+        const bool fromInput = files[i] == StandardStream;
+        const QString path = fromInput ? standardInput.path() : files[i];
+        RomReport report = readRom(path, menuArea, RomRead::WholeFile);
+        if (fromInput) {
+            report.path = files[i];
+            if (path.isEmpty())
+                report.fault = FileFault(files[i], standardInput.error());
+        }
         lookUpDump(report, catalogue);
         allStart = allStart &&
                    (report.verdict == RomVerdict::Good || report.verdict == RomVerdict::PackImage);

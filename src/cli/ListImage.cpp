@@ -41,7 +41,8 @@ int listCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when the image was read (and its menu area equals the template,\n"
             "if one was given), 1 otherwise, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("A pack image."));
+    parser.addPositionalArgument(QStringLiteral("IMAGE"),
+                                 QStringLiteral("A pack image; - for standard input."));
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
         QStringLiteral("Also say whether the image's menu area equals this menu template."),
@@ -54,6 +55,12 @@ int listCommand(const QStringList& arguments)
     QString imagePath;
     if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
         return *status;
+    StandardInput standardInput;
+    const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
+    if (readPath.isEmpty()) {
+        printError(QStringLiteral("cannot read standard input: %1").arg(standardInput.error()));
+        return ExitRefused;
+    }
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {
@@ -65,14 +72,14 @@ int listCommand(const QStringList& arguments)
         }
     }
 
-    const ImageContents contents = readImageContents(imagePath);
+    const ImageContents contents = readImageContents(readPath);
     if (contents.games.isEmpty() && contents.fault) {
         printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
     bool menuMatches = true;
     if (!templateArea.isEmpty())
-        menuMatches = readMenuArea(imagePath) == templateArea;
+        menuMatches = readMenuArea(readPath) == templateArea;
 
     if (parser.isSet(asJson)) {
         QJsonArray games;

@@ -7,18 +7,79 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+
+namespace {
+
+// The first failed write of results: lost output must not end with status 0.
+bool outputLost = false;
+int outputError = 0;
+
+void noteOutput(bool written)
+{
+    if (written || outputLost)
+        return;
+    outputLost = true;
+    outputError = errno;
+}
+
+} // namespace
 
 void printOut(const QString& text)
 {
     // Names print as the bytes they are.
-    std::fputs(encodeFileName(text).constData(), stdout);
+    noteOutput(std::fputs(encodeFileName(text).constData(), stdout) != EOF);
 }
 
 void printError(const QString& text)
 {
-    std::fflush(stdout);
+    noteOutput(std::fflush(stdout) == 0);
     std::fputs(encodeFileName(CliName + QStringLiteral(": ") + text + u'\n').constData(), stderr);
+}
+
+int finishOutput(int status)
+{
+    noteOutput(std::fflush(stdout) == 0 && !std::ferror(stdout));
+    if (!outputLost)
+        return status;
+    printError(
+        QStringLiteral("cannot write the results to standard output: %1")
+            .arg(outputError ? qt_error_string(outputError) : QStringLiteral("write error")));
+    return status == ExitOk ? int(ExitRefused) : status;
+}
+
+std::optional<int> refuseStandardStream(const QString& command, const QString& name,
+                                        const QString& why)
+{
+    if (name != StandardStream)
+        return std::nullopt;
+    return usageError(command, QStringLiteral("%1 (a file named '-' is ./-)").arg(why));
+}
+
+QString StandardInput::path()
+{
+    if (read_)
+        return error_.isEmpty() ? file_.fileName() : QString();
+    read_ = true;
+    QFile in;
+    if (!file_.open() || !in.open(stdin, QIODevice::ReadOnly)) {
+        error_ = file_.errorString();
+        return {};
+    }
+    // In pieces: a ROM may be large, and standard input a pipe.
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (file_.write(chunk) != chunk.size()) {
+            error_ = file_.errorString();
+            return {};
+        }
+    }
+    if (in.error() != QFileDevice::NoError || !file_.flush()) {
+        error_ = in.error() != QFileDevice::NoError ? in.errorString() : file_.errorString();
+        return {};
+    }
+    return file_.fileName();
 }
 
 void prepareParser(QCommandLineParser& parser, const QString& command, const QString& description)
@@ -46,6 +107,19 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
     if (parser.isSet(QStringLiteral("help"))) {
         printHelp(parser);
         return ExitOk;
+    }
+    // Files an option names are read by path, a DAT or a template more than once.
+    const QStringList given = parser.optionNames();
+    for (const auto& [option, why] :
+         {std::pair{QStringLiteral("template"),
+                    QStringLiteral("the menu template is read from a file")},
+          std::pair{QStringLiteral("dat"), QStringLiteral("DAT files are read from files")}}) {
+        for (const QString& value :
+             given.contains(option) ? parser.values(option) : QStringList()) {
+            if (const std::optional<int> status =
+                    refuseStandardStream(arguments.value(0), value, why))
+                return status;
+        }
     }
     return std::nullopt;
 }

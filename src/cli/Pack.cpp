@@ -30,8 +30,10 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
             "a usage error."));
     parser.addPositionalArgument(QStringLiteral("GAME"), QStringLiteral("A game to pack."),
                                  QStringLiteral("GAME..."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The image to write."), QStringLiteral("IMAGE"));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("The image to write; a file, never standard output."),
+        QStringLiteral("IMAGE"));
     const QCommandLineOption cardOption = cardSizeOption();
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
@@ -63,6 +65,16 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.target = parser.value(output);
     if (request.target.isEmpty() && !request.dryRun)
         return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
+    // The image appears whole or not at all, under its name; a pipe cannot take it back.
+    if (const std::optional<int> status = refuseStandardStream(
+            command, request.target,
+            QStringLiteral("the image cannot go to standard output: it is written whole or not "
+                           "at all, to a file")))
+        return *status;
+    if (request.games.contains(StandardStream))
+        return *refuseStandardStream(command, StandardStream,
+                                     QStringLiteral("games are read from files, not from "
+                                                    "standard input"));
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
     request.templatePath = parser.value(templateOption);

@@ -78,6 +78,10 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
     SendRequest request;
     if (const std::optional<int> status = takeOneImage(parser, arguments, request.image))
         return *status;
+    if (const std::optional<int> status = refuseStandardStream(
+            arguments.first(), request.image,
+            QStringLiteral("the transfer program loads the image from a file by its name")))
+        return *status;
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
     if (parser.isSet(programOption))

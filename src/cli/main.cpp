@@ -20,6 +20,6 @@ int main(int argc, char* argv[])
         given.append(decodeFileName(argv[i]));
     const std::variant<int, QStringList> arguments = readCommandLine(given);
     if (const int* status = std::get_if<int>(&arguments))
-        return *status;
-    return runCommand(std::get<QStringList>(arguments));
+        return finishOutput(*status);
+    return finishOutput(runCommand(std::get<QStringList>(arguments)));
 }

@@ -8,6 +8,7 @@
 #include "rom/RomFile.h"
 #include "selection/FolderList.h"
 #include "selection/SelectionFigures.h"
+#include "selection/SizeAccounting.h"
 #include "widgets/MessageBox.h"
 
 #include <QLineEdit>
@@ -98,5 +99,11 @@ void CreateCommand::writeImage()
         emit writeFailed();
         return;
     }
-    emit imageWritten();
+    qint64 gameBytes = 0;
+    for (const QString& game : games)
+        gameBytes += fileLength(game).value_or(0);
+    emit imageWritten(QStringLiteral("%1 written: %2 games, %3")
+                          .arg(name)
+                          .arg(games.size())
+                          .arg(mbitText(imageMbit(gameBytes))));
 }

@@ -38,7 +38,8 @@ public:
 
 signals:
     void namingViewWanted();
-    void imageWritten();
+    // What was written, in a line for the user: "GB-IMG.GB written: 3 games, 2,25 Mbit".
+    void imageWritten(const QString& summary);
     // The image could not be written; the selection view should come back.
     void writeFailed();
 

@@ -3,6 +3,7 @@
 #include "ui_About.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace {
 
@@ -28,6 +29,10 @@ About::About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::About>
     setLabelFont(*ui_->Label3, 0, QFont::SansSerif);
     setLabelFont(*ui_->Label4, 6.75, QFont::Serif);
     setLabelFont(*ui_->Label7, 8.25, QFont::SansSerif);
+    // The version --version prints, in the contact line, where there is room for it.
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        ui_->Label4->setText(QStringLiteral("v%1 · %2").arg(version, ui_->Label4->text()));
     connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
 }
 

@@ -1,9 +1,9 @@
 #include "ReadMe.h"
 
 #include "platform/Platform.h"
+#include "widgets/TextViewer.h"
 
-void viewReadMe(Platform& platform, const QString& programFolder)
+void viewReadMe(Platform& platform, const QString& programFolder, QWidget* window)
 {
-    // A missing file is the editor's to report.
-    platform.openTextFile(platform.pathIn(programFolder, QStringLiteral("ReadMe.TXT")));
+    openText(platform, platform.pathIn(programFolder, QStringLiteral("ReadMe.TXT")), window);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QProcess;
@@ -53,6 +54,7 @@ public:
     // Applies what the platform needs to start the transfer program minimised.
     virtual void prepareTransferRun(QProcess& process) const = 0;
 
-    // Opens a text file in the system's editor and returns at once.
-    virtual bool openTextFile(const QString& path) = 0;
+    // Opens a text file in the system's editor and returns at once; `failed` runs, then or
+    // later, when no program could show it.
+    virtual void openTextFile(const QString& path, std::function<void()> failed) = 0;
 };

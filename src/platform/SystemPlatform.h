@@ -15,7 +15,7 @@ public:
     QString findFile(const QString& folder, const QString& name) const override;
     QString findProgram(const QString& folder, const QString& name) const override;
     void prepareTransferRun(QProcess& process) const override;
-    bool openTextFile(const QString& path) override;
+    void openTextFile(const QString& path, std::function<void()> failed) override;
 
 private:
     // The visible sub-folders and matching files, unsorted; nullopt when it cannot be read.

@@ -1,12 +1,11 @@
 #include "FileNames.h"
 #include "SystemPlatform.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QUrl>
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -81,7 +80,28 @@ void SystemPlatform::prepareTransferRun(QProcess&) const
     // A window state means nothing to a program started here.
 }
 
-bool SystemPlatform::openTextFile(const QString& path)
+void SystemPlatform::openTextFile(const QString& path, std::function<void()> failed)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // xdg-open tells by its status whether a program took the file; QDesktopServices only
+    // tells whether xdg-open started. It may run the editor in the foreground, so it is
+    // never waited for and never destroyed: that would end the editor with us.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({path});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, failed](int status, QProcess::ExitStatus how) {
+                         if (how != QProcess::NormalExit || status != 0)
+                             failed();
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failed();
+                         opener->deleteLater();
+                     });
+    opener->start();
 }

@@ -35,7 +35,8 @@ void SystemPlatform::prepareTransferRun(QProcess& process) const
     });
 }
 
-bool SystemPlatform::openTextFile(const QString& path)
+void SystemPlatform::openTextFile(const QString& path, std::function<void()> failed)
 {
-    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
+    if (!QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)}))
+        failed();
 }

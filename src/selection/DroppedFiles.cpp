@@ -35,3 +35,15 @@ DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
         return games;
     return {firstFolder, {}};
 }
+
+DropRequest readOpenedFiles(const QStringList& paths, const QString& gamePattern)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const DropRequest request =
+        readDrop(urls, gamePattern, [](const QString& path) { return QFileInfo(path).isDir(); });
+    if (request.folder.isEmpty() && !paths.isEmpty())
+        return {QFileInfo(paths.first()).absolutePath(), {}};
+    return request;
+}

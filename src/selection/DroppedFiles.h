@@ -18,3 +18,7 @@ struct DropRequest
 // without games opens the first folder in it; anything else is ignored.
 DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
                      const std::function<bool(const QString& path)>& isFolder);
+
+// Files named on the command line, taken as a drop of them; files that are no games open
+// the folder of the first.
+DropRequest readOpenedFiles(const QStringList& paths, const QString& gamePattern);

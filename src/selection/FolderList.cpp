@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -23,11 +24,42 @@ QList<QPair<QString, QString>> chainOf(const QString& path)
     return chain;
 }
 
+constexpr int DepthRole = Qt::UserRole + 1;
+
+// Indents each entry by its depth in the chain as it is drawn, so that its text stays the bare
+// name: the one typing looks for, and a screen reader reads.
+class IndentingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    // Two blanks a level, as wide as the blanks that used to lead each name.
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        return index.data(DepthRole).toInt() * 2 * option.fontMetrics.horizontalAdvance(u' ');
+    }
+};
+
 } // namespace
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentingDelegate(this));
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { emit openRequested(item->data(PathRole).toString()); });
 }
@@ -40,15 +72,17 @@ void FolderList::display(const QString& path, const QStringList& subfolders)
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
     for (const auto& [folder, name] : chainOf(path)) {
-        auto* item = new QListWidgetItem(open, QString(depth * 2, u' ') + name, this);
+        auto* item = new QListWidgetItem(open, name, this);
         item->setData(PathRole, folder);
+        item->setData(DepthRole, depth);
         ++depth;
     }
     QListWidgetItem* current = item(count() - 1);
     const QString prefix = QDir::fromNativeSeparators(folderPrefix(path));
     for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, u' ') + name, this);
+        auto* item = new QListWidgetItem(closed, name, this);
         item->setData(PathRole, prefix + name);
+        item->setData(DepthRole, depth);
     }
     setCurrentItem(current);
 }

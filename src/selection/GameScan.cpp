@@ -41,11 +41,22 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
     const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
+    const bool warn = isSerious(report.verdict) || badDump;
+    // A bad dump's header is often sound: then the dump is what there is to say.
+    QStringList told;
+    if (!badDump || isSerious(report.verdict))
+        told.append(verdictText(report.verdict));
+    if (badDump)
+        told.append(datVerdictText(*report.dat));
+    QString description = told.join(QStringLiteral("; "));
+    if (warn)
+        description.prepend(QStringLiteral("Warning: "));
     const bool good = report.verdict == RomVerdict::Good;
     return {row,
             name,
             Qt::convertFromPlainText(romDetails(report)),
-            isSerious(report.verdict) || badDump,
+            description,
+            warn,
             report.fault ? -1 : report.length,
             good ? std::optional(gameTraits(*report.header)) : std::nullopt};
 }
@@ -209,6 +220,8 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
             if (!item || item->text() != finding.name)
                 continue;
             item->setToolTip(finding.details);
+            // What the icon and the tooltip tell the eye, a screen reader reads here.
+            item->setData(Qt::AccessibleDescriptionRole, finding.description);
             item->setIcon(finding.warn ? warning : QIcon());
             games.setScanned(finding.row, finding.length, finding.traits);
         }

@@ -37,7 +37,8 @@ public:
     {
         int row;
         QString name;
-        QString details; // rich text, whatever the file holds
+        QString details;     // rich text, whatever the file holds
+        QString description; // the verdict in words, "Warning: " first when it warns
         bool warn;
         qint64 length;                    // -1 when it could not be read
         std::optional<GameTraits> traits; // of a good game

@@ -66,6 +66,7 @@ void SelectionFigures::colourImageSize(qint64 selectedBytes)
 {
     // A palette with no role of its own sets nothing: the box takes its text colour from the
     // theme again, and follows it when the theme changes.
+    // Red alone tells nothing to a screen reader, nor to every eye: the room left says it too.
     QPalette palette;
     if (exceedsCard(selectedBytes, chosenCard()))
         palette.setColor(QPalette::Text, TooBig);

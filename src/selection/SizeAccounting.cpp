@@ -17,7 +17,7 @@ QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
         QStringLiteral("%1 (%2 KiB)")
             .arg(mbitText(toMbit(bytes), locale), plainNumber(double(bytes) / 1024.0, locale));
     return room < 0
-               ? QStringLiteral("Over the %1 Mbit card by %2").arg(capacityMbit(card)).arg(amount)
+               ? QStringLiteral("Too big for the %1 Mbit card, by %2").arg(capacityMbit(card)).arg(amount)
                : QStringLiteral("Room left on the %1 Mbit card: %2")
                      .arg(capacityMbit(card))
                      .arg(amount);

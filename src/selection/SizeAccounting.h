@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-// "Room left on the 16 Mbit card: 3,75 Mbit (480 KiB)", or "Over the 4 Mbit card by 0,5 Mbit
-// (64 KiB)", with the number rules of mbitText.
+// "Room left on the 16 Mbit card: 3,75 Mbit (480 KiB)", or "Too big for the 4 Mbit card, by
+// 0,5 Mbit (64 KiB)", with the number rules of mbitText.
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale = QLocale());
 
 // The number-of-games text: empty rather than "0" when nothing is selected.

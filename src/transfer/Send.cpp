@@ -8,6 +8,7 @@
 #include "transfer/SendLog.h"
 #include "transfer/TransferRunner.h"
 #include "widgets/MessageBox.h"
+#include "widgets/TextViewer.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -114,7 +115,7 @@ void Send::viewLog()
                          QDir::toNativeSeparators(path));
         return;
     }
-    platform_.openTextFile(path);
+    openText(platform_, path, controls_.window);
 }
 
 void Send::SendImage()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The one place the program asks for a folder, so that tests can answer it.
+namespace FolderDialog {
+
+using Chooser =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& start)>;
+
+// A modal folder dialog opened at `start`; the folder chosen, or empty when cancelled.
+QString choose(QWidget* parent, const QString& caption, const QString& start);
+
+// Replaces how the folder is asked for; an empty chooser restores the real dialog. Returns the
+// old one.
+Chooser setChooser(Chooser chooser);
+
+} // namespace FolderDialog

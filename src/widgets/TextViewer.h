@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class Platform;
+
+// Opens a text file in the system's program for text files and returns at once. Where there is
+// none, the file shows in a TextViewer over `window` instead.
+void openText(Platform& platform, const QString& path, QWidget* window);
+
+// A plain window that shows a text file, read-only; it goes away when closed.
+class TextViewer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TextViewer(const QString& path, QWidget* parent = nullptr);
+};
