@@ -72,8 +72,9 @@ private slots:
                             "Pack anyway", "Cancel");
         });
         QVERIFY(question.plain);
-        QVERIFY(question.texts.contains("These files will not work:\n\n<i>x</i>.gb: not a Game "
-                                        "Boy ROM"));
+        // Nothing else: a question has no second line to fit, and shows no "…" for one.
+        QCOMPARE(question.texts,
+                 QStringList{"These files will not work:\n\n<i>x</i>.gb: not a Game Boy ROM"});
     }
 
     // However long the text, the box and its buttons stay on the screen.

@@ -15,6 +15,8 @@ namespace {
 // never push its buttons off the screen.
 QString fitted(const QString& text, const QFontMetrics& metrics, QSize room)
 {
+    if (text.isEmpty())
+        return text;
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
         QStringList words = line.split(u' ');
