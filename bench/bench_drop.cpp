@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of 100,000 games over the window: one move of it (the median of 100), against the
 // same move over a bare widget that takes every drag, in the same run. The goal is a move
 // under 1 ms: the games are read once, as the drag enters, not on every move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One click on the game list with 2,000 of 20,000 games selected, figures and all (the room
 // left with the list's marking, and the notes on what the games will meet on the card),
 // against 2,000 bare stat calls on the same files in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of 100,000 games: opening it, switching to the send view and back, and one click
 // on the game list with 2,000 selected, each against a baseline in the same run: the shell's
 // `find FOLDER -maxdepth 1 -iname '*.gb*' | sort` for the first two, 2,000 bare stat calls for

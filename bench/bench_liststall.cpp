@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing a folder of 20,000 games while their headers are scanned: the longest stall of the
 // event loop, seen by a timer that records its own lateness, against the same folder listed
 // with the scan turned off, in the same run.

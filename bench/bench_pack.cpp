@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the image write against plain tools doing the same work in the same run.
 //   bench_pack speed FOLDER      64 MiB image vs. cat of the same files plus a flush to disk
 //   bench_pack memory idle|write FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the cartridge headers of 20,000 small games, as a folder scan does, against a plain
 // loop that opens each file and reads 336 bytes, in the same run.
 #include "../tests/RomFixtures.h"

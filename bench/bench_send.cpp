@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processor time the tool spends while the Send command waits 10 seconds for the transfer
 // program, as a share of one core; the same process spinning for a second gives the scale.
 #include "../tests/RomFixtures.h"

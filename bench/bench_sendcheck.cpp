@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check before the erase of a 2 MiB image, against reading the image once: `cat IMAGE
 // >/dev/null` as a process, and the same reads in this process, in the same run. The image's
 // SHA-256 for the send log, worked out beside the erase, is timed too.

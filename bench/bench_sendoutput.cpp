@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A transfer program that prints 10,000 lines a second for 10 s, against the same send with a
 // silent program, in the same run: the window's processor time while it runs, as a share of
 // one core, and the longest stall of its event loop, seen by a timer that records its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the README's pictures of the window from a prepared demo folder, headless:
 // dorvel-screenshots DEMO_FOLDER OUTPUT_FOLDER
 #include "app/ApplicationIcon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvel-cli's reading of its command line, on any arguments. Nothing is written and nothing
 // is sent: pack and send are only read, and inspect and list, which only read files, run in an
 // empty folder of their own with every name kept inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DAT reader, on any bytes: both formats, and whatever is neither.
 #include "MemoryFile.h"
 #include "rom/DatFile.h"

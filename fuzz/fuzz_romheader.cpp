@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cartridge header reader and the texts it makes, on any bytes.
 #include "MemoryFile.h"
 #include "card/Card.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds every file of the folders given to a harness's entry function, as the fuzzer would:
 // an input that once made it fail stays in the corpus and must not fail again.
 #include <algorithm>

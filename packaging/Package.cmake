@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the same install rules as any install:
 # cpack -G DEB in a build configured with the prefix /usr (scripts/package does it all).
 set(CPACK_GENERATOR DEB)

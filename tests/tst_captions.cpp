@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the main window whole at the scale factors of common screens. Each factor
 // is tried in a child process of this test, since Qt reads QT_SCALE_FACTOR once, at start.
 #include "TestSupport.h"

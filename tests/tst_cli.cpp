@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built dorvel-cli as a user's script would, on small fixtures.
 #include "RomFixtures.h"
 #include "TestSupport.h"

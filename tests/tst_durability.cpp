@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the image write does when the system fails it late, when the target is not a plain
 // file, when a file turns into a named pipe under it, and under a file size limit. Each case
 // leaves the target exactly as it was and nothing beside it, hidden files included.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder as a package would, checks that every file the
 # desktop looks for arrived, and runs the desktop's own validators over them. With
 # DORVEL_PACKAGE=deb the build is made into the Debian package instead, checked by lintian,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pack check says of a selection: the notes on saves, console mode and clocks.
 #include "RomFixtures.h"
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dorvel-cli: the tool's work without the window, for scripts and machines without a desktop.
 #include "Commands.h"
 #include "platform/FileNames.h"

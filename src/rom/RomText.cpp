@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomText.h"
 
 QString hexText(quint64 value, int digits)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fortified builds define open and openat inline, which would clash with ours.
 #undef _FORTIFY_SOURCE
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Makes chosen system calls of the test process fail, for the faults a healthy disk never
