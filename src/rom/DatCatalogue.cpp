@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 QString datVerdictText(const DatMatch& match)
 {
@@ -24,8 +25,18 @@ void DatCatalogue::add(const DatSource& source)
 {
     for (const DatEntry& entry : source.entries) {
         byCrc_.insert(entry.crc32, entries_.size());
+        sizes_.insert(entry.size);
         entries_.append(entry);
     }
+}
+
+bool DatCatalogue::lists(qint64 size, quint32 crc32) const
+{
+    for (auto it = byCrc_.constFind(crc32); it != byCrc_.cend() && it.key() == crc32; ++it) {
+        if (entries_.at(*it).size == size)
+            return true;
+    }
+    return false;
 }
 
 DatMatch DatCatalogue::match(const RomHashes& hashes) const
@@ -71,13 +82,13 @@ QStringList datSourcePaths(const QString& programFolder)
 
 DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources)
 {
+    // Each file is parsed on a core of its own; they join the catalogue in the order given.
+    QList<DatSource> read = QtConcurrent::blockingMapped(paths, readDat);
     DatCatalogue catalogue;
-    for (const QString& path : paths) {
-        DatSource source = readDat(path);
+    for (const DatSource& source : read)
         catalogue.add(source);
-        if (sources)
-            sources->append(std::move(source));
-    }
+    if (sources)
+        *sources = std::move(read);
     return catalogue;
 }
 

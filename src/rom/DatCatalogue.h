@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,9 +37,15 @@ public:
     // A CRC32 that matches while the SHA-1 differs is a collision or a forgery: not listed.
     DatMatch match(const RomHashes& hashes) const;
 
+    // Whether some entry has this size, and then this CRC32 too: what rules a file out before
+    // its SHA-1, the dearest of the sums, is worked out.
+    bool listsSize(qint64 size) const { return sizes_.contains(size); }
+    bool lists(qint64 size, quint32 crc32) const;
+
 private:
     QList<DatEntry> entries_;
     QMultiHash<quint32, qsizetype> byCrc_;
+    QSet<qint64> sizes_;
 };
 
 // The DAT files a program folder holds (*.dat, *.xml, whatever their case), then the Game Boy

@@ -131,8 +131,20 @@ void lookUpDump(RomReport& report, const DatCatalogue& catalogue)
 {
     if (catalogue.isEmpty() || report.verdict == RomVerdict::Unreadable)
         return;
-    if (!report.hashes)
+    if (!report.hashes) {
+        // Most files are in no list, and their size or CRC32 tells so at a fraction of the
+        // cost of the SHA-1.
+        if (!catalogue.listsSize(report.length)) {
+            report.dat = DatMatch{};
+            return;
+        }
+        const std::optional<RomHashes> crc = hashRom(report.path, nullptr, HashKinds::Crc32Only);
+        if (crc && !catalogue.lists(crc->size, crc->crc32)) {
+            report.dat = DatMatch{};
+            return;
+        }
         report.hashes = hashRom(report.path);
+    }
     if (report.hashes)
         report.dat = catalogue.match(*report.hashes);
 }

@@ -45,7 +45,7 @@ quint32 crc32Of(QByteArrayView bytes)
     return updateCrc(quint32(::crc32(0, nullptr, 0)), bytes.data(), bytes.size());
 }
 
-std::optional<RomHashes> hashRom(const QString& path, FileFault* fault)
+std::optional<RomHashes> hashRom(const QString& path, FileFault* fault, HashKinds kinds)
 {
     InputFile file;
     if (!file.open(path)) {
@@ -56,7 +56,9 @@ std::optional<RomHashes> hashRom(const QString& path, FileFault* fault)
     file.expectSequentialRead();
     std::vector<char> buffer(ChunkBytes);
     RomHasher hasher;
-    for (qint64 offset = 0;;) {
+    quint32 crc = quint32(::crc32(0, nullptr, 0));
+    qint64 offset = 0;
+    for (;;) {
         const qint64 got = file.readAt(buffer.data(), ChunkBytes, offset);
         if (got < 0) {
             if (fault)
@@ -65,8 +67,14 @@ std::optional<RomHashes> hashRom(const QString& path, FileFault* fault)
         }
         if (got == 0)
             break;
-        hasher.add(buffer.data(), got);
+        if (kinds == HashKinds::All) {
+            hasher.add(buffer.data(), got);
+        } else {
+            crc = updateCrc(crc, buffer.data(), got);
+        }
         offset += got;
     }
-    return hasher.result();
+    if (kinds == HashKinds::All)
+        return hasher.result();
+    return RomHashes{offset, crc, {}};
 }

@@ -33,5 +33,9 @@ private:
 // The zlib CRC-32 of the bytes.
 quint32 crc32Of(QByteArrayView bytes);
 
+// What hashRom works out: the CRC32 alone costs a fraction of the SHA-1.
+enum class HashKinds { Crc32Only, All };
+
 // Reads the file once; nullopt with `fault` set when it cannot be read whole.
-std::optional<RomHashes> hashRom(const QString& path, FileFault* fault = nullptr);
+std::optional<RomHashes> hashRom(const QString& path, FileFault* fault = nullptr,
+                                 HashKinds kinds = HashKinds::All);
