@@ -125,6 +125,12 @@ QCommandLineOption datOption();
 // The DAT files of the current folder and the system, then those `given` with --dat; a source
 // that cannot be read is told on standard error, and the others still count.
 DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources = nullptr);
+
+// The DAT files loadDats reads: the current folder's, the system's, then those given.
+QStringList datPaths(const QStringList& given);
+
+// One line on standard error for every source that could not be read.
+void tellDatFaults(const QList<DatSource>& sources);
 // One game of an image, as list and pack --dry-run show it.
 struct LayoutRow
 {

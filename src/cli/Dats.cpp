@@ -16,14 +16,24 @@ QCommandLineOption datOption()
         QStringLiteral("FILE"));
 }
 
-DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources)
+QStringList datPaths(const QStringList& given)
 {
-    QList<DatSource> read;
-    const DatCatalogue catalogue = loadCatalogue(datSourcePaths(workingFolder()) + given, &read);
-    for (const DatSource& source : read) {
+    return datSourcePaths(workingFolder()) + given;
+}
+
+void tellDatFaults(const QList<DatSource>& sources)
+{
+    for (const DatSource& source : sources) {
         if (source.fault)
             printError(source.fault->message());
     }
+}
+
+DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources)
+{
+    QList<DatSource> read;
+    const DatCatalogue catalogue = loadCatalogue(datPaths(given), &read);
+    tellDatFaults(read);
     if (sources)
         *sources = read;
     return catalogue;

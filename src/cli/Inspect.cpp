@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -201,17 +203,31 @@ int inspectCommand(const QStringList& arguments)
         }
     }
 
-    const DatCatalogue catalogue = loadDats(parser.values(datOption()));
+    // The DAT files are parsed while the games are hashed, and the games are hashed on every
+    // core: a file's reading costs the most, and each is read once.
+    const QStringList datFiles = datPaths(parser.values(datOption()));
+    QList<DatSource> datSources;
+    QFuture<DatCatalogue> dats =
+        QtConcurrent::run([&datFiles, &datSources] { return loadCatalogue(datFiles, &datSources); });
+    StandardInput standardInput;
+    QStringList paths = files;
+    for (QString& path : paths) {
+        if (path == StandardStream)
+            path = standardInput.path();
+    }
+    QList<RomReport> reports = QtConcurrent::blockingMapped(paths, [&](const QString& path) {
+        return readRom(path, menuArea, RomRead::WholeFile);
+    });
+    const DatCatalogue catalogue = dats.result();
+    tellDatFaults(datSources);
+
     bool allStart = true;
     QJsonArray array;
-    StandardInput standardInput;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const bool fromInput = files[i] == StandardStream;
-        const QString path = fromInput ? standardInput.path() : files[i];
-        RomReport report = readRom(path, menuArea, RomRead::WholeFile);
-        if (fromInput) {
+        RomReport& report = reports[i];
+        if (files[i] == StandardStream) {
             report.path = files[i];
-            if (path.isEmpty())
+            if (paths[i].isEmpty())
                 report.fault = FileFault(files[i], standardInput.error());
         }
         lookUpDump(report, catalogue);
