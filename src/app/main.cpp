@@ -11,6 +11,7 @@
 #include "selection/Navigation.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
@@ -32,7 +33,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
-    QApplication::setWindowIcon(applicationIcon());
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -55,6 +55,8 @@ int main(int argc, char* argv[])
                             platform);
     Form1 window(platform, {programFolder.folder, given.files});
     window.show();
+    // Every size of the icon is decoded for the window system; the window need not wait.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(applicationIcon()); });
     const int status = app.exec();
     // What the transfer program printed last is on its way to our output yet.
     OutputRelay::settle(500);
