@@ -84,6 +84,9 @@ class StandardInput
 public:
     // The file's path; empty when standard input could not be read, with the reason in error().
     QString path();
+    // The path to read `name` from: the name itself, or for "-" the copy of standard input;
+    // nullopt once it has said why standard input could not be read.
+    std::optional<QString> pathFor(const QString& name);
     QString error() const { return error_; }
 
 private:

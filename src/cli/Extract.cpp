@@ -44,11 +44,10 @@ int extractCommand(const QStringList& arguments)
             QStringLiteral("the games are written as files into a folder")))
         return *status;
     StandardInput standardInput;
-    const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
-    if (readPath.isEmpty()) {
-        printError(QStringLiteral("cannot read standard input: %1").arg(standardInput.error()));
+    const std::optional<QString> copy = standardInput.pathFor(imagePath);
+    if (!copy)
         return ExitRefused;
-    }
+    const QString& readPath = *copy;
 
     const ImageContents contents = readImageContents(readPath);
     InputFile image;

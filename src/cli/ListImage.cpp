@@ -57,11 +57,10 @@ int listCommand(const QStringList& arguments)
     if (const std::optional<int> status = takeOneImage(parser, arguments, imagePath))
         return *status;
     StandardInput standardInput;
-    const QString readPath = imagePath == StandardStream ? standardInput.path() : imagePath;
-    if (readPath.isEmpty()) {
-        printError(QStringLiteral("cannot read standard input: %1").arg(standardInput.error()));
+    const std::optional<QString> copy = standardInput.pathFor(imagePath);
+    if (!copy)
         return ExitRefused;
-    }
+    const QString& readPath = *copy;
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {

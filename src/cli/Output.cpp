@@ -58,6 +58,18 @@ std::optional<int> refuseStandardStream(const QString& command, const QString& n
     return usageError(command, QStringLiteral("%1 (a file named '-' is ./-)").arg(why));
 }
 
+std::optional<QString> StandardInput::pathFor(const QString& name)
+{
+    if (name != StandardStream)
+        return name;
+    const QString copy = path();
+    if (copy.isEmpty()) {
+        printError(QStringLiteral("cannot read standard input: %1").arg(error_));
+        return std::nullopt;
+    }
+    return copy;
+}
+
 QString StandardInput::path()
 {
     if (read_)
