@@ -4,6 +4,7 @@
 #include "rom/RomFile.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 namespace {
@@ -77,15 +78,23 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                     const DatCatalogue& catalogue)
 {
+    // A DAT lookup may read a whole game: the games are read on every core, judged in order.
+    const QList<RomReport> reports =
+        QtConcurrent::blockingMapped(games, [&](const QString& path) {
+            RomReport report = readRom(path, menuArea);
+            if (!isSerious(report.verdict))
+                lookUpDump(report, catalogue);
+            return report;
+        });
     PackCheck check;
     QList<NotedGame> good;
-    for (const QString& path : games) {
-        RomReport report = readRom(path, menuArea);
+    for (qsizetype i = 0; i < games.size(); ++i) {
+        const QString& path = games[i];
+        const RomReport& report = reports[i];
         if (isSerious(report.verdict)) {
             check.concerns.append({{path}, verdictText(report.verdict), true});
             continue;
         }
-        lookUpDump(report, catalogue);
         if (report.dat && report.dat->verdict == DatVerdict::BadDump)
             check.concerns.append({{path}, datVerdictText(*report.dat), true});
         else if (report.verdict == RomVerdict::Good)
