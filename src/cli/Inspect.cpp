@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
+#include <future>
 
 namespace {
 
@@ -207,8 +207,10 @@ int inspectCommand(const QStringList& arguments)
     // core: a file's reading costs the most, and each is read once.
     const QStringList datFiles = datPaths(parser.values(datOption()));
     QList<DatSource> datSources;
-    QFuture<DatCatalogue> dats =
-        QtConcurrent::run([&datFiles, &datSources] { return loadCatalogue(datFiles, &datSources); });
+    // On a thread of its own: a pool thread taken here would leave the hashing one short.
+    std::future<DatCatalogue> dats = std::async(std::launch::async, [&datFiles, &datSources] {
+        return loadCatalogue(datFiles, &datSources);
+    });
     StandardInput standardInput;
     QStringList paths = files;
     for (QString& path : paths) {
@@ -218,7 +220,7 @@ int inspectCommand(const QStringList& arguments)
     QList<RomReport> reports = QtConcurrent::blockingMapped(paths, [&](const QString& path) {
         return readRom(path, menuArea, RomRead::WholeFile);
     });
-    const DatCatalogue catalogue = dats.result();
+    const DatCatalogue catalogue = dats.get();
     tellDatFaults(datSources);
 
     bool allStart = true;
