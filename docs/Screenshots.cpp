@@ -4,6 +4,7 @@
 #include "app/ApplicationIcon.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "platform/Translations.h"
 #include "selection/GameList.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication::setWindowIcon(applicationIcon());
+    // In the language of the locale, as the tool itself: LANGUAGE=de draws the German window.
+    const Translations translations;
     // A box nobody expected would wait for good; close it and fail instead.
     bool ok = true;
     QTimer watchdog;

@@ -7,12 +7,13 @@
 #include "platform/OutputRelay.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
+#include "platform/Translations.h"
 #include "selection/DroppedFiles.h"
 #include "selection/Navigation.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
+    const Translations translations;
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -44,7 +46,9 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = enterStartFolder(arguments, out, err, given))
         return *status;
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        err << "dorvel: there is no display to open the window on\n";
+        err << "dorvel: "
+            << QCoreApplication::translate("main", "there is no display to open the window on")
+            << '\n';
         return 1;
     }
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/Translations.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(CliName);
     QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
+    const Translations translations;
 
     // Names are kept as their bytes, whatever they are: a file is written under exactly the
     // name it was given.
