@@ -4,10 +4,17 @@
 #include "card/Card.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(ProgramFolder)
+};
 
 const QString CardFolderKey = QStringLiteral("cardFolder");
 
@@ -50,12 +57,11 @@ QString programFolderNotice(const QString& folder, const Platform& platform)
     const bool noProgram = platform.findProgram(folder, TransferProgramName).isEmpty();
     const QString shown = QDir::toNativeSeparators(folder);
     if (noTemplate && noProgram)
-        return QStringLiteral("No %1 and no %2 in %3")
-            .arg(MenuTemplateName, TransferProgramName, shown);
+        return Text::tr("No %1 and no %2 in %3").arg(MenuTemplateName, TransferProgramName, shown);
     if (noTemplate)
-        return QStringLiteral("No %1 in %2: images cannot be written").arg(MenuTemplateName, shown);
+        return Text::tr("No %1 in %2: images cannot be written").arg(MenuTemplateName, shown);
     if (noProgram)
-        return QStringLiteral("No %1 in %2: images cannot be sent").arg(TransferProgramName, shown);
+        return Text::tr("No %1 in %2: images cannot be sent").arg(TransferProgramName, shown);
     return {};
 }
 

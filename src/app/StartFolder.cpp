@@ -10,8 +10,19 @@
 
 namespace {
 
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(StartFolder)
+};
+
 // The status of every refusal, as usual for a command line that cannot be followed.
 constexpr int UsageError = 2;
+
+QString tryHelp(const QString& name)
+{
+    return Text::tr("Try '%1 --help' for more information.").arg(name) + u'\n';
+}
 
 } // namespace
 
@@ -21,19 +32,18 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
     const QString name = QCoreApplication::applicationName();
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Packs Game Boy games into an image for a flash card and sends it."));
+        Text::tr("Packs Game Boy games into an image for a flash card and sends it."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
-        QStringLiteral("folder"),
-        QStringLiteral("The folder to start in, with the menu template and the transfer program "
-                       "(the current folder if none is given); or game files to open in their "
-                       "folder, selected."),
-        QStringLiteral("[FOLDER | FILE...]"));
+        Text::tr("folder"),
+        Text::tr("The folder to start in, with the menu template and the transfer program "
+                 "(the current folder if none is given); or game files to open in their "
+                 "folder, selected."),
+        Text::tr("[FOLDER | FILE...]"));
 
     if (!parser.parse(arguments)) {
-        err << name << ": " << parser.errorText() << '\n'
-            << "Try '" << name << " --help' for more information.\n";
+        err << name << ": " << parser.errorText() << '\n' << tryHelp(name);
         return UsageError;
     }
     // Only Qt knows its own options' help; it prints it and ends the process.
@@ -57,13 +67,14 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
             folders.append(name);
     }
     if (folders.size() > 1) {
-        err << name << ": only one folder can be given, not " << folders.size() << '\n'
-            << "Try '" << name << " --help' for more information.\n";
+        err << name << ": " << Text::tr("only one folder can be given, not %1").arg(folders.size())
+            << '\n'
+            << tryHelp(name);
         return UsageError;
     }
     if (!folders.isEmpty() && names.size() > 1) {
-        err << name << ": give one folder or game files, not both\n"
-            << "Try '" << name << " --help' for more information.\n";
+        err << name << ": " << Text::tr("give one folder or game files, not both") << '\n'
+            << tryHelp(name);
         return UsageError;
     }
     // One name that is not a file is meant as the folder to start in.
@@ -74,10 +85,12 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
         const QString& folder = folders.first();
         QString reason = whyNotEnterable(folder);
         if (reason.isEmpty() && !enterFolder(folder))
-            reason = QStringLiteral("Permission denied");
+            reason = Text::tr("Permission denied");
         if (!reason.isEmpty()) {
-            err << name << ": cannot start in the folder \"" << QDir::toNativeSeparators(folder)
-                << "\": " << reason << '\n';
+            err << name << ": "
+                << Text::tr("cannot start in the folder \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(folder), reason)
+                << '\n';
             return UsageError;
         }
         given.folder = QDir::currentPath();
@@ -86,8 +99,10 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
     for (const QString& file : names) {
         const QFileInfo info(file);
         if (!info.exists()) {
-            err << name << ": cannot open \"" << QDir::toNativeSeparators(file)
-                << "\": No such file or directory\n";
+            err << name << ": "
+                << Text::tr("cannot open \"%1\": No such file or directory")
+                       .arg(QDir::toNativeSeparators(file))
+                << '\n';
             return UsageError;
         }
         given.files.append(info.absoluteFilePath());

@@ -3,11 +3,18 @@
 
 #include "rom/RomFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(PackCheck)
+};
 
 // A box taller than the screen hides its buttons.
 constexpr qsizetype MostNamed = 20;
@@ -22,7 +29,7 @@ QString namesText(const QStringList& paths, qsizetype most)
     const QString shown = names.join(QStringLiteral(", "));
     return paths.size() <= most
                ? shown
-               : QStringLiteral("%1 and %2 more").arg(shown).arg(paths.size() - most);
+               : Text::tr("%1 and %n more", nullptr, int(paths.size() - most)).arg(shown);
 }
 
 } // namespace
@@ -62,16 +69,16 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     };
     // One game keeps its saves to itself.
     if (saving.size() >= 2)
-        note(saving, QStringLiteral("%1 games keep saves; on a card whose save memory all games "
-                                    "share, saving in one can overwrite another's")
-                         .arg(saving.size()));
-    note(colourOnly, QStringLiteral("will not run behind the monochrome menu (colour only)"));
-    note(withoutColour, QStringLiteral("runs without colour behind the monochrome menu"));
+        note(saving, Text::tr("%n games keep saves; on a card whose save memory all games "
+                              "share, saving in one can overwrite another's",
+                              nullptr, int(saving.size())));
+    note(colourOnly, Text::tr("will not run behind the monochrome menu (colour only)"));
+    note(withoutColour, Text::tr("runs without colour behind the monochrome menu"));
     note(withoutPalettes,
-         QStringLiteral("runs without the compatibility palettes behind the colour menu"));
-    note(withoutSgb, QStringLiteral("loses its Super Game Boy features: the menu's header does "
-                                    "not enable them"));
-    note(clock, QStringLiteral("uses a real-time clock"));
+         Text::tr("runs without the compatibility palettes behind the colour menu"));
+    note(withoutSgb, Text::tr("loses its Super Game Boy features: the menu's header does "
+                              "not enable them"));
+    note(clock, Text::tr("uses a real-time clock"));
     return notes;
 }
 
@@ -119,7 +126,7 @@ QString notesText(const QList<PackConcern>& concerns)
     }
     if (lines.isEmpty())
         return {};
-    return QStringLiteral("What the games will meet on the card:\n\n%1").arg(lines.join(u'\n'));
+    return Text::tr("What the games will meet on the card:\n\n%1").arg(lines.join(u'\n'));
 }
 
 QString packQuestion(const PackCheck& check)
@@ -131,11 +138,11 @@ QString packQuestion(const PackCheck& check)
             serious.append(concernLine(concern, namesText(concern.games, 1)));
     }
     if (seriousCount > MostNamed)
-        serious.append(QStringLiteral("and %1 more").arg(seriousCount - MostNamed));
+        serious.append(Text::tr("and %n more", nullptr, int(seriousCount - MostNamed)));
 
     QStringList parts;
     if (!serious.isEmpty())
-        parts << QStringLiteral("These files will not work as games on the card:\n\n%1")
+        parts << Text::tr("These files will not work as games on the card:\n\n%1")
                      .arg(serious.join(u'\n'));
     if (const QString notes = notesText(check.concerns); !notes.isEmpty())
         parts << notes;

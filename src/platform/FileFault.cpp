@@ -1,8 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileFault.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(FileFault)
+};
+
+} // namespace
 
 QString FileFault::message() const
 {
@@ -14,6 +25,6 @@ QString FileFault::informativeText() const
     if (path.isEmpty())
         return reason;
     const QFileInfo file(path);
-    return QStringLiteral("%1 in %2: %3")
+    return Text::tr("%1 in %2: %3")
         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()), reason);
 }

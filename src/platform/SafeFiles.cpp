@@ -3,10 +3,21 @@
 
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SafeFiles)
+};
+
+} // namespace
 
 #ifdef Q_OS_UNIX
 
@@ -45,14 +56,14 @@ QString systemReason(int error)
 QString kindReason(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("Is a folder, not a file");
+        return Text::tr("Is a folder, not a file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("Is a named pipe, not a file");
+        return Text::tr("Is a named pipe, not a file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("Is a socket, not a file");
+        return Text::tr("Is a socket, not a file");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("Is a device, not a file");
-    return QStringLiteral("Is not a regular file");
+        return Text::tr("Is a device, not a file");
+    return Text::tr("Is not a regular file");
 }
 
 // ".NAME.XXXXXX": the dot keeps a leftover out of every list of images and games. A long
@@ -105,7 +116,7 @@ QString readOnlyFolderReason(const QByteArray& folder, int error)
         name.chop(1);
     if (name.size() > 1)
         name = name.section(u'/', -1);
-    return QStringLiteral("The folder \"%1\" is read-only (%2)").arg(name, systemReason(error));
+    return Text::tr("The folder \"%1\" is read-only (%2)").arg(name, systemReason(error));
 }
 
 // What cp keeps of a file it writes over, given to the file that replaces it: its owner
@@ -189,8 +200,8 @@ bool InputFile::read(char* data, qint64 length)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            fault_ = {handle_->path, got < 0 ? systemReason(errno)
-                                             : QStringLiteral("Got shorter while it was read")};
+            fault_ = {handle_->path,
+                      got < 0 ? systemReason(errno) : Text::tr("Got shorter while it was read")};
             return false;
         }
         data += got;
@@ -333,7 +344,7 @@ bool OutputFile::open(const QString& path, Existing existing)
         // link points is more surprising than asking for another name.
         char* resolved = realpath(target.constData(), nullptr);
         if (!resolved)
-            return fail(errno == ENOENT ? QStringLiteral("Links to a file that does not exist")
+            return fail(errno == ENOENT ? Text::tr("Links to a file that does not exist")
                                         : systemReason(errno));
         target = resolved;
         std::free(resolved);
@@ -512,7 +523,7 @@ bool InputFile::open(const QString& path)
     QFile& file = handle_->file;
     file.setFileName(path);
     if (QFileInfo(path).isDir()) {
-        fault_ = {path, QStringLiteral("Is a folder, not a file")};
+        fault_ = {path, Text::tr("Is a folder, not a file")};
         return false;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -534,7 +545,7 @@ bool InputFile::read(char* data, qint64 length)
         return true;
     fault_ = {file.fileName(), file.error() != QFileDevice::NoError
                                    ? file.errorString()
-                                   : QStringLiteral("Got shorter while it was read")};
+                                   : Text::tr("Got shorter while it was read")};
     return false;
 }
 
@@ -585,12 +596,12 @@ bool OutputFile::open(const QString& path, Existing existing)
     QSaveFile& file = handle_->file;
     file.setFileName(path);
     if (QFileInfo(path).isDir()) {
-        fault_ = {path, QStringLiteral("Is a folder, not a file")};
+        fault_ = {path, Text::tr("Is a folder, not a file")};
         return false;
     }
     // QSaveFile has no commit that refuses, so only a file there now is refused.
     if (existing == Existing::Refuse && QFileInfo::exists(path)) {
-        fault_ = {path, QStringLiteral("File exists")};
+        fault_ = {path, Text::tr("File exists")};
         return false;
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -638,11 +649,11 @@ QString whyNotEnterable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("No such file or directory");
+        return Text::tr("No such file or directory");
     if (!info.isDir())
-        return QStringLiteral("Not a directory");
+        return Text::tr("Not a directory");
     if (!info.isReadable() || !info.isExecutable())
-        return QStringLiteral("Permission denied");
+        return Text::tr("Permission denied");
     return {};
 }
 

@@ -77,7 +77,7 @@ QString StopSignals::name(int signal)
     case SIGHUP:
         return QStringLiteral("SIGHUP");
     }
-    return QStringLiteral("signal %1").arg(signal);
+    return tr("signal %1").arg(signal);
 }
 
 #else
@@ -92,7 +92,7 @@ StopSignals::~StopSignals() = default;
 
 QString StopSignals::name(int signal)
 {
-    return QStringLiteral("signal %1").arg(signal);
+    return tr("signal %1").arg(signal);
 }
 
 #endif

@@ -3,7 +3,15 @@
 
 #include "rom/RomHeader.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(CartridgeCodes)
+};
 
 struct CartridgeType
 {
@@ -87,7 +95,7 @@ std::optional<qint64> ramSizeBytes(quint8 code)
 QString cartridgeTypeName(quint8 code)
 {
     const CartridgeType* type = findType(code);
-    return type ? QString::fromLatin1(type->name) : QStringLiteral("unknown");
+    return type ? QString::fromLatin1(type->name) : Text::tr("unknown");
 }
 
 bool isSpecialHardware(quint8 code)

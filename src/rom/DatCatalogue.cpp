@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -8,17 +9,27 @@
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(DatCatalogue)
+};
+
+} // namespace
+
 QString datVerdictText(const DatMatch& match)
 {
     switch (match.verdict) {
     case DatVerdict::Verified:
-        return QStringLiteral("verified: %1").arg(match.name);
+        return Text::tr("verified: %1").arg(match.name);
     case DatVerdict::BadDump:
-        return QStringLiteral("listed as a bad dump: %1").arg(match.name);
+        return Text::tr("listed as a bad dump: %1").arg(match.name);
     case DatVerdict::NotListed:
         break;
     }
-    return QStringLiteral("not in the lists");
+    return Text::tr("not in the lists");
 }
 
 void DatCatalogue::add(const DatSource& source)

@@ -3,10 +3,17 @@
 
 #include "platform/SafeFiles.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <vector>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(DatFile)
+};
 
 constexpr qint64 ChunkBytes = 64 * 1024;
 
@@ -55,7 +62,7 @@ public:
     void finish()
     {
         if (!done_ && !failed_)
-            fail(QStringLiteral("the file ends before the DAT does"));
+            fail(Text::tr("the file ends before the DAT does"));
     }
 
     bool failed() const { return failed_; }
@@ -94,8 +101,8 @@ private:
             else if (name == u"softwarelist")
                 source_.format = QStringLiteral("MAME software list");
             else
-                fail(QStringLiteral("<%1> is no DAT: a Logiqx datafile or a MAME softwarelist "
-                                    "was expected")
+                fail(Text::tr("<%1> is no DAT: a Logiqx datafile or a MAME softwarelist "
+                              "was expected")
                          .arg(name));
             return;
         }
@@ -141,9 +148,9 @@ private:
             return;
         failed_ = true;
         source_.entries.clear();
-        source_.fault = FileFault(source_.path,
-                                  QStringLiteral("line %1: %2").arg(reader_.lineNumber()).arg(why),
-                                  QStringLiteral("cannot read the DAT file %1").arg(source_.path));
+        source_.fault =
+            FileFault(source_.path, Text::tr("line %1: %2").arg(reader_.lineNumber()).arg(why),
+                      Text::tr("cannot read the DAT file %1").arg(source_.path));
         reader_.raiseError(why);
     }
 
@@ -169,7 +176,7 @@ DatSource readDat(const QString& path)
     InputFile file;
     if (!file.open(path)) {
         FileFault fault = file.fault();
-        fault.what = QStringLiteral("cannot read the DAT file %1").arg(path);
+        fault.what = Text::tr("cannot read the DAT file %1").arg(path);
         source.fault = fault;
         return source;
     }
@@ -181,7 +188,7 @@ DatSource readDat(const QString& path)
         if (got < 0) {
             source.entries.clear();
             FileFault fault = file.fault();
-            fault.what = QStringLiteral("cannot read the DAT file %1").arg(path);
+            fault.what = Text::tr("cannot read the DAT file %1").arg(path);
             source.fault = fault;
             return source;
         }

@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomText.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(RomText)
+};
+
+} // namespace
+
 QString hexText(quint64 value, int digits)
 {
     return QStringLiteral("0x%1").arg(
@@ -11,61 +23,61 @@ QString colourModeText(ColourMode mode)
 {
     switch (mode) {
     case ColourMode::Enhanced:
-        return QStringLiteral("Game Boy Color enhanced");
+        return Text::tr("Game Boy Color enhanced");
     case ColourMode::ColourOnly:
-        return QStringLiteral("Game Boy Color only");
+        return Text::tr("Game Boy Color only");
     case ColourMode::Original:
         break;
     }
-    return QStringLiteral("Game Boy");
+    return Text::tr("Game Boy");
 }
 
 QString sizeText(qint64 bytes)
 {
     constexpr qint64 KiB = 1024, MiB = 1024 * 1024;
     if (bytes >= MiB && bytes % MiB == 0)
-        return QStringLiteral("%1 MiB").arg(bytes / MiB);
+        return Text::tr("%1 MiB").arg(bytes / MiB);
     if (bytes >= KiB && bytes % KiB == 0)
-        return QStringLiteral("%1 KiB").arg(bytes / KiB);
-    return QStringLiteral("%1 bytes").arg(bytes);
+        return Text::tr("%1 KiB").arg(bytes / KiB);
+    return Text::tr("%1 bytes").arg(bytes);
 }
 
 QString savesText(const SaveMemory& saves)
 {
     switch (saves.kind) {
     case SaveKind::None:
-        return QStringLiteral("none");
+        return Text::tr("none");
     case SaveKind::Battery:
-        return saves.bytes ? QStringLiteral("battery-backed, %1").arg(sizeText(*saves.bytes))
-                           : QStringLiteral("battery-backed, size not declared");
+        return saves.bytes ? Text::tr("battery-backed, %1").arg(sizeText(*saves.bytes))
+                           : Text::tr("battery-backed, size not declared");
     case SaveKind::Mbc2BuiltIn:
-        return QStringLiteral("battery-backed, 512 \u00D7 4 bits built in");
+        return Text::tr("battery-backed, 512 × 4 bits built in");
     case SaveKind::Unknown:
         break;
     }
-    return QStringLiteral("unknown");
+    return Text::tr("unknown");
 }
 
 QString savesShortText(const SaveMemory& saves)
 {
     switch (saves.kind) {
     case SaveKind::None:
-        return QStringLiteral("none");
+        return Text::tr("none");
     case SaveKind::Battery:
-        return saves.bytes ? sizeText(*saves.bytes) : QStringLiteral("battery");
+        return saves.bytes ? sizeText(*saves.bytes) : Text::tr("battery");
     case SaveKind::Mbc2BuiltIn:
-        return QStringLiteral("512\u00D74 bits");
+        return Text::tr("512×4 bits");
     case SaveKind::Unknown:
         break;
     }
-    return QStringLiteral("unknown");
+    return Text::tr("unknown");
 }
 
 QString featureText(const std::optional<bool>& present)
 {
     if (!present)
-        return QStringLiteral("unknown");
-    return *present ? QStringLiteral("yes") : QStringLiteral("no");
+        return Text::tr("unknown");
+    return *present ? Text::tr("yes") : Text::tr("no");
 }
 
 namespace {
@@ -77,7 +89,7 @@ QString hexByte(quint8 value)
 
 QString titleOrNone(const RomHeader& header)
 {
-    return header.title.isEmpty() ? QStringLiteral("(no title)") : header.title;
+    return header.title.isEmpty() ? Text::tr("(no title)") : header.title;
 }
 
 } // namespace
@@ -85,40 +97,37 @@ QString titleOrNone(const RomHeader& header)
 QString romDetails(const RomReport& report)
 {
     if (report.verdict == RomVerdict::Unreadable)
-        return QStringLiteral("Cannot be read: %1")
-            .arg(report.fault ? report.fault->reason : QString());
+        return Text::tr("Cannot be read: %1").arg(report.fault ? report.fault->reason : QString());
     QStringList lines;
     if (report.header) {
         const RomHeader& header = *report.header;
-        lines << QStringLiteral("Title: %1").arg(titleOrNone(header))
-              << QStringLiteral("Colour mode: %1").arg(colourModeText(header.colour))
-              << QStringLiteral("Cartridge type: %1 (%2)")
+        lines << Text::tr("Title: %1").arg(titleOrNone(header))
+              << Text::tr("Colour mode: %1").arg(colourModeText(header.colour))
+              << Text::tr("Cartridge type: %1 (%2)")
                      .arg(cartridgeTypeName(header.cartridgeType), hexByte(header.cartridgeType));
         const CartridgeFeatures features =
             cartridgeFeatures(header.cartridgeType, header.ramSizeCode);
-        lines << QStringLiteral("Saves: %1").arg(savesText(features.saves))
-              << QStringLiteral("Real-time clock: %1").arg(featureText(features.clock))
-              << QStringLiteral("Rumble: %1").arg(featureText(features.rumble));
-        const QString declared =
-            header.romBytes ? sizeText(*header.romBytes)
-                            : QStringLiteral("unknown (%1)").arg(hexByte(header.romSizeCode));
-        lines << QStringLiteral("Size: %1 declared, %2 on disk")
-                     .arg(declared, sizeText(report.length));
-        lines << (header.headerChecksumOk()
-                      ? QStringLiteral("Header checksum: ok (%1)")
-                            .arg(hexByte(header.storedHeaderChecksum))
-                      : QStringLiteral("Header checksum: wrong (stored %1, computed %2)")
-                            .arg(hexByte(header.storedHeaderChecksum),
-                                 hexByte(header.computedHeaderChecksum)));
+        lines << Text::tr("Saves: %1").arg(savesText(features.saves))
+              << Text::tr("Real-time clock: %1").arg(featureText(features.clock))
+              << Text::tr("Rumble: %1").arg(featureText(features.rumble));
+        const QString declared = header.romBytes
+                                     ? sizeText(*header.romBytes)
+                                     : Text::tr("unknown (%1)").arg(hexByte(header.romSizeCode));
+        lines << Text::tr("Size: %1 declared, %2 on disk").arg(declared, sizeText(report.length));
+        lines
+            << (header.headerChecksumOk()
+                    ? Text::tr("Header checksum: ok (%1)").arg(hexByte(header.storedHeaderChecksum))
+                    : Text::tr("Header checksum: wrong (stored %1, computed %2)")
+                          .arg(hexByte(header.storedHeaderChecksum),
+                               hexByte(header.computedHeaderChecksum)));
     } else {
-        lines << QStringLiteral("Size: %1 on disk, too short for a header")
-                     .arg(sizeText(report.length));
+        lines << Text::tr("Size: %1 on disk, too short for a header").arg(sizeText(report.length));
     }
-    lines << QStringLiteral("Verdict: %1").arg(verdictText(report.verdict));
+    lines << Text::tr("Verdict: %1").arg(verdictText(report.verdict));
     if (report.dat)
-        lines << QStringLiteral("Dump: %1").arg(datVerdictText(*report.dat));
+        lines << Text::tr("Dump: %1").arg(datVerdictText(*report.dat));
     const QStringList notes = noteTexts(report.notes);
     if (!notes.isEmpty())
-        lines << QStringLiteral("Notes: %1").arg(notes.join(QStringLiteral("; ")));
+        lines << Text::tr("Notes: %1").arg(notes.join(QStringLiteral("; ")));
     return lines.join(u'\n');
 }

@@ -4,7 +4,15 @@
 #include "card/Card.h"
 #include "rom/CartridgeCodes.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(RomVerdict)
+};
 
 bool isPowerOfTwo(qint64 n)
 {
@@ -23,38 +31,38 @@ QString verdictText(RomVerdict verdict)
 {
     switch (verdict) {
     case RomVerdict::Unreadable:
-        return QStringLiteral("cannot be read");
+        return Text::tr("cannot be read");
     case RomVerdict::NotARom:
-        return QStringLiteral("not a Game Boy ROM");
+        return Text::tr("not a Game Boy ROM");
     case RomVerdict::WillNotStart:
-        return QStringLiteral("will not start");
+        return Text::tr("will not start");
     case RomVerdict::PackImage:
-        return QStringLiteral("pack image");
+        return Text::tr("pack image");
     case RomVerdict::Good:
         break;
     }
-    return QStringLiteral("good");
+    return Text::tr("good");
 }
 
 QString noteText(RomNote note)
 {
     switch (note) {
     case RomNote::LengthDiffers:
-        return QStringLiteral("length differs from the declared ROM size");
+        return Text::tr("length differs from the declared ROM size");
     case RomNote::NotPowerOfTwo:
-        return QStringLiteral("length is not 32 KiB times a power of two");
+        return Text::tr("length is not 32 KiB times a power of two");
     case RomNote::UnknownRomSize:
-        return QStringLiteral("unknown ROM size code");
+        return Text::tr("unknown ROM size code");
     case RomNote::ColourOnly:
-        return QStringLiteral("runs on the Game Boy Color only");
+        return Text::tr("runs on the Game Boy Color only");
     case RomNote::SpecialHardware:
-        return QStringLiteral("special cartridge hardware");
+        return Text::tr("special cartridge hardware");
     case RomNote::TooBigFor4Mbit:
-        return QStringLiteral("too big for the 4 Mbit card beside the menu");
+        return Text::tr("too big for the 4 Mbit card beside the menu");
     case RomNote::TooBigForAnyCard:
         break;
     }
-    return QStringLiteral("too big for either card beside the menu");
+    return Text::tr("too big for either card beside the menu");
 }
 
 QStringList noteTexts(RomNotes notes)

@@ -11,6 +11,7 @@
 #include "selection/SizeAccounting.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QTextDocument>
@@ -19,6 +20,16 @@
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(GameScan)
+};
+
+} // namespace
 #endif
 
 namespace {
@@ -51,7 +62,7 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
         told.append(datVerdictText(*report.dat));
     QString description = told.join(QStringLiteral("; "));
     if (warn)
-        description.prepend(QStringLiteral("Warning: "));
+        description.prepend(Text::tr("Warning: "));
     const bool good = report.verdict == RomVerdict::Good;
     return {row,
             name,

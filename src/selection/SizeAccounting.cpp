@@ -3,11 +3,22 @@
 
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SizeAccounting)
+};
+
+} // namespace
 #endif
 
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
@@ -18,10 +29,8 @@ QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
         QStringLiteral("%1 (%2 KiB)")
             .arg(mbitText(toMbit(bytes), locale), plainNumber(double(bytes) / 1024.0, locale));
     return room < 0
-               ? QStringLiteral("Too big for the %1 Mbit card, by %2").arg(capacityMbit(card)).arg(amount)
-               : QStringLiteral("Room left on the %1 Mbit card: %2")
-                     .arg(capacityMbit(card))
-                     .arg(amount);
+               ? Text::tr("Too big for the %1 Mbit card, by %2").arg(capacityMbit(card)).arg(amount)
+               : Text::tr("Room left on the %1 Mbit card: %2").arg(capacityMbit(card)).arg(amount);
 }
 
 QString countText(int count)

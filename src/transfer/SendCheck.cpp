@@ -5,10 +5,17 @@
 #include "rom/ImageContents.h"
 #include "rom/RomText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendCheck)
+};
 
 // A box taller than the screen hides its buttons.
 constexpr qsizetype MostNamed = 20;
@@ -16,9 +23,8 @@ constexpr qsizetype MostNamed = 20;
 QString gameName(const ImageGame& game)
 {
     return game.header.title.isEmpty()
-               ? QStringLiteral("the game at %1").arg(hexOffset(game.offset))
-               : QStringLiteral("the game at %1 (%2)")
-                     .arg(hexOffset(game.offset), game.header.title);
+               ? Text::tr("the game at %1").arg(hexOffset(game.offset))
+               : Text::tr("the game at %1 (%2)").arg(hexOffset(game.offset), game.header.title);
 }
 
 // Whether everything from `offset` on is one filler byte, as images padded to the card's size
@@ -54,18 +60,18 @@ QString stopFinding(const ImageContents& contents, InputFile& file)
     case WalkStop::InsideMenuArea:
         return {};
     case WalkStop::Unreadable:
-        return QStringLiteral("cannot be read at %1: %2")
+        return Text::tr("cannot be read at %1: %2")
             .arg(at, contents.fault ? contents.fault->reason : QString());
     case WalkStop::TooFewBytes:
         if (isPadding(file, contents.stoppedAt))
             return {};
-        return QStringLiteral("%1 bytes at %2 are too few for a game")
+        return Text::tr("%1 bytes at %2 are too few for a game")
             .arg(contents.length - contents.stoppedAt)
             .arg(at);
     case WalkStop::NoHeader:
         if (isPadding(file, contents.stoppedAt))
             return {};
-        return QStringLiteral("no game starts at %1: there is no Game Boy logo there").arg(at);
+        return Text::tr("no game starts at %1: there is no Game Boy logo there").arg(at);
     case WalkStop::UnknownSize:
     case WalkStop::CutShort:
         break;
@@ -73,12 +79,12 @@ QString stopFinding(const ImageContents& contents, InputFile& file)
     // A header with its logo stands there; read it again to name the game.
     QByteArray start(RomHeaderBytes, Qt::Uninitialized);
     if (file.readAt(start.data(), RomHeaderBytes, contents.stoppedAt) != RomHeaderBytes)
-        return QStringLiteral("cannot be read at %1: %2").arg(at, file.fault().reason);
+        return Text::tr("cannot be read at %1: %2").arg(at, file.fault().reason);
     const ImageGame game{contents.stoppedAt, 0, parseRomHeader(start)};
     if (contents.stop == WalkStop::UnknownSize)
-        return QStringLiteral("%1 has an unknown ROM size code %2")
+        return Text::tr("%1 has an unknown ROM size code %2")
             .arg(gameName(game), hexText(game.header.romSizeCode, 2));
-    return QStringLiteral("%1 is cut short: it declares %2, and %3 bytes are left")
+    return Text::tr("%1 is cut short: it declares %2, and %3 bytes are left")
         .arg(gameName(game), sizeText(game.header.romBytes.value_or(0)))
         .arg(contents.length - contents.stoppedAt);
 }
@@ -90,14 +96,14 @@ SendCheck checkSend(const QString& imagePath, Card card, const QString& template
     SendCheck check{imagePath, {}};
     InputFile file;
     if (!file.open(imagePath)) {
-        check.findings.append(QStringLiteral("cannot be read: %1").arg(file.fault().reason));
+        check.findings.append(Text::tr("cannot be read: %1").arg(file.fault().reason));
         return check;
     }
 
     const qint64 capacity = qint64(capacityMbit(card)) * 1024 * 128;
     if (file.size() > capacity)
         check.findings.append(
-            QStringLiteral("%1, more than the %2 card holds")
+            Text::tr("%1, more than the %2 card holds")
                 .arg(mbitText(toMbit(file.size())), mbitText(capacityMbit(card))));
 
     if (!templatePath.isEmpty()) {
@@ -106,23 +112,23 @@ SendCheck checkSend(const QString& imagePath, Card card, const QString& template
         if (!menuArea.isEmpty() && file.readAt(area.data(), MenuAreaBytes, 0) >= 0 &&
             area != menuArea)
             check.findings.append(
-                QStringLiteral("its first 32 KiB differ from the menu template %1: the card "
-                               "would start without its menu")
+                Text::tr("its first 32 KiB differ from the menu template %1: the card "
+                         "would start without its menu")
                     .arg(QFileInfo(templatePath).fileName()));
     }
 
     const ImageContents contents = readImageContents(file);
     for (const ImageGame& game : contents.games) {
         if (!game.header.headerChecksumOk())
-            check.findings.append(QStringLiteral("%1 will not start: its header checksum is wrong")
-                                      .arg(gameName(game)));
+            check.findings.append(
+                Text::tr("%1 will not start: its header checksum is wrong").arg(gameName(game)));
     }
     // A header of a game cut short or of an unknown size says more than "no game" would.
     const bool noHeader = contents.stop != WalkStop::UnknownSize &&
                           contents.stop != WalkStop::CutShort &&
                           contents.stop != WalkStop::Unreadable;
     if (contents.games.isEmpty() && noHeader)
-        check.findings.append(QStringLiteral("no game follows the menu area"));
+        check.findings.append(Text::tr("no game follows the menu area"));
     else if (const QString finding = stopFinding(contents, file); !finding.isEmpty())
         check.findings.append(finding);
     return check;
@@ -133,12 +139,11 @@ QString sendQuestion(const SendCheck& check)
     QStringList lines;
     for (const QString& finding : check.findings) {
         if (lines.size() == MostNamed) {
-            lines.append(QStringLiteral("and %1 more").arg(check.findings.size() - MostNamed));
+            lines.append(Text::tr("and %n more", nullptr, int(check.findings.size() - MostNamed)));
             break;
         }
         lines.append(finding);
     }
-    return QStringLiteral(
-               "%1 may not work on the card, and sending it erases the card first:\n\n%2")
+    return Text::tr("%1 may not work on the card, and sending it erases the card first:\n\n%2")
         .arg(QFileInfo(check.image).fileName(), lines.join(u'\n'));
 }

@@ -4,6 +4,7 @@
 #include "platform/SafeFiles.h"
 #include "platform/StateFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendLog)
+};
 
 QString timeText(const QDateTime& when)
 {
@@ -47,17 +54,17 @@ QString runEnding(const RunRecord& run, const QString& leftAloneWhen)
 {
     switch (run.attempt.outcome) {
     case RunAttempt::NotStarted:
-        return QStringLiteral("could not be started: %1").arg(run.attempt.startError);
+        return Text::tr("could not be started: %1").arg(run.attempt.startError);
     case RunAttempt::LetGo:
-        return QStringLiteral("left to finish alone when %1; what it printed from then on is "
-                              "not kept")
+        return Text::tr("left to finish alone when %1; what it printed from then on is "
+                        "not kept")
             .arg(leftAloneWhen);
     case RunAttempt::Ended:
         break;
     }
     return run.attempt.end.crashed
-               ? QStringLiteral("crashed")
-               : QStringLiteral("with exit status %1").arg(run.attempt.end.exitStatus);
+               ? Text::tr("crashed")
+               : Text::tr("with exit status %1").arg(run.attempt.end.exitStatus);
 }
 
 // The field's name, then its value, lined up.
@@ -109,13 +116,13 @@ QString sendRecordText(const SendRecord& record)
         QStringLiteral("==== %1  sent from %2\n").arg(timeText(record.when), record.from);
     text += field(QStringLiteral("image"), QDir::toNativeSeparators(record.image));
     if (!record.print.fault.isEmpty()) {
-        text += field(QStringLiteral("size"),
-                      record.print.size ? QStringLiteral("%1 bytes").arg(*record.print.size)
-                                        : QStringLiteral("unknown"));
+        text += field(QStringLiteral("size"), record.print.size
+                                                  ? Text::tr("%1 bytes").arg(*record.print.size)
+                                                  : Text::tr("unknown"));
         text += field(QStringLiteral("sha-256"),
-                      QStringLiteral("cannot be read: %1").arg(record.print.fault));
+                      Text::tr("cannot be read: %1").arg(record.print.fault));
     } else {
-        text += field(QStringLiteral("size"), QStringLiteral("%1 bytes").arg(*record.print.size));
+        text += field(QStringLiteral("size"), Text::tr("%1 bytes").arg(*record.print.size));
         text += field(QStringLiteral("sha-256"), QString::fromLatin1(record.print.sha256));
     }
     text += field(QStringLiteral("card"), mbitText(capacityMbit(record.card)));
@@ -132,15 +139,20 @@ QString sendRecordText(const SendRecord& record)
         text += field(QStringLiteral("ended"), runEnding(run, record.leftAloneWhen));
         text += field(QStringLiteral("took"), secondsText(run.milliseconds));
         if (run.attempt.outcome == RunAttempt::Ended) {
-            text += field(QStringLiteral("output"),
-                          run.attempt.output.isEmpty()
-                              ? QStringLiteral("none")
-                              : QStringLiteral("its last %1 lines").arg(run.attempt.output.size()));
+            text += field(QStringLiteral("output"), run.attempt.output.isEmpty()
+                                                        ? Text::tr("none")
+                                                        : Text::tr("its last %n lines", nullptr,
+                                                                   int(run.attempt.output.size())));
             text += indented(run.attempt.output);
         }
     }
     text += QStringLiteral("==== %1\n\n").arg(record.ending);
     return text;
+}
+
+QString windowClosedText()
+{
+    return Text::tr("the window was closed");
 }
 
 QString sendLogPath()
@@ -151,10 +163,10 @@ QString sendLogPath()
 std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text)
 {
     const QString what =
-        QStringLiteral("cannot write the send log %1").arg(QDir::toNativeSeparators(logPath));
+        Text::tr("cannot write the send log %1").arg(QDir::toNativeSeparators(logPath));
     const QFileInfo info(logPath);
     if (!QDir().mkpath(info.absolutePath()))
-        return FileFault(info.absolutePath(), QStringLiteral("the folder cannot be made"), what);
+        return FileFault(info.absolutePath(), Text::tr("the folder cannot be made"), what);
     if (info.size() > SendLogBound) {
         const QString earlier = logPath + QStringLiteral(".1");
         QFile::remove(earlier);
@@ -184,15 +196,15 @@ QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
 {
     const QString time = elapsedText(milliseconds);
     if (outcome.letGo)
-        return QStringLiteral("Left to finish alone after %1, when %2").arg(time, leftAloneWhen);
+        return Text::tr("Left to finish alone after %1, when %2").arg(time, leftAloneWhen);
     QStringList why;
     for (const RunEnd& run : outcome.failedRuns)
         why.append(runEndText(run));
     if (!outcome.stopped.isEmpty())
         why.append(lowered(outcome.stopped));
     if (why.isEmpty())
-        return QStringLiteral("Sent in %1").arg(time);
-    return QStringLiteral("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
+        return Text::tr("Sent in %1").arg(time);
+    return Text::tr("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
 }
 
 SendJournal::SendJournal(QString from, const QString& imagePath, Card card, QStringList findings)

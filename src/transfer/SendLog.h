@@ -36,6 +36,9 @@ struct ImagePrint
 
 ImagePrint printImage(const QString& imagePath);
 
+// Why a send was left to finish alone, unless told otherwise: "the window was closed".
+QString windowClosedText();
+
 // One send as the log tells it.
 struct SendRecord
 {
@@ -46,8 +49,8 @@ struct SendRecord
     Card card = Card::Mbit16;
     QStringList findings; // what the check found, and the user sent it anyway
     QList<RunRecord> runs;
-    QString leftAloneWhen = QStringLiteral("the window was closed"); // why we stopped waiting
-    QString ending;                                                  // how it ended
+    QString leftAloneWhen = windowClosedText(); // why we stopped waiting
+    QString ending;                             // how it ended
 };
 
 QString sendRecordText(const SendRecord& record);
@@ -64,7 +67,7 @@ std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& 
 // How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …", or, for a run left to
 // finish alone, "Left to finish alone after 0:12, when LEFTALONEWHEN".
 QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
-                   const QString& leftAloneWhen = QStringLiteral("the window was closed"));
+                   const QString& leftAloneWhen = windowClosedText());
 
 // "0:07", "12:30", "1:02:03".
 QString elapsedText(qint64 milliseconds);

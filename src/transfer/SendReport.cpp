@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SendReport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendReport)
+};
 
 // Enough for the lines the log keeps, even long ones; a transfer may print megabytes.
 constexpr qsizetype KeptBytes = 512 * 1024;
@@ -63,37 +70,36 @@ QStringList OutputTail::lastLines(int count, qsizetype longest) const
 
 QString runEndText(const RunEnd& run)
 {
-    return run.crashed
-               ? QStringLiteral("%1 crashed").arg(run.step)
-               : QStringLiteral("%1 ended with exit status %2").arg(run.step).arg(run.exitStatus);
+    return run.crashed ? Text::tr("%1 crashed").arg(run.step)
+                       : Text::tr("%1 ended with exit status %2").arg(run.step).arg(run.exitStatus);
 }
 
 QString eraseStep()
 {
-    return QStringLiteral("erasing the card");
+    return Text::tr("erasing the card");
 }
 
 QString loadStep(const QString& imageName)
 {
-    return QStringLiteral("loading %1").arg(imageName);
+    return Text::tr("loading %1").arg(imageName);
 }
 
 QString programNotStartedText(const QString& program)
 {
-    return QStringLiteral("The transfer program %1 could not be started.")
+    return Text::tr("The transfer program %1 could not be started.")
         .arg(QDir::toNativeSeparators(program));
 }
 
 QString folderGoneText(const QString& folder)
 {
-    return QStringLiteral("The folder %1 is gone; the image cannot be sent from it.")
+    return Text::tr("The folder %1 is gone; the image cannot be sent from it.")
         .arg(QDir::toNativeSeparators(folder));
 }
 
 QString notTextText(const QString& path)
 {
-    return QStringLiteral("The transfer program takes the image's name and folder as UTF-8 text, "
-                          "and %1 is not; rename it to send it.")
+    return Text::tr("The transfer program takes the image's name and folder as UTF-8 text, "
+                    "and %1 is not; rename it to send it.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -103,15 +109,14 @@ SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
     QStringList steps;
     QStringList details;
     for (const RunEnd& run : failedRuns) {
-        steps.append(QStringLiteral("while ") + run.step);
+        steps.append(Text::tr("while %1").arg(run.step));
         details.append(run.lastLines.isEmpty()
-                           ? statusText(run) + QStringLiteral(", printing nothing.")
-                           : statusText(run) + QStringLiteral(". The last lines it printed:\n") +
-                                 run.lastLines.join(u'\n'));
+                           ? Text::tr("%1, printing nothing.").arg(statusText(run))
+                           : Text::tr("%1. The last lines it printed:\n%2")
+                                 .arg(statusText(run), run.lastLines.join(u'\n')));
     }
     if (!steps.isEmpty())
-        texts.append(
-            QStringLiteral("The transfer failed %1.").arg(steps.join(QStringLiteral(" and "))));
+        texts.append(Text::tr("The transfer failed %1.").arg(steps.join(Text::tr(" and "))));
     if (!stopped.isEmpty())
         texts.append(stopped);
     return {texts.join(u'\n'), details.join(QStringLiteral("\n\n"))};

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/SafeFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(TextViewer)
+};
 
 // The file's text, or a line saying why there is none. A ReadMe of the last century is
 // rarely UTF-8; Latin-1 shows its letters nearly right.
@@ -26,7 +33,7 @@ QString readText(const QString& path)
             bytes.clear();
     }
     if (!file.fault().reason.isEmpty())
-        return QStringLiteral("%1 cannot be read: %2")
+        return Text::tr("%1 cannot be read: %2")
             .arg(QFileInfo(path).fileName(), file.fault().reason);
     const QByteArrayView data(bytes.data(), qsizetype(bytes.size()));
     QStringDecoder utf8(QStringDecoder::Utf8);
