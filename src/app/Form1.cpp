@@ -166,8 +166,7 @@ void Form1::changeEvent(QEvent* event)
 
 void Form1::CRD_Click()
 {
-    const QString chosen =
-        FolderDialog::choose(this, QStringLiteral("Card Folder"), programFolder());
+    const QString chosen = FolderDialog::choose(this, tr("Card Folder"), programFolder());
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
@@ -186,10 +185,10 @@ void Form1::closeEvent(QCloseEvent* event)
     // Closing lets the run finish alone, and the load never follows an erase cut off this way.
     if (send_->isSending() &&
         !MessageBox::ask(this,
-                         QStringLiteral("A send to the card is under way.\n\nIf the window "
-                                        "closes now, the card may be left erased or "
-                                        "half-written."),
-                         QStringLiteral("Close anyway"), QStringLiteral("Keep sending"))) {
+                         tr("A send to the card is under way.\n\nIf the window "
+                            "closes now, the card may be left erased or "
+                            "half-written."),
+                         tr("Close anyway"), tr("Keep sending"))) {
         event->ignore();
         return;
     }

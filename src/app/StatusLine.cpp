@@ -13,7 +13,7 @@ StatusLine::StatusLine(QStatusBar& bar)
     notice_->setObjectName(QStringLiteral("Notice"));
     noticeText_->setObjectName(QStringLiteral("NoticeText"));
     chooseButton_->setObjectName(QStringLiteral("ChooseCardFolder"));
-    chooseButton_->setText(QStringLiteral("Card Folder…"));
+    chooseButton_->setText(tr("Card Folder…"));
     chooseButton_->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QHBoxLayout(notice_);
     layout->setContentsMargins(0, 0, 0, 0);

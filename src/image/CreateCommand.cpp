@@ -37,11 +37,11 @@ void CreateCommand::collectSelection()
 {
     // The box's colour and the count shown are the verdicts of the figures.
     if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
-        MessageBox::show(controls_.window, QStringLiteral("File is to big"));
+        MessageBox::show(controls_.window, tr("File is to big"));
         return;
     }
     if (leadingNumber(controls_.gameCountBox->text()) < 2) {
-        MessageBox::show(controls_.window, QStringLiteral("Select more files"));
+        MessageBox::show(controls_.window, tr("Select more files"));
         return;
     }
     const QStringList games = figures_.selectedGames();
@@ -63,8 +63,7 @@ bool CreateCommand::mayPack(const QStringList& games) const
     // Notes alone tell of games that work, so going on is the likely answer; a game that
     // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||
-           MessageBox::ask(controls_.window, packQuestion(check), QStringLiteral("Pack anyway"),
-                           QStringLiteral("Cancel"),
+           MessageBox::ask(controls_.window, packQuestion(check), tr("Pack anyway"), tr("Cancel"),
                            check.hasSerious() ? MessageBox::Default::Stop
                                               : MessageBox::Default::GoOn);
 }
@@ -78,7 +77,7 @@ void CreateCommand::writeImage()
 {
     const QString name = controls_.imageNameBox->text();
     if (name.isEmpty()) {
-        MessageBox::show(controls_.window, QStringLiteral("Select a Imagename"));
+        MessageBox::show(controls_.window, tr("Select a Imagename"));
         return;
     }
     controls_.abortButton->setEnabled(false);
@@ -95,16 +94,13 @@ void CreateCommand::writeImage()
             writePackImage(templatePath(), targetPath, games, checked_)) {
         qWarning().noquote() << "Image not written:" << fault->message();
         // Standard error is thrown away by a desktop launch; the box must say what failed.
-        MessageBox::show(controls_.window, QStringLiteral("Error Reading File"),
-                         fault->informativeText());
+        MessageBox::show(controls_.window, tr("Error Reading File"), fault->informativeText());
         emit writeFailed();
         return;
     }
     qint64 gameBytes = 0;
     for (const QString& game : games)
         gameBytes += fileLength(game).value_or(0);
-    emit imageWritten(QStringLiteral("%1 written: %2 games, %3")
-                          .arg(name)
-                          .arg(games.size())
-                          .arg(mbitText(imageMbit(gameBytes))));
+    emit imageWritten(tr("%1 written: %n games, %2", nullptr, int(games.size()))
+                          .arg(name, mbitText(imageMbit(gameBytes))));
 }

@@ -112,7 +112,7 @@ void Send::viewLog()
 {
     const QString path = sendLogPath();
     if (!QFileInfo::exists(path)) {
-        MessageBox::show(controls_.window, QStringLiteral("No send has been logged yet."),
+        MessageBox::show(controls_.window, tr("No send has been logged yet."),
                          QDir::toNativeSeparators(path));
         return;
     }
@@ -145,16 +145,15 @@ void Send::SendImage()
     if (cannotStart(plan, shownFolder, missingProgram).isEmpty()) {
         const SendCheck check =
             checkSend(imagePath, card, platform_.findFile(programFolder, MenuTemplateName));
-        if (!check.findings.isEmpty() &&
-            !MessageBox::ask(controls_.window, sendQuestion(check), QStringLiteral("Send anyway"),
-                             QStringLiteral("Cancel")))
+        if (!check.findings.isEmpty() && !MessageBox::ask(controls_.window, sendQuestion(check),
+                                                          tr("Send anyway"), tr("Cancel")))
             return;
         findings = check.findings;
     }
 
     QPushButton& button = *controls_.sendButton;
     button.setEnabled(false);
-    button.setText(QStringLiteral("Working"));
+    button.setText(tr("Working"));
     sending_ = true;
     clock_.start();
     step_.clear();
@@ -174,7 +173,7 @@ void Send::SendImage()
 
     sending_ = false;
     progressTimer_.stop();
-    button.setText(QStringLiteral("Send"));
+    button.setText(tr("Send"));
     button.setEnabled(true);
     showText(sendEnding(outcome, journal.elapsed()), EndingLines);
 
@@ -182,7 +181,7 @@ void Send::SendImage()
     SendReport report = reportSend(outcome.failedRuns, outcome.stopped);
     if (logFault) {
         const QString unlogged =
-            QStringLiteral("This send could not be logged: %1").arg(logFault->informativeText());
+            tr("This send could not be logged: %1").arg(logFault->informativeText());
         if (report.text.isEmpty())
             report.text = unlogged;
         else
