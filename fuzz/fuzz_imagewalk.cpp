@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)game.header.title.size();
     }
     (void)hexOffset(contents.stoppedAt);
+    (void)stopReason(contents);
     return 0;
 }

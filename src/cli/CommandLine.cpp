@@ -5,37 +5,47 @@
 
 namespace {
 
-const QString Overview = QStringLiteral(
-    "Inspects Game Boy ROMs and pack images, packs games into an image for the flash card, and\n"
-    "sends an image to the card with the transfer program GBT.\n"
-    "\n"
-    "Commands:\n"
-    "  inspect FILE...        the cartridge header of each file, with its verdict\n"
-    "  dats                   the DAT files games are checked against\n"
-    "  list IMAGE             the games inside a pack image\n"
-    "  extract IMAGE          write the games inside a pack image back out as ROM files\n"
-    "  pack -o IMAGE GAME...  write a pack image from the menu template and the games\n"
-    "  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE\n"
-    "\n"
-    "'dorvel-cli COMMAND --help' tells a command's options and exit statuses.\n"
-    "Results go to standard output, messages to standard error.");
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+QString overview()
+{
+    return Text::tr(
+        "Inspects Game Boy ROMs and pack images, packs games into an image for the flash card, "
+        "and\n"
+        "sends an image to the card with the transfer program GBT.\n"
+        "\n"
+        "Commands:\n"
+        "  inspect FILE...        the cartridge header of each file, with its verdict\n"
+        "  dats                   the DAT files games are checked against\n"
+        "  list IMAGE             the games inside a pack image\n"
+        "  extract IMAGE          write the games inside a pack image back out as ROM files\n"
+        "  pack -o IMAGE GAME...  write a pack image from the menu template and the games\n"
+        "  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE\n"
+        "\n"
+        "'dorvel-cli COMMAND --help' tells a command's options and exit statuses.\n"
+        "Results go to standard output, messages to standard error.");
+}
 
 } // namespace
 
 std::variant<int, QStringList> readCommandLine(const QStringList& given)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(Overview);
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("inspect, dats, list, extract, pack or send."),
-                                 QStringLiteral("COMMAND [ARGUMENTS...]"));
+    parser.setApplicationDescription(overview());
+    parser.addPositionalArgument(Text::tr("command"),
+                                 Text::tr("inspect, dats, list, extract, pack or send."),
+                                 Text::tr("COMMAND [ARGUMENTS...]"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // What follows the command is the command's own.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(given)) {
         printError(parser.errorText());
-        printError(QStringLiteral("see '%1 --help'").arg(CliName));
+        printError(Text::tr("see '%1 --help'").arg(CliName));
         return ExitUsage;
     }
     if (parser.isSet(version)) {
@@ -48,8 +58,8 @@ std::variant<int, QStringList> readCommandLine(const QStringList& given)
         return ExitOk;
     }
     if (arguments.isEmpty()) {
-        printError(QStringLiteral("no command given"));
-        printError(QStringLiteral("see '%1 --help'").arg(CliName));
+        printError(Text::tr("no command given"));
+        printError(Text::tr("see '%1 --help'").arg(CliName));
         return ExitUsage;
     }
     return arguments;
@@ -70,7 +80,7 @@ int runCommand(const QStringList& arguments)
         return packCommand(arguments);
     if (command == u"send")
         return sendCommand(arguments);
-    printError(QStringLiteral("unknown command '%1'").arg(command));
-    printError(QStringLiteral("see '%1 --help'").arg(CliName));
+    printError(Text::tr("unknown command '%1'").arg(command));
+    printError(Text::tr("see '%1 --help'").arg(CliName));
     return ExitUsage;
 }

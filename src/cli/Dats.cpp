@@ -2,18 +2,29 @@
 #include "Commands.h"
 #include "platform/SafeFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Dats)
+};
+
+} // namespace
+
 QCommandLineOption datOption()
 {
     return QCommandLineOption(
         QStringLiteral("dat"),
-        QStringLiteral("Also check games against this DAT file (Logiqx XML or a MAME software "
-                       "list); may be given more than once."),
-        QStringLiteral("FILE"));
+        Text::tr("Also check games against this DAT file (Logiqx XML or a MAME software "
+                 "list); may be given more than once."),
+        Text::tr("FILE"));
 }
 
 QStringList datPaths(const QStringList& given)
@@ -44,7 +55,7 @@ int datsCommand(const QStringList& arguments)
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
+        Text::tr(
             "Lists the DAT files that games are checked against, with the number of dumps each\n"
             "lists: every *.dat and *.xml of the current folder, the Game Boy and Game Boy\n"
             "Color software lists of an installed MAME (Debian's mame-data), and those given\n"
@@ -52,13 +63,12 @@ int datsCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when every source was read, 1 otherwise, 2 on a usage error."));
     const QCommandLineOption asJson(QStringLiteral("json"),
-                                    QStringLiteral("Print one JSON array instead."));
+                                    Text::tr("Print one JSON array instead."));
     parser.addOptions({asJson, datOption()});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     if (parser.positionalArguments().size() > 1)
-        return usageError(arguments.first(),
-                          QStringLiteral("dats takes no file: give it with --dat"));
+        return usageError(arguments.first(), Text::tr("dats takes no file: give it with --dat"));
 
     QList<DatSource> sources;
     loadDats(parser.values(datOption()), &sources);
@@ -74,13 +84,13 @@ int datsCommand(const QStringList& arguments)
             object["error"] = source.fault->reason;
         array.append(object);
         text += source.fault ? QStringLiteral("%1: %2\n").arg(source.path, source.fault->reason)
-                             : QStringLiteral("%1: %2 entries (%3)\n")
+                             : Text::tr("%1: %2 entries (%3)\n")
                                    .arg(source.path)
                                    .arg(source.entries.size())
                                    .arg(source.format);
     }
     if (sources.isEmpty())
-        text = QStringLiteral("no DAT files\n");
+        text = Text::tr("no DAT files\n");
     printOut(parser.isSet(asJson)
                  ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented))
                  : text);

@@ -5,31 +5,41 @@
 #include "platform/SafeFiles.h"
 #include "rom/ImageContents.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Extract)
+};
+
+} // namespace
 
 int extractCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
-            "Writes each game found in a pack image back out as a ROM file of its own, named\n"
-            "by its position and header title, .gbc when its colour flag asks for colour and\n"
-            ".gb otherwise: \"01 PUZZLE GARDEN.gb\". The games are found as list finds them,\n"
-            "by each one's ROM-size byte; nothing past the point where that walk stops is\n"
-            "written. Each file appears only when complete; a file already there is left\n"
-            "alone unless --force is given.\n"
-            "\n"
-            "Exit status: 0 when every game found was written, 1 when the image could not be\n"
-            "read, held no game, or a game could not be written, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"),
-                                 QStringLiteral("A pack image; - for standard input."));
+        Text::tr("Writes each game found in a pack image back out as a ROM file of its own, named\n"
+                 "by its position and header title, .gbc when its colour flag asks for colour and\n"
+                 ".gb otherwise: \"01 PUZZLE GARDEN.gb\". The games are found as list finds them,\n"
+                 "by each one's ROM-size byte; nothing past the point where that walk stops is\n"
+                 "written. Each file appears only when complete; a file already there is left\n"
+                 "alone unless --force is given.\n"
+                 "\n"
+                 "Exit status: 0 when every game found was written, 1 when the image could not be\n"
+                 "read, held no game, or a game could not be written, 2 on a usage error."));
+    parser.addPositionalArgument(Text::tr("IMAGE"),
+                                 Text::tr("A pack image; - for standard input."));
     const QCommandLineOption folderOption(
         {QStringLiteral("d"), QStringLiteral("directory")},
-        QStringLiteral("The folder to write into, made if missing (default: the current one)."),
-        QStringLiteral("FOLDER"), QStringLiteral("."));
+        Text::tr("The folder to write into, made if missing (default: the current one)."),
+        Text::tr("FOLDER"), QStringLiteral("."));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Replace files already there."));
+                                   Text::tr("Replace files already there."));
     parser.addOptions({folderOption, force});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
@@ -38,10 +48,9 @@ int extractCommand(const QStringList& arguments)
         return *status;
     const QString folder = parser.value(folderOption);
     if (folder.isEmpty())
-        return usageError(arguments.first(), QStringLiteral("-d names no folder"));
+        return usageError(arguments.first(), Text::tr("-d names no folder"));
     if (const std::optional<int> status = refuseStandardStream(
-            arguments.first(), folder,
-            QStringLiteral("the games are written as files into a folder")))
+            arguments.first(), folder, Text::tr("the games are written as files into a folder")))
         return *status;
     StandardInput standardInput;
     const std::optional<QString> copy = standardInput.pathFor(imagePath);
@@ -53,16 +62,16 @@ int extractCommand(const QStringList& arguments)
     InputFile image;
     if ((contents.games.isEmpty() && contents.fault) || !image.open(readPath)) {
         const FileFault& fault = contents.fault ? *contents.fault : image.fault();
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, fault.reason));
+        printError(Text::tr("cannot read %1: %2").arg(imagePath, fault.reason));
         return ExitRefused;
     }
     if (contents.games.isEmpty()) {
-        printError(QStringLiteral("no game found in %1: stopped at %2: %3")
-                       .arg(imagePath, hexOffset(contents.stoppedAt), contents.stopReason));
+        printError(Text::tr("no game found in %1: stopped at %2: %3")
+                       .arg(imagePath, hexOffset(contents.stoppedAt), stopReason(contents)));
         return ExitRefused;
     }
     if (!QDir().mkpath(folder)) {
-        printError(QStringLiteral("cannot make the folder %1").arg(folder));
+        printError(Text::tr("cannot make the folder %1").arg(folder));
         return ExitRefused;
     }
 
@@ -75,19 +84,19 @@ int extractCommand(const QStringList& arguments)
                 extractGame(image, game, target, parser.isSet(force))) {
             allWritten = false;
             const bool exists = QFileInfo::exists(target) && !parser.isSet(force);
-            printError(QStringLiteral("not written: %1: %2%3")
+            printError(Text::tr("not written: %1: %2%3")
                            .arg(target, fault->reason,
-                                exists ? QStringLiteral(" (replace it with --force)") : QString()));
+                                exists ? Text::tr(" (replace it with --force)") : QString()));
             continue;
         }
         printOut(target + u'\n');
     }
     // A game written at another length than it declares ends the walk early.
-    if (contents.stopReason != QStringLiteral("end of the image"))
-        printError(QStringLiteral("note: stopped at %1: %2; nothing past it was written")
-                       .arg(hexOffset(contents.stoppedAt), contents.stopReason));
+    if (contents.stop != WalkStop::End)
+        printError(Text::tr("note: stopped at %1: %2; nothing past it was written")
+                       .arg(hexOffset(contents.stoppedAt), stopReason(contents)));
     if (contents.fault) {
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
+        printError(Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
     return allWritten ? ExitOk : ExitRefused;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "platform/Translations.h"
 #include "rom/CartridgeCodes.h"
 #include "rom/RomText.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +12,12 @@
 #include <future>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Inspect)
+};
 
 QString faultReason(const RomReport& report)
 {
@@ -29,7 +37,7 @@ QString row(const QString& label, const QString& value)
 
 QString okText(bool ok)
 {
-    return ok ? QStringLiteral("ok") : QStringLiteral("wrong");
+    return ok ? Text::tr("ok") : Text::tr("wrong");
 }
 
 QString block(const RomReport& report)
@@ -37,62 +45,59 @@ QString block(const RomReport& report)
     QString text = report.path + u'\n';
     if (report.verdict == RomVerdict::Unreadable)
         return text +
-               row(QStringLiteral("verdict"),
+               row(Text::tr("verdict"),
                    QStringLiteral("%1: %2").arg(verdictText(report.verdict), faultReason(report)));
     if (report.header) {
         const RomHeader& header = *report.header;
-        text += row(QStringLiteral("logo"), header.logoOk
-                                                ? QStringLiteral("ok")
-                                                : QStringLiteral("missing: no Game Boy header"));
-        text += row(QStringLiteral("title"), header.title);
+        text += row(Text::tr("logo"),
+                    header.logoOk ? Text::tr("ok") : Text::tr("missing: no Game Boy header"));
+        text += row(Text::tr("title"), header.title);
         if (!header.makerCode.isEmpty())
-            text += row(QStringLiteral("maker code"), header.makerCode);
-        text += row(QStringLiteral("colour mode"), colourModeText(header.colour));
-        text +=
-            row(QStringLiteral("SGB"), header.sgb ? QStringLiteral("yes") : QStringLiteral("no"));
-        text += row(QStringLiteral("cartridge type"),
+            text += row(Text::tr("maker code"), header.makerCode);
+        text += row(Text::tr("colour mode"), colourModeText(header.colour));
+        text += row(QStringLiteral("SGB"), header.sgb ? Text::tr("yes") : Text::tr("no"));
+        text += row(Text::tr("cartridge type"),
                     QStringLiteral("%1 (%2)").arg(cartridgeTypeName(header.cartridgeType),
                                                   hexText(header.cartridgeType, 2)));
-        text += row(QStringLiteral("size"), QStringLiteral("%1 declared (%2), %3 bytes on disk")
-                                                .arg(header.romBytes ? sizeText(*header.romBytes)
-                                                                     : QStringLiteral("unknown"),
-                                                     hexText(header.romSizeCode, 2))
-                                                .arg(report.length));
+        text += row(Text::tr("size"),
+                    Text::tr("%1 declared (%2), %3 bytes on disk")
+                        .arg(header.romBytes ? sizeText(*header.romBytes) : Text::tr("unknown"),
+                             hexText(header.romSizeCode, 2))
+                        .arg(report.length));
         text += row(QStringLiteral("RAM"),
                     QStringLiteral("%1 (%2)").arg(
-                        header.ramBytes ? (*header.ramBytes ? sizeText(*header.ramBytes)
-                                                            : QStringLiteral("none"))
-                                        : QStringLiteral("unknown"),
+                        header.ramBytes
+                            ? (*header.ramBytes ? sizeText(*header.ramBytes) : Text::tr("none"))
+                            : Text::tr("unknown"),
                         hexText(header.ramSizeCode, 2)));
         const CartridgeFeatures features =
             cartridgeFeatures(header.cartridgeType, header.ramSizeCode);
-        text += row(QStringLiteral("saves"), savesText(features.saves));
-        text += row(QStringLiteral("clock"), featureText(features.clock));
-        text += row(QStringLiteral("rumble"), featureText(features.rumble));
-        text += row(QStringLiteral("header checksum"),
-                    QStringLiteral("%1 stored, %2 computed: %3")
-                        .arg(hexText(header.storedHeaderChecksum, 2),
-                             hexText(header.computedHeaderChecksum, 2),
-                             okText(header.headerChecksumOk())));
+        text += row(Text::tr("saves"), savesText(features.saves));
+        text += row(Text::tr("clock"), featureText(features.clock));
+        text += row(Text::tr("rumble"), featureText(features.rumble));
+        text += row(Text::tr("header checksum"), Text::tr("%1 stored, %2 computed: %3")
+                                                     .arg(hexText(header.storedHeaderChecksum, 2),
+                                                          hexText(header.computedHeaderChecksum, 2),
+                                                          okText(header.headerChecksumOk())));
     } else {
-        text += row(QStringLiteral("size"),
-                    QStringLiteral("%1 bytes on disk, too short for a header").arg(report.length));
+        text += row(Text::tr("size"),
+                    Text::tr("%1 bytes on disk, too short for a header").arg(report.length));
     }
     if (report.globalChecksum) {
         const GlobalChecksum& sum = *report.globalChecksum;
-        text += row(QStringLiteral("global checksum"),
-                    QStringLiteral("%1 stored, %2 computed: %3")
+        text += row(Text::tr("global checksum"),
+                    Text::tr("%1 stored, %2 computed: %3")
                         .arg(hexText(sum.stored, 4), hexText(sum.computed, 4), okText(sum.ok())));
     }
     if (report.hashes) {
         text += row(QStringLiteral("crc32"), crcText(report.hashes->crc32));
         text += row(QStringLiteral("sha1"), QString::fromLatin1(report.hashes->sha1.toHex()));
     }
-    text += row(QStringLiteral("verdict"), verdictText(report.verdict));
+    text += row(Text::tr("verdict"), verdictText(report.verdict));
     if (report.dat)
-        text += row(QStringLiteral("dump"), datVerdictText(*report.dat));
+        text += row(Text::tr("dump"), datVerdictText(*report.dat));
     for (const QString& note : noteTexts(report.notes))
-        text += row(QStringLiteral("note"), note);
+        text += row(Text::tr("note"), note);
     return text;
 }
 
@@ -104,6 +109,7 @@ QJsonValue sizeJson(quint8 code, const std::optional<qint64>& bytes)
 
 QJsonObject json(const RomReport& report)
 {
+    const SourceTexts english;
     QJsonObject object{
         {"file", report.path},
         {"verdict", verdictText(report.verdict)},
@@ -162,43 +168,41 @@ int inspectCommand(const QStringList& arguments)
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
-            "Reads the cartridge header of each file and sums every byte for the global\n"
-            "checksum. The verdict is the most serious of: cannot be read, not a Game Boy\n"
-            "ROM, will not start (header checksum wrong), pack image (its menu area is\n"
-            "the menu template's), good. Notes stop nothing. Each file's CRC32 and SHA-1 are\n"
-            "looked up in the DAT files (see 'dorvel-cli dats'): verified, listed as a bad\n"
-            "dump, or not in the lists; the dump row shows only when there are DAT files.\n"
-            "\n"
-            "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
-            "image is one), 1 otherwise, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A ROM or image file; - for standard input."),
-                                 QStringLiteral("FILE..."));
+        Text::tr("Reads the cartridge header of each file and sums every byte for the global\n"
+                 "checksum. The verdict is the most serious of: cannot be read, not a Game Boy\n"
+                 "ROM, will not start (header checksum wrong), pack image (its menu area is\n"
+                 "the menu template's), good. Notes stop nothing. Each file's CRC32 and SHA-1 are\n"
+                 "looked up in the DAT files (see 'dorvel-cli dats'): verified, listed as a bad\n"
+                 "dump, or not in the lists; the dump row shows only when there are DAT files.\n"
+                 "\n"
+                 "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
+                 "image is one), 1 otherwise, 2 on a usage error."));
+    parser.addPositionalArgument(Text::tr("FILE"),
+                                 Text::tr("A ROM or image file; - for standard input."),
+                                 Text::tr("FILE..."));
     const QCommandLineOption asJson(QStringLiteral("json"),
-                                    QStringLiteral("Print one JSON array instead."));
+                                    Text::tr("Print one JSON array instead."));
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
-        QStringLiteral("The menu template a pack image starts with (default: %1 of the current "
-                       "folder, whatever its case, when there is one).")
+        Text::tr("The menu template a pack image starts with (default: %1 of the current "
+                 "folder, whatever its case, when there is one).")
             .arg(MenuTemplateName),
-        QStringLiteral("PATH"));
+        Text::tr("PATH"));
     parser.addOptions({asJson, templateOption, datOption()});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty())
-        return usageError(arguments.first(), QStringLiteral("no file given"));
+        return usageError(arguments.first(), Text::tr("no file given"));
     if (files.count(StandardStream) > 1)
-        return usageError(arguments.first(),
-                          QStringLiteral("standard input can be read once only"));
+        return usageError(arguments.first(), Text::tr("standard input can be read once only"));
 
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
     if (!templatePath.isEmpty()) {
         menuArea = readMenuArea(templatePath);
         if (menuArea.isEmpty() && parser.isSet(templateOption)) {
-            printError(QStringLiteral("cannot read the menu template %1").arg(templatePath));
+            printError(Text::tr("cannot read the menu template %1").arg(templatePath));
             return ExitRefused;
         }
     }

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "platform/Translations.h"
 #include "rom/CartridgeCodes.h"
 #include "rom/ImageContents.h"
 #include "rom/RomFile.h"
 #include "rom/RomText.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(ListImage)
+};
 
 QJsonObject gameJson(const ImageGame& game)
 {
@@ -35,21 +43,21 @@ int listCommand(const QStringList& arguments)
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
+        Text::tr(
             "Lists the games inside a pack image: from 0x8000 on, each game's header gives its\n"
             "length by its ROM-size byte, and the next game follows behind it. The walk stops\n"
             "at the end of the image or where no Game Boy header is found, and says why.\n"
             "\n"
             "Exit status: 0 when the image was read (and its menu area equals the template,\n"
             "if one was given), 1 otherwise, 2 on a usage error."));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"),
-                                 QStringLiteral("A pack image; - for standard input."));
+    parser.addPositionalArgument(Text::tr("IMAGE"),
+                                 Text::tr("A pack image; - for standard input."));
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
-        QStringLiteral("Also say whether the image's menu area equals this menu template."),
-        QStringLiteral("PATH"));
+        Text::tr("Also say whether the image's menu area equals this menu template."),
+        Text::tr("PATH"));
     const QCommandLineOption asJson(QStringLiteral("json"),
-                                    QStringLiteral("Print one JSON object instead."));
+                                    Text::tr("Print one JSON object instead."));
     parser.addOptions({templateOption, asJson});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
@@ -66,15 +74,15 @@ int listCommand(const QStringList& arguments)
     if (parser.isSet(templateOption)) {
         templateArea = readMenuArea(parser.value(templateOption));
         if (templateArea.isEmpty()) {
-            printError(QStringLiteral("cannot read the menu template %1")
-                           .arg(parser.value(templateOption)));
+            printError(
+                Text::tr("cannot read the menu template %1").arg(parser.value(templateOption)));
             return ExitRefused;
         }
     }
 
     const ImageContents contents = readImageContents(readPath);
     if (contents.games.isEmpty() && contents.fault) {
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
+        printError(Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
     bool menuMatches = true;
@@ -82,6 +90,7 @@ int listCommand(const QStringList& arguments)
         menuMatches = readMenuArea(readPath) == templateArea;
 
     if (parser.isSet(asJson)) {
+        const SourceTexts english;
         QJsonArray games;
         for (const ImageGame& game : contents.games)
             games.append(gameJson(game));
@@ -90,7 +99,7 @@ int listCommand(const QStringList& arguments)
             {"length", double(contents.length)},
             {"games", games},
             {"stoppedAt", double(contents.stoppedAt)},
-            {"stopReason", contents.stopReason},
+            {"stopReason", stopReason(contents)},
         };
         if (!templateArea.isEmpty())
             object["menuArea"] =
@@ -102,24 +111,25 @@ int listCommand(const QStringList& arguments)
             const RomHeader& header = game.header;
             QString title = header.title;
             if (!header.headerChecksumOk())
-                title += QStringLiteral("  (header checksum wrong: will not start)");
+                title += Text::tr("  (header checksum wrong: will not start)");
             rows.append(
                 {game.offset, game.length,
                  savesShortText(cartridgeFeatures(header.cartridgeType, header.ramSizeCode).saves),
                  title});
         }
         QString text = layoutTable(rows);
-        text += QStringLiteral("%1 game%2; stopped at %3: %4\n")
-                    .arg(contents.games.size())
-                    .arg(contents.games.size() == 1 ? "" : "s")
-                    .arg(hexOffset(contents.stoppedAt), contents.stopReason);
+        const int count = int(contents.games.size());
+        text += (count == 1 ? Text::tr("%n game; stopped at %1: %2\n", nullptr, count)
+                            : Text::tr("%n games; stopped at %1: %2\n", nullptr, count))
+                    .arg(hexOffset(contents.stoppedAt), stopReason(contents));
         if (!templateArea.isEmpty())
-            text += QStringLiteral("menu area: %1 the template %2\n")
-                        .arg(menuMatches ? "equals" : "differs from", parser.value(templateOption));
+            text += (menuMatches ? Text::tr("menu area: equals the template %1\n")
+                                 : Text::tr("menu area: differs from the template %1\n"))
+                        .arg(parser.value(templateOption));
         printOut(text);
     }
     if (contents.fault) {
-        printError(QStringLiteral("cannot read %1: %2").arg(imagePath, contents.fault->reason));
+        printError(Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason));
         return ExitRefused;
     }
     return menuMatches ? ExitOk : ExitRefused;

@@ -13,6 +13,12 @@
 
 namespace {
 
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
 // The first failed write of results: lost output must not end with status 0.
 bool outputLost = false;
 int outputError = 0;
@@ -44,9 +50,8 @@ int finishOutput(int status)
     noteOutput(std::fflush(stdout) == 0 && !std::ferror(stdout));
     if (!outputLost)
         return status;
-    printError(
-        QStringLiteral("cannot write the results to standard output: %1")
-            .arg(outputError ? qt_error_string(outputError) : QStringLiteral("write error")));
+    printError(Text::tr("cannot write the results to standard output: %1")
+                   .arg(outputError ? qt_error_string(outputError) : Text::tr("write error")));
     return status == ExitOk ? int(ExitRefused) : status;
 }
 
@@ -55,7 +60,7 @@ std::optional<int> refuseStandardStream(const QString& command, const QString& n
 {
     if (name != StandardStream)
         return std::nullopt;
-    return usageError(command, QStringLiteral("%1 (a file named '-' is ./-)").arg(why));
+    return usageError(command, Text::tr("%1 (a file named '-' is ./-)").arg(why));
 }
 
 std::optional<QString> StandardInput::pathFor(const QString& name)
@@ -64,7 +69,7 @@ std::optional<QString> StandardInput::pathFor(const QString& name)
         return name;
     const QString copy = path();
     if (copy.isEmpty()) {
-        printError(QStringLiteral("cannot read standard input: %1").arg(error_));
+        printError(Text::tr("cannot read standard input: %1").arg(error_));
         return std::nullopt;
     }
     return copy;
@@ -98,7 +103,7 @@ QString StandardInput::path()
 void prepareParser(QCommandLineParser& parser, const QString& command, const QString& description)
 {
     parser.setApplicationDescription(description);
-    parser.addPositionalArgument(command, QStringLiteral("The subcommand."));
+    parser.addPositionalArgument(command, Text::tr("The subcommand."));
     parser.addHelpOption();
 }
 
@@ -107,8 +112,10 @@ void printHelp(const QCommandLineParser& parser)
     // The usage line names the program as it was called; a path there reads badly.
     QString text = parser.helpText();
     const QString called = QCoreApplication::arguments().value(0);
-    if (!called.isEmpty() && text.startsWith(QStringLiteral("Usage: ") + called))
-        text.replace(7, called.size(), CliName);
+    const qsizetype at =
+        called.isEmpty() ? -1 : text.first(text.indexOf(u'\n') + 1).indexOf(called);
+    if (at >= 0)
+        text.replace(at, called.size(), CliName);
     printOut(text);
 }
 
@@ -124,9 +131,8 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
     // Files an option names are read by path, a DAT or a template more than once.
     const QStringList given = parser.optionNames();
     for (const auto& [option, why] :
-         {std::pair{QStringLiteral("template"),
-                    QStringLiteral("the menu template is read from a file")},
-          std::pair{QStringLiteral("dat"), QStringLiteral("DAT files are read from files")}}) {
+         {std::pair{QStringLiteral("template"), Text::tr("the menu template is read from a file")},
+          std::pair{QStringLiteral("dat"), Text::tr("DAT files are read from files")}}) {
         for (const QString& value :
              given.contains(option) ? parser.values(option) : QStringList()) {
             if (const std::optional<int> status =
@@ -140,7 +146,7 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
 int usageError(const QString& command, const QString& message)
 {
     printError(message);
-    printError(QStringLiteral("see '%1 %2 --help'").arg(CliName, command));
+    printError(Text::tr("see '%1 %2 --help'").arg(CliName, command));
     return ExitUsage;
 }
 
@@ -149,18 +155,16 @@ std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringL
 {
     const QStringList images = parser.positionalArguments().mid(1);
     if (images.size() != 1)
-        return usageError(arguments.first(), images.isEmpty()
-                                                 ? QStringLiteral("no image given")
-                                                 : QStringLiteral("one image at a time"));
+        return usageError(arguments.first(), images.isEmpty() ? Text::tr("no image given")
+                                                              : Text::tr("one image at a time"));
     image = images.first();
     return std::nullopt;
 }
 
 QCommandLineOption cardSizeOption()
 {
-    return {QStringLiteral("card"),
-            QStringLiteral("The card's size in Mbit: 4 or 16 (default: 16)."),
-            QStringLiteral("MBIT"), QStringLiteral("16")};
+    return {QStringLiteral("card"), Text::tr("The card's size in Mbit: 4 or 16 (default: 16)."),
+            Text::tr("MBIT"), QStringLiteral("16")};
 }
 
 std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringList& arguments,
@@ -168,8 +172,7 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
 {
     const QString text = parser.value(option);
     if (text != u"4" && text != u"16")
-        return usageError(arguments.first(),
-                          QStringLiteral("--card is 4 or 16, not '%1'").arg(text));
+        return usageError(arguments.first(), Text::tr("--card is 4 or 16, not '%1'").arg(text));
     card = text == u"4" ? Card::Mbit4 : Card::Mbit16;
     return std::nullopt;
 }
@@ -185,7 +188,7 @@ QString menuTemplatePath(const QString& given)
 
 QString layoutTable(const QList<LayoutRow>& rows)
 {
-    QString text = QStringLiteral("offset    bank  length    saves      title\n");
+    QString text = Text::tr("offset    bank  length    saves      title\n");
     for (const LayoutRow& row : rows) {
         text += QStringLiteral("%1 %2  %3 %4 %5\n")
                     .arg(hexOffset(row.offset))

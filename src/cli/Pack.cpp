@@ -7,14 +7,25 @@
 #include "rom/RomText.h"
 #include "selection/SizeAccounting.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Pack)
+};
+
+} // namespace
 
 std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
+        Text::tr(
             "Writes a pack image: the menu template's first 32 KiB, then the games back to back\n"
             "in the order given, then whatever of the template lies behind them. The checks\n"
             "are the window's: an image too big for the card and fewer than two games are\n"
@@ -29,32 +40,31 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
             "Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when\n"
             "the pack was refused or failed (the target is then left exactly as it was), 2 on\n"
             "a usage error."));
-    parser.addPositionalArgument(QStringLiteral("GAME"), QStringLiteral("A game to pack."),
-                                 QStringLiteral("GAME..."));
-    const QCommandLineOption output(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("The image to write; a file, never standard output."),
-        QStringLiteral("IMAGE"));
+    parser.addPositionalArgument(Text::tr("GAME"), Text::tr("A game to pack."),
+                                 Text::tr("GAME..."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    Text::tr("The image to write; a file, never standard output."),
+                                    Text::tr("IMAGE"));
     const QCommandLineOption cardOption = cardSizeOption();
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
-        QStringLiteral("The menu template (default: %1 of the current folder, whatever its "
-                       "case).")
+        Text::tr("The menu template (default: %1 of the current folder, whatever its "
+                 "case).")
             .arg(MenuTemplateName),
-        QStringLiteral("PATH"));
+        Text::tr("PATH"));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Pack games with a serious verdict anyway."));
+                                   Text::tr("Pack games with a serious verdict anyway."));
     const QCommandLineOption noSizeCheck(
         QStringLiteral("no-size-check"),
-        QStringLiteral("Write the image whatever its size, for an image kept as a file (no card "
-                       "may hold it)."));
+        Text::tr("Write the image whatever its size, for an image kept as a file (no card "
+                 "may hold it)."));
     const QCommandLineOption dryRun(
         QStringLiteral("dry-run"),
-        QStringLiteral("Make the checks and print the layout the image would have (offset, "
-                       "bank, length, saves, title) and the room left on the card; write "
-                       "nothing. -o may be left out."));
+        Text::tr("Make the checks and print the layout the image would have (offset, "
+                 "bank, length, saves, title) and the room left on the card; write "
+                 "nothing. -o may be left out."));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
-                                   QStringLiteral("Print no notes; refusals and failures still."));
+                                   Text::tr("Print no notes; refusals and failures still."));
     parser.addOptions(
         {output, cardOption, templateOption, force, noSizeCheck, datOption(), dryRun, quiet});
     if (const std::optional<int> status = parse(parser, arguments))
@@ -65,17 +75,17 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.dryRun = parser.isSet(dryRun);
     request.target = parser.value(output);
     if (request.target.isEmpty() && !request.dryRun)
-        return usageError(command, QStringLiteral("no image to write: give it with -o IMAGE"));
+        return usageError(command, Text::tr("no image to write: give it with -o IMAGE"));
     // The image appears whole or not at all, under its name; a pipe cannot take it back.
     if (const std::optional<int> status = refuseStandardStream(
             command, request.target,
-            QStringLiteral("the image cannot go to standard output: it is written whole or not "
-                           "at all, to a file")))
+            Text::tr("the image cannot go to standard output: it is written whole or not "
+                     "at all, to a file")))
         return *status;
     if (request.games.contains(StandardStream))
         return *refuseStandardStream(command, StandardStream,
-                                     QStringLiteral("games are read from files, not from "
-                                                    "standard input"));
+                                     Text::tr("games are read from files, not from "
+                                              "standard input"));
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
     request.templatePath = parser.value(templateOption);
@@ -95,7 +105,7 @@ void printLayout(const PackRequest& request, qint64 selectedBytes)
     qint64 offset = MenuAreaBytes;
     for (const QString& game : request.games) {
         const RomReport report = readRom(game);
-        LayoutRow row{offset, report.length, QStringLiteral("-"), QStringLiteral("(no header)")};
+        LayoutRow row{offset, report.length, QStringLiteral("-"), Text::tr("(no header)")};
         if (report.header && report.header->logoOk) {
             const RomHeader& header = *report.header;
             row.saves =
@@ -105,7 +115,7 @@ void printLayout(const PackRequest& request, qint64 selectedBytes)
         rows.append(row);
         offset += report.length;
     }
-    printOut(layoutTable(rows) + QStringLiteral("%1 games, %2; nothing written (a dry run)\n%3\n")
+    printOut(layoutTable(rows) + Text::tr("%1 games, %2; nothing written (a dry run)\n%3\n")
                                      .arg(request.games.size())
                                      .arg(mbitText(imageMbit(selectedBytes)),
                                           roomLeftText(selectedBytes, request.card)));
@@ -125,7 +135,7 @@ int packImage(const PackRequest& request)
         const std::optional<qint64> length = fileLength(game);
         if (!length) {
             const RomReport report = readRom(game);
-            printError(QStringLiteral("cannot read %1: %2")
+            printError(Text::tr("cannot read %1: %2")
                            .arg(game, report.fault ? report.fault->reason : QString()));
             return ExitRefused;
         }
@@ -135,24 +145,24 @@ int packImage(const PackRequest& request)
 
     // The window's checks, in its order.
     if (exceedsCard(selectedBytes, card) && request.sizeCheck) {
-        printError(QStringLiteral("the image is too big for the card: %1, the card holds %2")
+        printError(Text::tr("the image is too big for the card: %1, the card holds %2")
                        .arg(mbitText(imageMbit(selectedBytes)), mbitText(capacityMbit(card))));
         return ExitRefused;
     }
     if (games.size() < 2) {
-        printError(QStringLiteral("too few games: a pack image needs at least two"));
+        printError(Text::tr("too few games: a pack image needs at least two"));
         return ExitRefused;
     }
 
     const QString templatePath = menuTemplatePath(request.templatePath);
     if (templatePath.isEmpty()) {
-        printError(QStringLiteral("no menu template: %1 is not in %2 (give one with --template)")
+        printError(Text::tr("no menu template: %1 is not in %2 (give one with --template)")
                        .arg(MenuTemplateName, QDir::toNativeSeparators(workingFolder())));
         return ExitRefused;
     }
     const QByteArray menuArea = readMenuArea(templatePath);
     if (menuArea.isEmpty()) {
-        printError(QStringLiteral("cannot read the menu template %1").arg(templatePath));
+        printError(Text::tr("cannot read the menu template %1").arg(templatePath));
         return ExitRefused;
     }
 
@@ -162,13 +172,13 @@ int packImage(const PackRequest& request)
             printError(concernLine(concern, concern.games.value(0)));
     }
     if (check.hasSerious() && !request.force) {
-        printError(QStringLiteral("nothing written: pack these anyway with --force"));
+        printError(Text::tr("nothing written: pack these anyway with --force"));
         return ExitRefused;
     }
     // Notes stop nothing: a script packs on, and may silence them.
     for (const PackConcern& concern : check.concerns) {
         if (!concern.serious && !request.quiet)
-            printError(QStringLiteral("note: ") +
+            printError(Text::tr("note: ") +
                        concernLine(concern, concern.games.join(QStringLiteral(", "))));
     }
     if (request.dryRun) {
@@ -181,10 +191,10 @@ int packImage(const PackRequest& request)
     if (const std::optional<FileFault> fault =
             writePackImage(templatePath, target, games,
                            request.sizeCheck ? std::optional(checked) : std::nullopt)) {
-        printError(QStringLiteral("nothing written: %1").arg(fault->message()));
+        printError(Text::tr("nothing written: %1").arg(fault->message()));
         return ExitRefused;
     }
-    printOut(QStringLiteral("%1: %2 games, %3\n")
+    printOut(Text::tr("%1: %2 games, %3\n")
                  .arg(target)
                  .arg(games.size())
                  .arg(mbitText(imageMbit(selectedBytes))));

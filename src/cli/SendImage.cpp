@@ -11,12 +11,19 @@
 #include "transfer/TransferPlan.h"
 #include "transfer/TransferRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendImage)
+};
 
 // The run's output, each stream to ours. A script reads at its own pace, so we wait for it.
 void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
@@ -28,7 +35,7 @@ void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
 
 QString secondsText(qint64 milliseconds)
 {
-    return QStringLiteral("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 1);
+    return Text::tr("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 1);
 }
 
 } // namespace
@@ -38,7 +45,7 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
     QCommandLineParser parser;
     prepareParser(
         parser, arguments.first(),
-        QStringLiteral(
+        Text::tr(
             "Sends an image to the flash card as the window does: runs the transfer program\n"
             "twice in the image's folder, first 'GBT -e', then 'GBT -l NAME' with the image's\n"
             "bare file name, and passes their output through. The second run follows the\n"
@@ -57,22 +64,22 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
             "started; 2 on a usage error only; 128 and the signal's number when told to end\n"
             "during a send, whose run then finishes alone.")
             .arg(QDir::toNativeSeparators(sendLogPath())));
-    parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The image to send."));
+    parser.addPositionalArgument(Text::tr("IMAGE"), Text::tr("The image to send."));
     const QCommandLineOption programOption(
         QStringLiteral("program"),
-        QStringLiteral("The transfer program (default: %1 of the current folder, whatever its "
-                       "case).")
+        Text::tr("The transfer program (default: %1 of the current folder, whatever its "
+                 "case).")
             .arg(TransferProgramName),
-        QStringLiteral("PATH"));
+        Text::tr("PATH"));
     const QCommandLineOption cardOption = cardSizeOption();
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
-        QStringLiteral("The menu template the image should begin with (default: %1 of the "
-                       "current folder, whatever its case, when there is one).")
+        Text::tr("The menu template the image should begin with (default: %1 of the "
+                 "current folder, whatever its case, when there is one).")
             .arg(MenuTemplateName),
-        QStringLiteral("PATH"));
+        Text::tr("PATH"));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Send the image whatever the check finds."));
+                                   Text::tr("Send the image whatever the check finds."));
     parser.addOptions({programOption, cardOption, templateOption, force});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
@@ -81,7 +88,7 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
         return *status;
     if (const std::optional<int> status = refuseStandardStream(
             arguments.first(), request.image,
-            QStringLiteral("the transfer program loads the image from a file by its name")))
+            Text::tr("the transfer program loads the image from a file by its name")))
         return *status;
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
@@ -102,7 +109,7 @@ int sendImage(const SendRequest& request)
         image.isAbsolute() ? image.path() : QDir::cleanPath(workingFolder() + u'/' + image.path());
     // Checked before the card is erased for nothing.
     if (!fileLength(imagePath)) {
-        printError(QStringLiteral("no image %1").arg(imagePath));
+        printError(Text::tr("no image %1").arg(imagePath));
         return ExitRefused;
     }
     QString program;
@@ -111,15 +118,15 @@ int sendImage(const SendRequest& request)
     } else {
         program = findProgramCaseBlind(workingFolder(), TransferProgramName);
         if (program.isEmpty()) {
-            printError(QStringLiteral("the transfer program %1 is not in %2 (give it with "
-                                      "--program)")
+            printError(Text::tr("the transfer program %1 is not in %2 (give it with "
+                                "--program)")
                            .arg(TransferProgramName, QDir::toNativeSeparators(workingFolder())));
             return ExitRefused;
         }
     }
 
     if (!request.templatePath.isEmpty() && readMenuArea(request.templatePath).isEmpty()) {
-        printError(QStringLiteral("cannot read the menu template %1").arg(request.templatePath));
+        printError(Text::tr("cannot read the menu template %1").arg(request.templatePath));
         return ExitRefused;
     }
     // A send that cannot start says so at once, without a check.
@@ -130,7 +137,7 @@ int sendImage(const SendRequest& request)
     for (const QString& finding : check.findings)
         printError(QStringLiteral("%1: %2").arg(imagePath, finding));
     if (!check.findings.isEmpty() && !request.force) {
-        printError(QStringLiteral("the card was not erased: send the image anyway with --force"));
+        printError(Text::tr("the card was not erased: send the image anyway with --force"));
         return ExitRefused;
     }
 
@@ -156,7 +163,7 @@ int sendImage(const SendRequest& request)
         plan,
         journal.recording([&](const TransferPlan& planned, const TransferRun& run) -> RunAttempt {
             const QString what =
-                QStringLiteral("step %1 (%2 %3)")
+                Text::tr("step %1 (%2 %3)")
                     .arg(++step)
                     .arg(QFileInfo(planned.program).fileName(), run.arguments.join(u' '));
             printError(
@@ -166,7 +173,7 @@ int sendImage(const SendRequest& request)
                 return attempt;
             const QString at = secondsText(journal.elapsed());
             if (attempt.outcome == RunAttempt::NotStarted) {
-                startError = QStringLiteral("%1 could not be started: %2")
+                startError = Text::tr("%1 could not be started: %2")
                                  .arg(what, QDir::toNativeSeparators(planned.program) + ": " +
                                                 attempt.startError);
                 return attempt;
@@ -175,13 +182,13 @@ int sendImage(const SendRequest& request)
             // with 2 must not read as a usage error of ours.
             const RunEnd& end = attempt.end;
             if (end.crashed)
-                printError(QStringLiteral("%1: %2 failed: it crashed").arg(at, what));
+                printError(Text::tr("%1: %2 failed: it crashed").arg(at, what));
             else if (end.exitStatus != 0)
-                printError(QStringLiteral("%1: %2 failed with exit status %3")
+                printError(Text::tr("%1: %2 failed with exit status %3")
                                .arg(at, what)
                                .arg(end.exitStatus));
             else
-                printError(QStringLiteral("%1: %2 ended with exit status 0").arg(at, what));
+                printError(Text::tr("%1: %2 ended with exit status 0").arg(at, what));
             if (end.failed())
                 status = ExitRefused;
             return attempt;
@@ -189,11 +196,11 @@ int sendImage(const SendRequest& request)
         folder, program);
     if (outcome.letGo)
         journal.leftAloneWhen(
-            QStringLiteral("%1 was stopped by %2").arg(CliName, StopSignals::name(stoppedBy)));
+            Text::tr("%1 was stopped by %2").arg(CliName, StopSignals::name(stoppedBy)));
     if (const std::optional<FileFault> fault = journal.finish(outcome))
-        printError(QStringLiteral("%1 (the send went on without it)").arg(fault->message()));
+        printError(Text::tr("%1 (the send went on without it)").arg(fault->message()));
     if (outcome.letGo) {
-        printError(QStringLiteral("stopped by %1: the transfer program goes on alone")
+        printError(Text::tr("stopped by %1: the transfer program goes on alone")
                        .arg(StopSignals::name(stoppedBy)));
         return 128 + stoppedBy;
     }

@@ -3,7 +3,20 @@
 
 #include "card/Card.h"
 #include "platform/SafeFiles.h"
+#include "rom/CartridgeCodes.h"
 #include "rom/RomText.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(ImageContents)
+};
+
+} // namespace
 
 QString hexOffset(qint64 offset)
 {
@@ -34,43 +47,59 @@ ImageContents readImageContents(InputFile& file)
         const qint64 left = contents.length - offset;
         if (left <= 0) {
             contents.stop = left == 0 ? WalkStop::End : WalkStop::InsideMenuArea;
-            contents.stopReason = left == 0 ? QStringLiteral("end of the image")
-                                            : QStringLiteral("the image ends inside the menu area");
             break;
         }
         if (left < RomHeaderBytes) {
             contents.stop = WalkStop::TooFewBytes;
-            contents.stopReason = QStringLiteral("%1 bytes left, too few for a header").arg(left);
             break;
         }
         if (file.readAt(start.data(), RomHeaderBytes, offset) != RomHeaderBytes) {
             contents.fault = file.fault();
             contents.stop = WalkStop::Unreadable;
-            contents.stopReason = QStringLiteral("cannot read: %1").arg(contents.fault->reason);
             break;
         }
         const RomHeader header = parseRomHeader(start);
         if (!header.logoOk) {
             contents.stop = WalkStop::NoHeader;
-            contents.stopReason = QStringLiteral("no Game Boy header at %1").arg(hexOffset(offset));
             break;
         }
+        contents.stopSizeCode = header.romSizeCode;
         if (!header.romBytes) {
             contents.stop = WalkStop::UnknownSize;
-            contents.stopReason = QStringLiteral("unknown ROM size code %1 at %2")
-                                      .arg(hexText(header.romSizeCode, 1), hexOffset(offset));
             break;
         }
         if (*header.romBytes > left) {
             contents.stop = WalkStop::CutShort;
-            contents.stopReason =
-                QStringLiteral("the game at %1 declares %2 but only %3 bytes are left")
-                    .arg(hexOffset(offset), sizeText(*header.romBytes))
-                    .arg(left);
             break;
         }
         contents.games.append({offset, *header.romBytes, header});
         offset += *header.romBytes;
     }
     return contents;
+}
+
+QString stopReason(const ImageContents& contents)
+{
+    const QString at = hexOffset(contents.stoppedAt);
+    const qint64 left = contents.length - contents.stoppedAt;
+    switch (contents.stop) {
+    case WalkStop::End:
+        return Text::tr("end of the image");
+    case WalkStop::InsideMenuArea:
+        return Text::tr("the image ends inside the menu area");
+    case WalkStop::TooFewBytes:
+        return Text::tr("%1 bytes left, too few for a header").arg(left);
+    case WalkStop::NoHeader:
+        return Text::tr("no Game Boy header at %1").arg(at);
+    case WalkStop::UnknownSize:
+        return Text::tr("unknown ROM size code %1 at %2")
+            .arg(hexText(contents.stopSizeCode, 1), at);
+    case WalkStop::CutShort:
+        return Text::tr("the game at %1 declares %2 but only %3 bytes are left")
+            .arg(at, sizeText(romSizeBytes(contents.stopSizeCode).value_or(0)))
+            .arg(left);
+    case WalkStop::Unreadable:
+        break;
+    }
+    return Text::tr("cannot read: %1").arg(contents.fault ? contents.fault->reason : QString());
 }

@@ -39,13 +39,16 @@ struct ImageContents
     QList<ImageGame> games;
     qint64 stoppedAt = 0;
     WalkStop stop = WalkStop::End;
-    QString stopReason;
+    quint8 stopSizeCode = 0; // the ROM-size byte where the walk stopped, for UnknownSize, CutShort
 };
 
 // The first game starts behind the menu area, at MenuAreaBytes.
 ImageContents readImageContents(const QString& imagePath);
 // The same of a file already open.
 ImageContents readImageContents(InputFile& image);
+
+// Why the walk stopped, in words: "end of the image", "no Game Boy header at 0x0A0000".
+QString stopReason(const ImageContents& contents);
 
 // 16 KiB banks: the unit the cartridge's memory controller switches.
 inline constexpr qint64 BankBytes = 16 * 1024;
