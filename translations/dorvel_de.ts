@@ -1,0 +1,1653 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>About</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>see ReadMe.TXT</source>
+        <translation>s. ReadMe.TXT</translation>
+    </message>
+    <message>
+        <source>Card menu team</source>
+        <translation>Menü-Team</translation>
+    </message>
+    <message>
+        <source>Ok now i know</source>
+        <translation>Ok, alles klar</translation>
+    </message>
+</context>
+<context>
+    <name>CartridgeCodes</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Inspects Game Boy ROMs and pack images, packs games into an image for the flash card, and
+sends an image to the card with the transfer program GBT.
+
+Commands:
+  inspect FILE...        the cartridge header of each file, with its verdict
+  dats                   the DAT files games are checked against
+  list IMAGE             the games inside a pack image
+  extract IMAGE          write the games inside a pack image back out as ROM files
+  pack -o IMAGE GAME...  write a pack image from the menu template and the games
+  send IMAGE             send an image to the card: GBT -e, then GBT -l IMAGE
+
+&apos;dorvel-cli COMMAND --help&apos; tells a command&apos;s options and exit statuses.
+Results go to standard output, messages to standard error.</source>
+        <translation>Prüft Game-Boy-ROMs und Pack-Images, packt Spiele in ein Image für die Flash-Karte und
+sendet ein Image mit dem Übertragungsprogramm GBT an die Karte.
+
+Befehle:
+  inspect DATEI...       der Modul-Header jeder Datei, mit seinem Befund
+  dats                   die DAT-Dateien, mit denen Spiele geprüft werden
+  list IMAGE             die Spiele in einem Pack-Image
+  extract IMAGE          die Spiele eines Pack-Images wieder als ROM-Dateien schreiben
+  pack -o IMAGE SPIEL... ein Pack-Image aus der Menüvorlage und den Spielen schreiben
+  send IMAGE             ein Image an die Karte senden: GBT -e, dann GBT -l IMAGE
+
+&apos;dorvel-cli BEFEHL --help&apos; nennt die Optionen und Exit-Status eines Befehls.
+Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgabe.</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>inspect, dats, list, extract, pack or send.</source>
+        <translation>inspect, dats, list, extract, pack oder send.</translation>
+    </message>
+    <message>
+        <source>COMMAND [ARGUMENTS...]</source>
+        <translation>BEFEHL [ARGUMENTE...]</translation>
+    </message>
+    <message>
+        <source>see &apos;%1 --help&apos;</source>
+        <translation>siehe &apos;%1 --help&apos;</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>unbekannter Befehl &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCommand</name>
+    <message>
+        <source>File is to big</source>
+        <translation>Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>Select more files</source>
+        <translation>Mehr Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>Pack anyway</source>
+        <translation>Trotzdem packen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Select a Imagename</source>
+        <translation>Imagenamen eingeben</translation>
+    </message>
+    <message>
+        <source>Error Reading File</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 written: %n games, %2</source>
+        <translation>
+            <numerusform>%1 geschrieben: %n Spiel, %2</numerusform>
+            <numerusform>%1 geschrieben: %n Spiele, %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DatCatalogue</name>
+    <message>
+        <source>verified: %1</source>
+        <translation>bestätigt: %1</translation>
+    </message>
+    <message>
+        <source>listed as a bad dump: %1</source>
+        <translation>als fehlerhafter Dump gelistet: %1</translation>
+    </message>
+    <message>
+        <source>not in the lists</source>
+        <translation>nicht in den Listen</translation>
+    </message>
+</context>
+<context>
+    <name>DatFile</name>
+    <message>
+        <source>the file ends before the DAT does</source>
+        <translation>die Datei endet vor dem Ende der DAT</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is no DAT: a Logiqx datafile or a MAME softwarelist was expected</source>
+        <translation>&lt;%1&gt; ist keine DAT: erwartet wurde ein Logiqx-datafile oder eine MAME-softwarelist</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the DAT file %1</source>
+        <translation>die DAT-Datei %1 kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>Dats</name>
+    <message>
+        <source>Also check games against this DAT file (Logiqx XML or a MAME software list); may be given more than once.</source>
+        <translation>Spiele auch mit dieser DAT-Datei prüfen (Logiqx-XML oder eine MAME-Softwareliste); mehrfach möglich.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Lists the DAT files that games are checked against, with the number of dumps each
+lists: every *.dat and *.xml of the current folder, the Game Boy and Game Boy
+Color software lists of an installed MAME (Debian&apos;s mame-data), and those given
+with --dat.
+
+Exit status: 0 when every source was read, 1 otherwise, 2 on a usage error.</source>
+        <translation>Listet die DAT-Dateien, mit denen Spiele geprüft werden, mit der Zahl der Dumps, die
+jede nennt: jede *.dat und *.xml des aktuellen Ordners, die Softwarelisten für Game Boy
+und Game Boy Color eines installierten MAME (Debians mame-data) und die mit --dat
+angegebenen.
+
+Exit-Status: 0, wenn jede Quelle gelesen wurde, sonst 1, 2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>Print one JSON array instead.</source>
+        <translation>Stattdessen ein JSON-Array ausgeben.</translation>
+    </message>
+    <message>
+        <source>dats takes no file: give it with --dat</source>
+        <translation>dats nimmt keine Datei: mit --dat angeben</translation>
+    </message>
+    <message>
+        <source>%1: %2 entries (%3)
+</source>
+        <translation>%1: %2 Einträge (%3)
+</translation>
+    </message>
+    <message>
+        <source>no DAT files
+</source>
+        <translation>keine DAT-Dateien
+</translation>
+    </message>
+</context>
+<context>
+    <name>Extract</name>
+    <message>
+        <source>Writes each game found in a pack image back out as a ROM file of its own, named
+by its position and header title, .gbc when its colour flag asks for colour and
+.gb otherwise: &quot;01 PUZZLE GARDEN.gb&quot;. The games are found as list finds them,
+by each one&apos;s ROM-size byte; nothing past the point where that walk stops is
+written. Each file appears only when complete; a file already there is left
+alone unless --force is given.
+
+Exit status: 0 when every game found was written, 1 when the image could not be
+read, held no game, or a game could not be written, 2 on a usage error.</source>
+        <translation>Schreibt jedes in einem Pack-Image gefundene Spiel wieder als eigene ROM-Datei,
+benannt nach Position und Header-Titel, .gbc, wenn sein Farb-Flag Farbe verlangt,
+sonst .gb: &quot;01 PUZZLE GARDEN.gb&quot;. Die Spiele werden gefunden wie bei list, über
+das ROM-Größen-Byte jedes Spiels; was hinter der Stelle liegt, an der dieser Weg
+endet, wird nicht geschrieben. Jede Datei erscheint erst, wenn sie vollständig ist;
+eine vorhandene Datei bleibt unberührt, außer mit --force.
+
+Exit-Status: 0, wenn jedes gefundene Spiel geschrieben wurde, 1, wenn das Image nicht
+gelesen werden konnte, kein Spiel enthielt oder ein Spiel nicht geschrieben werden
+konnte, 2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <translation>IMAGE</translation>
+    </message>
+    <message>
+        <source>A pack image; - for standard input.</source>
+        <translation>Ein Pack-Image; - für die Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>The folder to write into, made if missing (default: the current one).</source>
+        <translation>Der Zielordner, wird angelegt, falls er fehlt (Vorgabe: der aktuelle).</translation>
+    </message>
+    <message>
+        <source>FOLDER</source>
+        <translation>ORDNER</translation>
+    </message>
+    <message>
+        <source>Replace files already there.</source>
+        <translation>Vorhandene Dateien ersetzen.</translation>
+    </message>
+    <message>
+        <source>-d names no folder</source>
+        <translation>-d nennt keinen Ordner</translation>
+    </message>
+    <message>
+        <source>the games are written as files into a folder</source>
+        <translation>die Spiele werden als Dateien in einen Ordner geschrieben</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>no game found in %1: stopped at %2: %3</source>
+        <translation>kein Spiel in %1 gefunden: angehalten bei %2: %3</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>not written: %1: %2%3</source>
+        <translation>nicht geschrieben: %1: %2%3</translation>
+    </message>
+    <message>
+        <source> (replace it with --force)</source>
+        <translation> (mit --force ersetzen)</translation>
+    </message>
+    <message>
+        <source>note: stopped at %1: %2; nothing past it was written</source>
+        <translation>Hinweis: angehalten bei %1: %2; nichts dahinter wurde geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>FileFault</name>
+    <message>
+        <source>%1 in %2: %3</source>
+        <translation>%1 in %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>4 Mbit Card</source>
+        <translation>4-Mb-Karte</translation>
+    </message>
+    <message>
+        <source>16 Mbit Card</source>
+        <translation>16-Mb-Karte</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Size of the Game</source>
+        <translation>Spielgröße</translation>
+    </message>
+    <message>
+        <source>Size of the Image</source>
+        <translation>Imagegröße</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Number of Games</source>
+        <translation>Anzahl Spiele</translation>
+    </message>
+    <message>
+        <source>Image Name</source>
+        <translation>Imagename</translation>
+    </message>
+    <message>
+        <source>Select destination Path and Filename</source>
+        <translation>Zielordner und Dateinamen wählen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Program folder</source>
+        <translation>Programmordner</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>View &amp;ReadMe</source>
+        <translation>&amp;ReadMe anzeigen</translation>
+    </message>
+    <message>
+        <source>View Send &amp;Log</source>
+        <translation>Sende&amp;protokoll anzeigen</translation>
+    </message>
+    <message>
+        <source>Card &amp;Folder…</source>
+        <translation>&amp;Kartenordner…</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>&amp;Create</source>
+        <translation>&amp;Erstellen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Card Folder</source>
+        <translation>Kartenordner</translation>
+    </message>
+    <message>
+        <source>A send to the card is under way.
+
+If the window closes now, the card may be left erased or half-written.</source>
+        <translation>Eine Übertragung zur Karte läuft.
+
+Wird das Fenster jetzt geschlossen, kann die Karte gelöscht oder halb beschrieben bleiben.</translation>
+    </message>
+    <message>
+        <source>Close anyway</source>
+        <translation>Trotzdem schließen</translation>
+    </message>
+    <message>
+        <source>Keep sending</source>
+        <translation>Weiter senden</translation>
+    </message>
+</context>
+<context>
+    <name>GameScan</name>
+    <message>
+        <source>Warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+</context>
+<context>
+    <name>ImageContents</name>
+    <message>
+        <source>end of the image</source>
+        <translation>Ende des Images</translation>
+    </message>
+    <message>
+        <source>the image ends inside the menu area</source>
+        <translation>das Image endet innerhalb des Menübereichs</translation>
+    </message>
+    <message>
+        <source>%1 bytes left, too few for a header</source>
+        <translation>%1 Byte übrig, zu wenig für einen Header</translation>
+    </message>
+    <message>
+        <source>no Game Boy header at %1</source>
+        <translation>kein Game-Boy-Header bei %1</translation>
+    </message>
+    <message>
+        <source>unknown ROM size code %1 at %2</source>
+        <translation>unbekannter ROM-Größencode %1 bei %2</translation>
+    </message>
+    <message>
+        <source>the game at %1 declares %2 but only %3 bytes are left</source>
+        <translation>das Spiel bei %1 gibt %2 an, aber nur %3 Byte sind übrig</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>nicht lesbar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Inspect</name>
+    <message>
+        <source>ok</source>
+        <translation>in Ordnung</translation>
+    </message>
+    <message>
+        <source>wrong</source>
+        <translation>falsch</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>Befund</translation>
+    </message>
+    <message>
+        <source>logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>missing: no Game Boy header</source>
+        <translation>fehlt: kein Game-Boy-Header</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>maker code</source>
+        <translation>Herstellercode</translation>
+    </message>
+    <message>
+        <source>colour mode</source>
+        <translation>Farbmodus</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>cartridge type</source>
+        <translation>Modultyp</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>%1 declared (%2), %3 bytes on disk</source>
+        <translation>%1 angegeben (%2), %3 Byte als Datei</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>saves</source>
+        <translation>Spielstände</translation>
+    </message>
+    <message>
+        <source>clock</source>
+        <translation>Uhr</translation>
+    </message>
+    <message>
+        <source>rumble</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>header checksum</source>
+        <translation>Header-Prüfsumme</translation>
+    </message>
+    <message>
+        <source>%1 stored, %2 computed: %3</source>
+        <translation>%1 gespeichert, %2 berechnet: %3</translation>
+    </message>
+    <message>
+        <source>%1 bytes on disk, too short for a header</source>
+        <translation>%1 Byte als Datei, zu kurz für einen Header</translation>
+    </message>
+    <message>
+        <source>global checksum</source>
+        <translation>Gesamtprüfsumme</translation>
+    </message>
+    <message>
+        <source>dump</source>
+        <translation>Dump</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Reads the cartridge header of each file and sums every byte for the global
+checksum. The verdict is the most serious of: cannot be read, not a Game Boy
+ROM, will not start (header checksum wrong), pack image (its menu area is
+the menu template&apos;s), good. Notes stop nothing. Each file&apos;s CRC32 and SHA-1 are
+looked up in the DAT files (see &apos;dorvel-cli dats&apos;): verified, listed as a bad
+dump, or not in the lists; the dump row shows only when there are DAT files.
+
+Exit status: 0 when every file is a Game Boy ROM that will start (a pack
+image is one), 1 otherwise, 2 on a usage error.</source>
+        <translation>Liest den Modul-Header jeder Datei und summiert jedes Byte für die Gesamtprüfsumme.
+Der Befund ist der schwerste von: nicht lesbar, kein Game-Boy-ROM, startet nicht
+(Header-Prüfsumme falsch), Pack-Image (sein Menübereich ist der der Menüvorlage),
+gut. Hinweise halten nichts auf. CRC32 und SHA-1 jeder Datei werden in den
+DAT-Dateien nachgeschlagen (siehe &apos;dorvel-cli dats&apos;): bestätigt, als fehlerhafter
+Dump gelistet oder nicht in den Listen; die Zeile Dump erscheint nur, wenn es
+DAT-Dateien gibt.
+
+Exit-Status: 0, wenn jede Datei ein Game-Boy-ROM ist, das startet (ein Pack-Image
+ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>A ROM or image file; - for standard input.</source>
+        <translation>Eine ROM- oder Image-Datei; - für die Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>FILE...</source>
+        <translation>DATEI...</translation>
+    </message>
+    <message>
+        <source>Print one JSON array instead.</source>
+        <translation>Stattdessen ein JSON-Array ausgeben.</translation>
+    </message>
+    <message>
+        <source>The menu template a pack image starts with (default: %1 of the current folder, whatever its case, when there is one).</source>
+        <translation>Die Menüvorlage, mit der ein Pack-Image beginnt (Vorgabe: %1 des aktuellen Ordners, gleich in welcher Schreibweise, falls vorhanden).</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>no file given</source>
+        <translation>keine Datei angegeben</translation>
+    </message>
+    <message>
+        <source>standard input can be read once only</source>
+        <translation>die Standardeingabe kann nur einmal gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ListImage</name>
+    <message>
+        <source>Lists the games inside a pack image: from 0x8000 on, each game&apos;s header gives its
+length by its ROM-size byte, and the next game follows behind it. The walk stops
+at the end of the image or where no Game Boy header is found, and says why.
+
+Exit status: 0 when the image was read (and its menu area equals the template,
+if one was given), 1 otherwise, 2 on a usage error.</source>
+        <translation>Listet die Spiele in einem Pack-Image: ab 0x8000 gibt der Header jedes Spiels dessen
+Länge durch sein ROM-Größen-Byte an, und das nächste Spiel folgt dahinter. Der Weg
+endet am Ende des Images oder wo kein Game-Boy-Header gefunden wird, und sagt, warum.
+
+Exit-Status: 0, wenn das Image gelesen wurde (und sein Menübereich der Vorlage
+gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <translation>IMAGE</translation>
+    </message>
+    <message>
+        <source>A pack image; - for standard input.</source>
+        <translation>Ein Pack-Image; - für die Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>Also say whether the image&apos;s menu area equals this menu template.</source>
+        <translation>Auch angeben, ob der Menübereich des Images dieser Menüvorlage gleicht.</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>Print one JSON object instead.</source>
+        <translation>Stattdessen ein JSON-Objekt ausgeben.</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>  (header checksum wrong: will not start)</source>
+        <translation>  (Header-Prüfsumme falsch: startet nicht)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n game; stopped at %1: %2
+</source>
+        <translation>
+            <numerusform>%n Spiel; angehalten bei %1: %2
+</numerusform>
+            <numerusform>%n Spiele; angehalten bei %1: %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games; stopped at %1: %2
+</source>
+        <translation>
+            <numerusform>%n Spiel; angehalten bei %1: %2
+</numerusform>
+            <numerusform>%n Spiele; angehalten bei %1: %2
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>menu area: equals the template %1
+</source>
+        <translation>Menübereich: gleicht der Vorlage %1
+</translation>
+    </message>
+    <message>
+        <source>menu area: differs from the template %1
+</source>
+        <translation>Menübereich: weicht von der Vorlage %1 ab
+</translation>
+    </message>
+</context>
+<context>
+    <name>Output</name>
+    <message>
+        <source>cannot write the results to standard output: %1</source>
+        <translation>die Ergebnisse können nicht auf die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>%1 (a file named &apos;-&apos; is ./-)</source>
+        <translation>%1 (eine Datei namens &apos;-&apos; ist ./-)</translation>
+    </message>
+    <message>
+        <source>The subcommand.</source>
+        <translation>Der Unterbefehl.</translation>
+    </message>
+    <message>
+        <source>the menu template is read from a file</source>
+        <translation>die Menüvorlage wird aus einer Datei gelesen</translation>
+    </message>
+    <message>
+        <source>DAT files are read from files</source>
+        <translation>DAT-Dateien werden aus Dateien gelesen</translation>
+    </message>
+    <message>
+        <source>see &apos;%1 %2 --help&apos;</source>
+        <translation>siehe &apos;%1 %2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>no image given</source>
+        <translation>kein Image angegeben</translation>
+    </message>
+    <message>
+        <source>one image at a time</source>
+        <translation>nur ein Image auf einmal</translation>
+    </message>
+    <message>
+        <source>The card&apos;s size in Mbit: 4 or 16 (default: 16).</source>
+        <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: 16).</translation>
+    </message>
+    <message>
+        <source>MBIT</source>
+        <translation>MBIT</translation>
+    </message>
+    <message>
+        <source>--card is 4 or 16, not &apos;%1&apos;</source>
+        <translation>--card ist 4 oder 16, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>offset    bank  length    saves      title
+</source>
+        <translation>Offset    Bank  Länge     Speicher   Titel
+</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>die Standardeingabe kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Pack</name>
+    <message>
+        <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games back to back
+in the order given, then whatever of the template lies behind them. The checks
+are the window&apos;s: an image too big for the card and fewer than two games are
+refused, and so is a game that is not a Game Boy ROM, will not start, is a pack
+image or is listed as a bad dump in the DAT files, unless --force is given. The
+image appears only when complete.
+
+Notes on what the games will meet on the card (saves that share one memory, a
+console mode the menu&apos;s header does not start, a real-time clock) go to standard
+error and stop nothing.
+
+Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when
+the pack was refused or failed (the target is then left exactly as it was), 2 on
+a usage error.</source>
+        <translation>Schreibt ein Pack-Image: die ersten 32 KiB der Menüvorlage, dann die Spiele lückenlos
+in der angegebenen Reihenfolge, dann, was von der Vorlage dahinter liegt. Die
+Prüfungen sind die des Fensters: ein Image, zu groß für die Karte, und weniger als
+zwei Spiele werden abgelehnt, ebenso ein Spiel, das kein Game-Boy-ROM ist, nicht
+startet, ein Pack-Image ist oder in den DAT-Dateien als fehlerhafter Dump gelistet
+ist, außer mit --force. Das Image erscheint erst, wenn es vollständig ist.
+
+Hinweise darauf, was die Spiele auf der Karte erwartet (Spielstände, die sich einen
+Speicher teilen, ein Konsolenmodus, den der Header des Menüs nicht startet, eine
+Echtzeituhr), gehen auf die Standardfehlerausgabe und halten nichts auf.
+
+Exit-Status: 0, wenn das Image geschrieben wurde (oder, mit --dry-run, würde), 1, wenn
+das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es war),
+2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>GAME</source>
+        <translation>SPIEL</translation>
+    </message>
+    <message>
+        <source>A game to pack.</source>
+        <translation>Ein zu packendes Spiel.</translation>
+    </message>
+    <message>
+        <source>GAME...</source>
+        <translation>SPIEL...</translation>
+    </message>
+    <message>
+        <source>The image to write; a file, never standard output.</source>
+        <translation>Das zu schreibende Image; eine Datei, nie die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <translation>IMAGE</translation>
+    </message>
+    <message>
+        <source>The menu template (default: %1 of the current folder, whatever its case).</source>
+        <translation>Die Menüvorlage (Vorgabe: %1 des aktuellen Ordners, gleich in welcher Schreibweise).</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>Pack games with a serious verdict anyway.</source>
+        <translation>Spiele mit schwerem Befund trotzdem packen.</translation>
+    </message>
+    <message>
+        <source>Write the image whatever its size, for an image kept as a file (no card may hold it).</source>
+        <translation>Das Image in jeder Größe schreiben, für ein Image, das als Datei bleibt (keine Karte fasst es vielleicht).</translation>
+    </message>
+    <message>
+        <source>Make the checks and print the layout the image would have (offset, bank, length, saves, title) and the room left on the card; write nothing. -o may be left out.</source>
+        <translation>Die Prüfungen machen und den Aufbau ausgeben, den das Image hätte (Offset, Bank, Länge, Spielstände, Titel), und den freien Platz auf der Karte; nichts schreiben. -o darf fehlen.</translation>
+    </message>
+    <message>
+        <source>Print no notes; refusals and failures still.</source>
+        <translation>Keine Hinweise ausgeben; Ablehnungen und Fehler weiterhin.</translation>
+    </message>
+    <message>
+        <source>no image to write: give it with -o IMAGE</source>
+        <translation>kein Image zum Schreiben: mit -o IMAGE angeben</translation>
+    </message>
+    <message>
+        <source>the image cannot go to standard output: it is written whole or not at all, to a file</source>
+        <translation>das Image kann nicht auf die Standardausgabe gehen: es wird ganz oder gar nicht in eine Datei geschrieben</translation>
+    </message>
+    <message>
+        <source>games are read from files, not from standard input</source>
+        <translation>Spiele werden aus Dateien gelesen, nicht von der Standardeingabe</translation>
+    </message>
+    <message>
+        <source>(no header)</source>
+        <translation>(kein Header)</translation>
+    </message>
+    <message>
+        <source>%1 games, %2; nothing written (a dry run)
+%3
+</source>
+        <translation>%1 Spiele, %2; nichts geschrieben (ein Probelauf)
+%3
+</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the image is too big for the card: %1, the card holds %2</source>
+        <translation>das Image ist zu groß für die Karte: %1, die Karte fasst %2</translation>
+    </message>
+    <message>
+        <source>too few games: a pack image needs at least two</source>
+        <translation>zu wenige Spiele: ein Pack-Image braucht mindestens zwei</translation>
+    </message>
+    <message>
+        <source>no menu template: %1 is not in %2 (give one with --template)</source>
+        <translation>keine Menüvorlage: %1 ist nicht in %2 (mit --template angeben)</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>nothing written: pack these anyway with --force</source>
+        <translation>nichts geschrieben: mit --force trotzdem packen</translation>
+    </message>
+    <message>
+        <source>note: </source>
+        <translation>Hinweis: </translation>
+    </message>
+    <message>
+        <source>nothing written: %1</source>
+        <translation>nichts geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 games, %3
+</source>
+        <translation>%1: %2 Spiele, %3
+</translation>
+    </message>
+</context>
+<context>
+    <name>PackCheck</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weiteres</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games keep saves; on a card whose save memory all games share, saving in one can overwrite another&apos;s</source>
+        <translation>
+            <numerusform>%n Spiel speichert Spielstände; auf einer Karte, deren Speicher sich alle Spiele teilen, kann das Speichern in einem die eines anderen überschreiben</numerusform>
+            <numerusform>%n Spiele speichern Spielstände; auf einer Karte, deren Speicher sich alle Spiele teilen, kann das Speichern in einem die eines anderen überschreiben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>will not run behind the monochrome menu (colour only)</source>
+        <translation>läuft nicht hinter dem Schwarzweiß-Menü (nur Farbe)</translation>
+    </message>
+    <message>
+        <source>runs without colour behind the monochrome menu</source>
+        <translation>läuft ohne Farbe hinter dem Schwarzweiß-Menü</translation>
+    </message>
+    <message>
+        <source>runs without the compatibility palettes behind the colour menu</source>
+        <translation>läuft ohne die Kompatibilitätspaletten hinter dem Farbmenü</translation>
+    </message>
+    <message>
+        <source>loses its Super Game Boy features: the menu&apos;s header does not enable them</source>
+        <translation>verliert seine Super-Game-Boy-Funktionen: der Header des Menüs schaltet sie nicht ein</translation>
+    </message>
+    <message>
+        <source>uses a real-time clock</source>
+        <translation>nutzt eine Echtzeituhr</translation>
+    </message>
+    <message>
+        <source>What the games will meet on the card:
+
+%1</source>
+        <translation>Was die Spiele auf der Karte erwartet:
+
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere Datei</numerusform>
+            <numerusform>und %n weitere Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These files will not work as games on the card:
+
+%1</source>
+        <translation>Diese Dateien funktionieren auf der Karte nicht als Spiele:
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>PackImage</name>
+    <message>
+        <source>Grew from %1 to %2 bytes since it was checked, and the image no longer fits the %3 Mbit card</source>
+        <translation>Seit der Prüfung von %1 auf %2 Byte gewachsen; das Image passt nicht mehr auf die %3-Mbit-Karte</translation>
+    </message>
+    <message>
+        <source>Makes the image too big for the %1 Mbit card</source>
+        <translation>Macht das Image zu groß für die %1-Mbit-Karte</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 is the menu template</source>
+        <translation>%1 ist die Menüvorlage</translation>
+    </message>
+    <message>
+        <source>Is the menu template itself</source>
+        <translation>Ist die Menüvorlage selbst</translation>
+    </message>
+    <message>
+        <source>cannot create %1</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot copy the menu template %1 to %2</source>
+        <translation>die Menüvorlage %1 kann nicht nach %2 kopiert werden</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the image no longer fits the card</source>
+        <translation>das Image passt nicht mehr auf die Karte</translation>
+    </message>
+    <message>
+        <source>the last game %1 is empty</source>
+        <translation>das letzte Spiel %1 ist leer</translation>
+    </message>
+    <message>
+        <source>Is empty, and the last game cannot be</source>
+        <translation>Ist leer, und das darf das letzte Spiel nicht sein</translation>
+    </message>
+    <message>
+        <source>cannot copy %1 into %2</source>
+        <translation>%1 kann nicht in %2 kopiert werden</translation>
+    </message>
+    <message>
+        <source>cannot seek in the menu template %1</source>
+        <translation>in der Menüvorlage %1 kann nicht positioniert werden</translation>
+    </message>
+    <message>
+        <source>cannot copy the end of the menu template %1</source>
+        <translation>das Ende der Menüvorlage %1 kann nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFolder</name>
+    <message>
+        <source>No %1 and no %2 in %3</source>
+        <translation>Kein %1 und kein %2 in %3</translation>
+    </message>
+    <message>
+        <source>No %1 in %2: images cannot be written</source>
+        <translation>Kein %1 in %2: Images können nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>No %1 in %2: images cannot be sent</source>
+        <translation>Kein %1 in %2: Images können nicht gesendet werden</translation>
+    </message>
+</context>
+<context>
+    <name>RomText</name>
+    <message>
+        <source>Game Boy Color enhanced</source>
+        <translation>für Game Boy Color erweitert</translation>
+    </message>
+    <message>
+        <source>Game Boy Color only</source>
+        <translation>nur Game Boy Color</translation>
+    </message>
+    <message>
+        <source>Game Boy</source>
+        <translation>Game Boy</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>battery-backed, %1</source>
+        <translation>batteriegepuffert, %1</translation>
+    </message>
+    <message>
+        <source>battery-backed, size not declared</source>
+        <translation>batteriegepuffert, Größe nicht angegeben</translation>
+    </message>
+    <message>
+        <source>battery-backed, 512 × 4 bits built in</source>
+        <translation>batteriegepuffert, 512 × 4 Bit eingebaut</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>512×4 bits</source>
+        <translation>512×4 Bit</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(kein Titel)</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>Title: %1</source>
+        <translation>Titel: %1</translation>
+    </message>
+    <message>
+        <source>Colour mode: %1</source>
+        <translation>Farbmodus: %1</translation>
+    </message>
+    <message>
+        <source>Cartridge type: %1 (%2)</source>
+        <translation>Modultyp: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Saves: %1</source>
+        <translation>Spielstände: %1</translation>
+    </message>
+    <message>
+        <source>Real-time clock: %1</source>
+        <translation>Echtzeituhr: %1</translation>
+    </message>
+    <message>
+        <source>Rumble: %1</source>
+        <translation>Vibration: %1</translation>
+    </message>
+    <message>
+        <source>unknown (%1)</source>
+        <translation>unbekannt (%1)</translation>
+    </message>
+    <message>
+        <source>Size: %1 declared, %2 on disk</source>
+        <translation>Größe: %1 angegeben, %2 als Datei</translation>
+    </message>
+    <message>
+        <source>Header checksum: ok (%1)</source>
+        <translation>Header-Prüfsumme: in Ordnung (%1)</translation>
+    </message>
+    <message>
+        <source>Header checksum: wrong (stored %1, computed %2)</source>
+        <translation>Header-Prüfsumme: falsch (gespeichert %1, berechnet %2)</translation>
+    </message>
+    <message>
+        <source>Size: %1 on disk, too short for a header</source>
+        <translation>Größe: %1 als Datei, zu kurz für einen Header</translation>
+    </message>
+    <message>
+        <source>Verdict: %1</source>
+        <translation>Befund: %1</translation>
+    </message>
+    <message>
+        <source>Dump: %1</source>
+        <translation>Dump: %1</translation>
+    </message>
+    <message>
+        <source>Notes: %1</source>
+        <translation>Hinweise: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RomVerdict</name>
+    <message>
+        <source>cannot be read</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>not a Game Boy ROM</source>
+        <translation>kein Game-Boy-ROM</translation>
+    </message>
+    <message>
+        <source>will not start</source>
+        <translation>startet nicht</translation>
+    </message>
+    <message>
+        <source>pack image</source>
+        <translation>Pack-Image</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>length differs from the declared ROM size</source>
+        <translation>Länge weicht von der angegebenen ROM-Größe ab</translation>
+    </message>
+    <message>
+        <source>length is not 32 KiB times a power of two</source>
+        <translation>Länge ist nicht 32 KiB mal eine Zweierpotenz</translation>
+    </message>
+    <message>
+        <source>unknown ROM size code</source>
+        <translation>unbekannter ROM-Größencode</translation>
+    </message>
+    <message>
+        <source>runs on the Game Boy Color only</source>
+        <translation>läuft nur auf dem Game Boy Color</translation>
+    </message>
+    <message>
+        <source>special cartridge hardware</source>
+        <translation>besondere Modul-Hardware</translation>
+    </message>
+    <message>
+        <source>too big for the 4 Mbit card beside the menu</source>
+        <translation>zu groß für die 4-Mbit-Karte neben dem Menü</translation>
+    </message>
+    <message>
+        <source>too big for either card beside the menu</source>
+        <translation>zu groß für beide Karten neben dem Menü</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFiles</name>
+    <message>
+        <source>Is a folder, not a file</source>
+        <translation>Ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is a named pipe, not a file</source>
+        <translation>Ist eine benannte Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is a socket, not a file</source>
+        <translation>Ist ein Socket, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is a device, not a file</source>
+        <translation>Ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>Is not a regular file</source>
+        <translation>Ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is read-only (%2)</source>
+        <translation>Der Ordner „%1“ ist schreibgeschützt (%2)</translation>
+    </message>
+    <message>
+        <source>Got shorter while it was read</source>
+        <translation>Wurde beim Lesen kürzer</translation>
+    </message>
+    <message>
+        <source>Links to a file that does not exist</source>
+        <translation>Verweist auf eine Datei, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+</context>
+<context>
+    <name>Send</name>
+    <message>
+        <source>No send has been logged yet.</source>
+        <translation>Es wurde noch keine Übertragung protokolliert.</translation>
+    </message>
+    <message>
+        <source>Send anyway</source>
+        <translation>Trotzdem senden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>Läuft…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>This send could not be logged: %1</source>
+        <translation>Diese Übertragung konnte nicht protokolliert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SendCheck</name>
+    <message>
+        <source>the game at %1</source>
+        <translation>das Spiel bei %1</translation>
+    </message>
+    <message>
+        <source>the game at %1 (%2)</source>
+        <translation>das Spiel bei %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot be read at %1: %2</source>
+        <translation>bei %1 nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes at %2 are too few for a game</source>
+        <translation>%1 Byte bei %2 sind zu wenig für ein Spiel</translation>
+    </message>
+    <message>
+        <source>no game starts at %1: there is no Game Boy logo there</source>
+        <translation>bei %1 beginnt kein Spiel: dort steht kein Game-Boy-Logo</translation>
+    </message>
+    <message>
+        <source>%1 has an unknown ROM size code %2</source>
+        <translation>%1 hat einen unbekannten ROM-Größencode %2</translation>
+    </message>
+    <message>
+        <source>%1 is cut short: it declares %2, and %3 bytes are left</source>
+        <translation>%1 ist abgeschnitten: es gibt %2 an, und %3 Byte sind übrig</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>%1, more than the %2 card holds</source>
+        <translation>%1, mehr als die %2-Karte fasst</translation>
+    </message>
+    <message>
+        <source>its first 32 KiB differ from the menu template %1: the card would start without its menu</source>
+        <translation>seine ersten 32 KiB weichen von der Menüvorlage %1 ab: die Karte würde ohne ihr Menü starten</translation>
+    </message>
+    <message>
+        <source>%1 will not start: its header checksum is wrong</source>
+        <translation>%1 startet nicht: seine Header-Prüfsumme ist falsch</translation>
+    </message>
+    <message>
+        <source>no game follows the menu area</source>
+        <translation>auf den Menübereich folgt kein Spiel</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer Befund</numerusform>
+            <numerusform>und %n weitere Befunde</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 may not work on the card, and sending it erases the card first:
+
+%2</source>
+        <translation>%1 funktioniert auf der Karte vielleicht nicht, und das Senden löscht zuerst die Karte:
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>SendImage</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%L1 s</translation>
+    </message>
+    <message>
+        <source>Sends an image to the flash card as the window does: runs the transfer program
+twice in the image&apos;s folder, first &apos;GBT -e&apos;, then &apos;GBT -l NAME&apos; with the image&apos;s
+bare file name, and passes their output through. The second run follows the
+first whatever the first&apos;s exit status, as in the window.
+
+Before the card is erased the image is checked: that it fits the card, that its
+first 32 KiB are the menu template&apos;s (when there is one), and that it holds games
+whose headers would start, up to its end. What is found is told on standard error,
+and nothing is run unless --force is given. Each step is told on standard error as
+it starts and ends, with the time since the send began, and the send is recorded
+in the send log (%1).
+
+Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on
+standard error names each with its own status), when the image or the program
+is missing, when the check found something, or when the program cannot be
+started; 2 on a usage error only; 128 and the signal&apos;s number when told to end
+during a send, whose run then finishes alone.</source>
+        <translation>Sendet ein Image an die Flash-Karte wie das Fenster: startet das Übertragungsprogramm
+zweimal im Ordner des Images, erst &apos;GBT -e&apos;, dann &apos;GBT -l NAME&apos; mit dem bloßen
+Dateinamen des Images, und reicht ihre Ausgabe durch. Der zweite Lauf folgt dem
+ersten, gleich mit welchem Exit-Status dieser endet, wie im Fenster.
+
+Bevor die Karte gelöscht wird, wird das Image geprüft: dass es auf die Karte passt,
+dass seine ersten 32 KiB die der Menüvorlage sind (falls es eine gibt) und dass es
+bis zu seinem Ende Spiele enthält, deren Header starten würden. Was gefunden wird,
+steht auf der Standardfehlerausgabe, und nichts wird gestartet, außer mit --force.
+Jeder Schritt wird auf der Standardfehlerausgabe gemeldet, wenn er beginnt und endet,
+mit der Zeit seit Beginn des Sendens, und das Senden wird im Sendeprotokoll (%1)
+festgehalten.
+
+Exit-Status: 0, wenn beide Läufe mit 0 endeten; 1, wenn ein Lauf fehlschlug (eine
+Zeile auf der Standardfehlerausgabe nennt jeden mit seinem eigenen Status), wenn das
+Image oder das Programm fehlt, wenn die Prüfung etwas fand oder wenn das Programm
+nicht gestartet werden kann; 2 nur bei einem Aufruffehler; 128 plus die Nummer des
+Signals, wenn während des Sendens ein Ende verlangt wird; der laufende Lauf endet
+dann allein.</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <translation>IMAGE</translation>
+    </message>
+    <message>
+        <source>The image to send.</source>
+        <translation>Das zu sendende Image.</translation>
+    </message>
+    <message>
+        <source>The transfer program (default: %1 of the current folder, whatever its case).</source>
+        <translation>Das Übertragungsprogramm (Vorgabe: %1 des aktuellen Ordners, gleich in welcher Schreibweise).</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>The menu template the image should begin with (default: %1 of the current folder, whatever its case, when there is one).</source>
+        <translation>Die Menüvorlage, mit der das Image beginnen sollte (Vorgabe: %1 des aktuellen Ordners, gleich in welcher Schreibweise, falls vorhanden).</translation>
+    </message>
+    <message>
+        <source>Send the image whatever the check finds.</source>
+        <translation>Das Image senden, was die Prüfung auch findet.</translation>
+    </message>
+    <message>
+        <source>the transfer program loads the image from a file by its name</source>
+        <translation>das Übertragungsprogramm lädt das Image über seinen Namen aus einer Datei</translation>
+    </message>
+    <message>
+        <source>no image %1</source>
+        <translation>kein Image %1</translation>
+    </message>
+    <message>
+        <source>the transfer program %1 is not in %2 (give it with --program)</source>
+        <translation>das Übertragungsprogramm %1 ist nicht in %2 (mit --program angeben)</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the card was not erased: send the image anyway with --force</source>
+        <translation>die Karte wurde nicht gelöscht: das Image mit --force trotzdem senden</translation>
+    </message>
+    <message>
+        <source>step %1 (%2 %3)</source>
+        <translation>Schritt %1 (%2 %3)</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 failed: it crashed</source>
+        <translation>%1: %2 fehlgeschlagen: abgestürzt</translation>
+    </message>
+    <message>
+        <source>%1: %2 failed with exit status %3</source>
+        <translation>%1: %2 fehlgeschlagen mit Exit-Status %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 ended with exit status 0</source>
+        <translation>%1: %2 beendet mit Exit-Status 0</translation>
+    </message>
+    <message>
+        <source>%1 was stopped by %2</source>
+        <translation>%1 durch %2 beendet wurde</translation>
+    </message>
+    <message>
+        <source>%1 (the send went on without it)</source>
+        <translation>%1 (das Senden ging ohne es weiter)</translation>
+    </message>
+    <message>
+        <source>stopped by %1: the transfer program goes on alone</source>
+        <translation>beendet durch %1: das Übertragungsprogramm läuft allein weiter</translation>
+    </message>
+</context>
+<context>
+    <name>SendLog</name>
+    <message>
+        <source>could not be started: %1</source>
+        <translation>konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>left to finish alone when %1; what it printed from then on is not kept</source>
+        <translation>allein zu Ende laufen gelassen, als %1; was es danach ausgab, ist nicht festgehalten</translation>
+    </message>
+    <message>
+        <source>crashed</source>
+        <translation>abgestürzt</translation>
+    </message>
+    <message>
+        <source>with exit status %1</source>
+        <translation>mit Exit-Status %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message numerus="yes">
+        <source>its last %n lines</source>
+        <translation>
+            <numerusform>seine letzte Zeile</numerusform>
+            <numerusform>seine letzten %n Zeilen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the window was closed</source>
+        <translation>das Fenster geschlossen wurde</translation>
+    </message>
+    <message>
+        <source>cannot write the send log %1</source>
+        <translation>das Sendeprotokoll %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Left to finish alone after %1, when %2</source>
+        <translation>Nach %1 allein zu Ende laufen gelassen, als %2</translation>
+    </message>
+    <message>
+        <source>Sent in %1</source>
+        <translation>Gesendet in %1</translation>
+    </message>
+    <message>
+        <source>Failed after %1: %2</source>
+        <translation>Fehlgeschlagen nach %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SendReport</name>
+    <message>
+        <source>%1 crashed</source>
+        <translation>%1 endete mit einem Absturz</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2</source>
+        <translation>%1 endete mit Exit-Status %2</translation>
+    </message>
+    <message>
+        <source>erasing the card</source>
+        <translation>Löschen der Karte</translation>
+    </message>
+    <message>
+        <source>loading %1</source>
+        <translation>Laden von %1</translation>
+    </message>
+    <message>
+        <source>The transfer program %1 could not be started.</source>
+        <translation>Das Übertragungsprogramm %1 konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is gone; the image cannot be sent from it.</source>
+        <translation>Der Ordner %1 ist nicht mehr da; das Image kann nicht aus ihm gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The transfer program takes the image&apos;s name and folder as UTF-8 text, and %1 is not; rename it to send it.</source>
+        <translation>Das Übertragungsprogramm nimmt Namen und Ordner des Images als UTF-8-Text, und %1 ist keiner; zum Senden umbenennen.</translation>
+    </message>
+    <message>
+        <source>while %1</source>
+        <translation>beim %1</translation>
+    </message>
+    <message>
+        <source>%1, printing nothing.</source>
+        <translation>%1, ohne Ausgabe.</translation>
+    </message>
+    <message>
+        <source>%1. The last lines it printed:
+%2</source>
+        <translation>%1. Die letzten ausgegebenen Zeilen:
+%2</translation>
+    </message>
+    <message>
+        <source>The transfer failed %1.</source>
+        <translation>Die Übertragung ist %1 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+</context>
+<context>
+    <name>SizeAccounting</name>
+    <message>
+        <source>Too big for the %1 Mbit card, by %2</source>
+        <translation>Zu groß für die %1-Mbit-Karte, um %2</translation>
+    </message>
+    <message>
+        <source>Room left on the %1 Mbit card: %2</source>
+        <translation>Frei auf der %1-Mbit-Karte: %2</translation>
+    </message>
+</context>
+<context>
+    <name>StartFolder</name>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>&apos;%1 --help&apos; gibt weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>Packs Game Boy games into an image for a flash card and sends it.</source>
+        <translation>Packt Game-Boy-Spiele in ein Image für eine Flash-Karte und sendet es.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>The folder to start in, with the menu template and the transfer program (the current folder if none is given); or game files to open in their folder, selected.</source>
+        <translation>Der Ordner, in dem gestartet wird, mit der Menüvorlage und dem Übertragungsprogramm (der aktuelle Ordner, wenn keiner angegeben ist); oder Spieldateien, die in ihrem Ordner ausgewählt geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>[FOLDER | FILE...]</source>
+        <translation>[ORDNER | DATEI...]</translation>
+    </message>
+    <message>
+        <source>only one folder can be given, not %1</source>
+        <translation>nur ein Ordner kann angegeben werden, nicht %1</translation>
+    </message>
+    <message>
+        <source>give one folder or game files, not both</source>
+        <translation>einen Ordner oder Spieldateien angeben, nicht beides</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>cannot start in the folder &quot;%1&quot;: %2</source>
+        <translation>Start im Ordner „%1“ nicht möglich: %2</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: No such file or directory</source>
+        <translation>„%1“ kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Card Folder…</source>
+        <translation>Kartenordner…</translation>
+    </message>
+</context>
+<context>
+    <name>StopSignals</name>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
+</context>
+<context>
+    <name>TextViewer</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>there is no display to open the window on</source>
+        <translation>es gibt keinen Bildschirm, auf dem das Fenster öffnen könnte</translation>
+    </message>
+</context>
+</TS>
