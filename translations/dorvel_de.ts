@@ -730,6 +730,13 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
     </message>
 </context>
 <context>
+    <name>OutputRelay</name>
+    <message>
+        <source>[%1 bytes of output dropped: standard output was not read fast enough]</source>
+        <translation>[%1 Byte Ausgabe verworfen: die Standardausgabe wurde nicht schnell genug gelesen]</translation>
+    </message>
+</context>
+<context>
     <name>Pack</name>
     <message>
         <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games back to back

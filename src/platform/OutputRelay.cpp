@@ -2,6 +2,7 @@
 #include "OutputRelay.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -13,6 +14,16 @@
 #include <cerrno>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(OutputRelay)
+};
+
+} // namespace
 
 namespace OutputRelay {
 namespace {
@@ -97,8 +108,12 @@ void passOn(QByteArrayView bytes)
             return;
         }
         if (r.dropped > 0) {
-            r.waiting += QByteArray("\n[") + QByteArray::number(r.dropped) +
-                         " bytes of output dropped: standard output was not read fast enough]\n";
+            r.waiting += '\n' +
+                         Text::tr("[%1 bytes of output dropped: standard output was not read "
+                                  "fast enough]")
+                             .arg(r.dropped)
+                             .toLocal8Bit() +
+                         '\n';
             r.dropped = 0;
         }
         r.waiting.append(bytes);
