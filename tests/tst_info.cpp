@@ -65,9 +65,13 @@ private slots:
             QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("1999"));
             QCOMPARE(about.findChild<QPushButton*>("Command1")->text(),
                      QStringLiteral("Ok now i know"));
-            // The version --version tells, in the contact line.
-            QCOMPARE(about.findChild<QLabel*>("Label4")->text(),
-                     QStringLiteral("v" DORVEL_VERSION " · see ReadMe.TXT"));
+            // The version --version tells, in the contact line, which shows whole.
+            const QLabel& contact = *about.findChild<QLabel*>("Label4");
+            QVERIFY2(contact.text().startsWith("v" DORVEL_VERSION " · ") &&
+                         contact.text().endsWith("ReadMe.TXT"),
+                     qPrintable(contact.text()));
+            QVERIFY2(contact.fontMetrics().horizontalAdvance(contact.text()) <= contact.width(),
+                     qPrintable(contact.text()));
             // Dark as designed: the window's style leaves it alone.
             QCOMPARE(about.grab().toImage().pixelColor(2, 130), QColor(Qt::black));
             QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);

@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 
 namespace {
 
@@ -30,10 +32,21 @@ About::About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::About>
     setLabelFont(*ui_->Label3, 0, QFont::SansSerif);
     setLabelFont(*ui_->Label4, 6.75, QFont::Serif);
     setLabelFont(*ui_->Label7, 8.25, QFont::SansSerif);
-    // The version --version prints, in the contact line, where there is room for it.
+    // The version --version prints, in the contact line, where there is room for it. The
+    // line is narrow: the pointer to the ReadMe gives up its first words before any of it is
+    // cut off.
     const QString version = QCoreApplication::applicationVersion();
-    if (!version.isEmpty())
-        ui_->Label4->setText(QStringLiteral("v%1 · %2").arg(version, ui_->Label4->text()));
+    if (!version.isEmpty()) {
+        QLabel& line = *ui_->Label4;
+        const QFontMetrics metrics(line.font());
+        QStringList words = line.text().split(u' ');
+        QString text = QStringLiteral("v%1 · %2").arg(version, words.join(u' '));
+        while (metrics.horizontalAdvance(text) > line.width() && words.size() > 1) {
+            words.removeFirst();
+            text = QStringLiteral("v%1 · %2").arg(version, words.join(u' '));
+        }
+        line.setText(text);
+    }
     connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
 }
 
