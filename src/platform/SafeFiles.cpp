@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -673,3 +674,18 @@ QString workingFolder()
 }
 
 #endif
+
+bool InputFile::readThrough(qint64 offset, qint64 chunkBytes,
+                            const std::function<bool(QByteArrayView)>& take)
+{
+    expectSequentialRead();
+    std::vector<char> buffer(static_cast<size_t>(chunkBytes));
+    for (;;) {
+        const qint64 got = readAt(buffer.data(), chunkBytes, offset);
+        if (got < 0)
+            return false;
+        if (got == 0 || !take(QByteArrayView(buffer.data(), got)))
+            return true;
+        offset += got;
+    }
+}

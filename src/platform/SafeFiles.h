@@ -3,7 +3,9 @@
 
 #include "platform/FileFault.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // A file read from its start. Opening never blocks, and anything but a regular file is
@@ -25,6 +27,10 @@ public:
     qint64 readAt(char* data, qint64 length, qint64 offset);
     // Tells the system the file will be read from start to end, once.
     void expectSequentialRead();
+    // Reads from `offset` to the end, in chunks of up to `chunkBytes`, handing each to `take`,
+    // which stops the reading by returning false. False when a read failed (see fault()).
+    bool readThrough(qint64 offset, qint64 chunkBytes,
+                     const std::function<bool(QByteArrayView)>& take);
     // Whether `path` names this very file, through links or under another name.
     bool isSameFileAs(const QString& path) const;
 

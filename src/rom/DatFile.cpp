@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
-#include <vector>
 
 namespace {
 
@@ -180,23 +179,13 @@ DatSource readDat(const QString& path)
         source.fault = fault;
         return source;
     }
-    file.expectSequentialRead();
     DatParser parser(source);
-    std::vector<char> buffer(ChunkBytes);
-    for (qint64 offset = 0;;) {
-        const qint64 got = file.readAt(buffer.data(), ChunkBytes, offset);
-        if (got < 0) {
-            source.entries.clear();
-            FileFault fault = file.fault();
-            fault.what = Text::tr("cannot read the DAT file %1").arg(path);
-            source.fault = fault;
-            return source;
-        }
-        if (got == 0)
-            break;
-        offset += got;
-        if (!parser.feed(QByteArrayView(buffer.data(), got)))
-            break;
+    if (!file.readThrough(0, ChunkBytes, [&](QByteArrayView bytes) { return parser.feed(bytes); })) {
+        source.entries.clear();
+        FileFault fault = file.fault();
+        fault.what = Text::tr("cannot read the DAT file %1").arg(path);
+        source.fault = fault;
+        return source;
     }
     if (!parser.failed())
         parser.finish();

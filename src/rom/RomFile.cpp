@@ -5,17 +5,13 @@
 #include "platform/SafeFiles.h"
 
 #include <cstring>
-#include <vector>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace {
-
-// Big enough that a read costs no more than cat's, small enough to stay in the cache while
-// it is summed.
-constexpr qint64 ChunkBytes = 256 * 1024;
 
 // The plain sum of the bytes; SSE2 sums sixteen at a time so the sum keeps pace with the read.
 quint64 byteSum(const char* data, qint64 length)
@@ -74,26 +70,18 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
                 startsWithMenuArea = head == menuArea;
         }
     } else {
-        file.expectSequentialRead();
-        std::vector<char> buffer(ChunkBytes);
         RomHasher hasher;
         quint64 sum = 0;
-        qint64 offset = 0;
-        for (;;) {
-            const qint64 got = file.readAt(buffer.data(), ChunkBytes, offset);
-            failed = got < 0;
-            if (got <= 0)
-                break;
-            if (offset == 0) {
-                start = QByteArray(buffer.data(), std::min(got, RomHeaderBytes));
-                startsWithMenuArea =
-                    !menuArea.isEmpty() && got >= menuArea.size() &&
-                    std::memcmp(buffer.data(), menuArea.constData(), size_t(menuArea.size())) == 0;
+        bool first = true;
+        failed = !file.readThrough(0, HashChunkBytes, [&](QByteArrayView bytes) {
+            if (std::exchange(first, false)) {
+                start = bytes.first(std::min(bytes.size(), RomHeaderBytes)).toByteArray();
+                startsWithMenuArea = !menuArea.isEmpty() && bytes.startsWith(menuArea);
             }
-            sum += byteSum(buffer.data(), got);
-            hasher.add(buffer.data(), got);
-            offset += got;
-        }
+            sum += byteSum(bytes.data(), bytes.size());
+            hasher.add(bytes.data(), bytes.size());
+            return true;
+        });
         report.hashes = hasher.result();
         if (start.size() >= RomHeaderBytes) {
             sum -= quint8(start.at(GlobalChecksumAt)) + quint8(start.at(GlobalChecksumAt + 1));

@@ -31,24 +31,16 @@ QString gameName(const ImageGame& game)
 // are: no game is lost there.
 bool isPadding(InputFile& file, qint64 offset)
 {
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
     std::optional<char> filler;
-    for (;;) {
-        const qint64 got = file.readAt(chunk.data(), chunk.size(), offset);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return filler.has_value();
-        if (!filler) {
-            filler = chunk.at(0);
-            if (*filler != '\0' && *filler != '\xFF')
-                return false;
-        }
-        if (!std::all_of(chunk.cbegin(), chunk.cbegin() + got,
-                         [&](char byte) { return byte == *filler; }))
-            return false;
-        offset += got;
-    }
+    bool uniform = true;
+    const bool read = file.readThrough(offset, 64 * 1024, [&](QByteArrayView chunk) {
+        if (!filler)
+            filler = chunk.front();
+        uniform = (*filler == '\0' || *filler == '\xFF') &&
+                  std::all_of(chunk.begin(), chunk.end(), [&](char byte) { return byte == *filler; });
+        return uniform;
+    });
+    return read && uniform && filler.has_value();
 }
 
 // What the walk's stop says against the image; empty when it stopped where an image may end.

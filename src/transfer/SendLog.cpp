@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <vector>
 
 namespace {
 
@@ -91,20 +90,14 @@ ImagePrint printImage(const QString& imagePath)
         print.fault = file.fault().reason;
         return print;
     }
-    file.expectSequentialRead();
     print.size = file.size();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::vector<char> buffer(256 * 1024);
-    for (qint64 offset = 0;;) {
-        const qint64 got = file.readAt(buffer.data(), qint64(buffer.size()), offset);
-        if (got < 0) {
-            print.fault = file.fault().reason;
-            return print;
-        }
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(buffer.data(), got));
-        offset += got;
+    if (!file.readThrough(0, 256 * 1024, [&](QByteArrayView bytes) {
+            hash.addData(bytes);
+            return true;
+        })) {
+        print.fault = file.fault().reason;
+        return print;
     }
     print.sha256 = hash.result().toHex();
     return print;
