@@ -202,7 +202,7 @@ bool exists(const QString& path)
 #endif
 }
 
-bool isFile(const QString& path)
+bool isRegularFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat status = {};
@@ -238,7 +238,7 @@ QString findProgramCaseBlind(const QString& folder, const QString& name)
 #endif
     for (const QString& candidate : candidates) {
         const QString found = findNameCaseBlind(folder, candidate);
-        if (!found.isEmpty() && isFile(folderPrefix(folder) + found))
+        if (!found.isEmpty() && isRegularFile(folderPrefix(folder) + found))
             return folderPrefix(folder) + found;
     }
     return {};
