@@ -1094,6 +1094,21 @@ private slots:
     }
 };
 
+// Opens the folder the child's arguments name in the send view and chooses the image they
+// name; the status the child ends with when that cannot be done, else 0.
+int chooseImage(Form1& form, const QStringList& arguments)
+{
+    if (!openFolder(form, arguments.value(3)))
+        return 2;
+    const Form1Controls ui(form);
+    ui.Snd->trigger();
+    const QList<QListWidgetItem*> found = ui.File2->findItems(arguments.value(4), Qt::MatchExactly);
+    if (found.size() != 1)
+        return 3;
+    found[0]->setSelected(true);
+    return 0;
+}
+
 // The program's part in runOutlivesTheProgram: sends the image, closes the window as soon as
 // the erase has started and returns from main, as the program does.
 int sendThenQuit(int argc, char* argv[])
@@ -1106,14 +1121,9 @@ int sendThenQuit(int argc, char* argv[])
     SystemPlatform platform;
     Form1 form(platform);
     form.show();
-    if (!openFolder(form, arguments.value(3)))
-        return 2;
+    if (const int status = chooseImage(form, arguments))
+        return status;
     const Form1Controls ui(form);
-    ui.Snd->trigger();
-    const QList<QListWidgetItem*> found = ui.File2->findItems(arguments.value(4), Qt::MatchExactly);
-    if (found.size() != 1)
-        return 3;
-    found[0]->setSelected(true);
     QTimer watch;
     watch.callOnTimeout([&] {
         if (!readFile(log).isEmpty()) {
@@ -1137,14 +1147,9 @@ int sendToAStalledReader(int argc, char* argv[])
     SystemPlatform platform;
     Form1 form(platform);
     form.show();
-    if (!openFolder(form, arguments.value(3)))
-        return 2;
+    if (const int status = chooseImage(form, arguments))
+        return status;
     const Form1Controls ui(form);
-    ui.Snd->trigger();
-    const QList<QListWidgetItem*> found = ui.File2->findItems(arguments.value(4), Qt::MatchExactly);
-    if (found.size() != 1)
-        return 3;
-    found[0]->setSelected(true);
     int ticks = 0;
     QTimer tick;
     tick.callOnTimeout([&] { ++ticks; });
