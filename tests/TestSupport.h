@@ -205,3 +205,20 @@ inline QByteArray readFile(const QString& path)
         return {};
     return file.readAll();
 }
+
+// Puts the tests' own transfer program (standin/TransferStandIn.cpp, which tells how to steer
+// it) at `path`, with the ending programs have on this system; returns where it went.
+inline QString installTransferStandIn(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const QString program = path + QStringLiteral(".exe");
+#else
+    const QString program = path;
+#endif
+    QFile::remove(program);
+    if (!QFile::copy(QString::fromUtf8(TRANSFER_STANDIN), program))
+        qFatal("cannot copy the transfer stand-in to %s", qPrintable(program));
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    return program;
+}

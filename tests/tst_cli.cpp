@@ -138,8 +138,9 @@ class TestCli : public QObject
             return result;
         }
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        // UTF-8 on every system, whatever its code page.
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
         return result;
     }
 
@@ -149,20 +150,6 @@ class TestCli : public QObject
         for (const QString& name : names)
             image += readFile(games_->path(name));
         return image;
-    }
-
-    // A transfer program that logs each run (its folder and arguments), says so on standard
-    // output, and ends with the status the environment asks for, or killed by a signal.
-    void writeTransferProgram(const QString& path)
-    {
-        writeFile(path, "#!/bin/sh\n"
-                        "echo \"transfer $*\"\n"
-                        "echo \"$(pwd) $*\" >>\"$TRANSFER_LOG\"\n"
-                        "status=${LOAD_STATUS:-0}\n"
-                        "[ \"$1\" = -e ] && status=${ERASE_STATUS:-0}\n"
-                        "[ \"$status\" = killed ] && kill -KILL $$\n"
-                        "exit \"$status\"\n");
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
 
 private slots:
@@ -248,6 +235,19 @@ private slots:
             QVERIFY2(found[i].startsWith(verdictLines[i]), qPrintable(found[i]));
         if (verdictLines.isEmpty())
             QVERIFY(!result.err.isEmpty());
+    }
+
+    // A name in any script prints as itself, in results as in messages.
+    void namesPrintInEveryScript()
+    {
+        const QString name = QString::fromUtf8("Pok\xc3\xa9mon \xe3\x83\x9d\xe3\x82\xb1.gb");
+        QVERIFY(QFile::copy(games_->path("good1.gb"), work(name)));
+        const Result shown = run({"inspect", name});
+        QCOMPARE(shown.status, 0);
+        QVERIFY2(shown.out.startsWith(name + "\n"), qPrintable(shown.out));
+        const Result refused = run({"list", "gone " + name});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("gone " + name), qPrintable(refused.err));
     }
 
     void inspectShowsEveryField()
@@ -907,26 +907,28 @@ private slots:
         QDir(work_->path()).mkpath("tools");
         writeFile(work("images/Pack One.gb"), packed({"good1.gb", "good2.gbc"}));
         if (!program.isEmpty())
-            writeTransferProgram(work(program));
+            installTransferStandIn(work(program));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRANSFER_LOG", work("log"));
-        environment.insert("ERASE_STATUS",
-                           eraseStatus < 0 ? QString("killed") : QString::number(eraseStatus));
-        environment.insert("LOAD_STATUS", QString::number(loadStatus));
+        environment.insert("STUB_LOG", work("log"));
+        environment.insert("STUB_EXIT_E",
+                           eraseStatus < 0 ? QString("crash") : QString::number(eraseStatus));
+        environment.insert("STUB_EXIT_L", QString::number(loadStatus));
         environment.insert("XDG_STATE_HOME", work("state"));
 
         const Result result = run(QStringList{"send"} + arguments, environment);
         QCOMPARE(result.status, status);
         for (const QString& line : err.split(u'\n'))
             QVERIFY2(result.err.contains(line), qPrintable(result.err));
-        const QStringList logged =
-            QString::fromUtf8(readFile(work("log"))).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList logged = QString::fromUtf8(readFile(work("log")))
+                                       .split(u'\n', Qt::SkipEmptyParts)
+                                       .filter(QRegularExpression("^start\t"));
         QCOMPARE(logged.size(), runs);
         if (runs == 2) {
             // In the image's folder, with its bare name as one argument.
             const QString folder = QFileInfo(work("images")).canonicalFilePath();
-            QCOMPARE(logged, QStringList({folder + " -e", folder + " -l Pack One.gb"}));
-            QCOMPARE(result.out, QStringLiteral("transfer -e\ntransfer -l Pack One.gb\n"));
+            QCOMPARE(logged, QStringList({"start\t" + folder + "\t-e",
+                                          "start\t" + folder + "\t-l\tPack One.gb"}));
+            QCOMPARE(result.out, QStringLiteral("erase begins\nload begins\n"));
             // Each step told as it starts and ends, with the time since the send began.
             const QString step1 = "dorvel-cli: \\d+\\.\\d s: step 1 \\(\\S+ -e\\)";
             const QString step2 = "dorvel-cli: \\d+\\.\\d s: step 2 \\(\\S+ -l Pack One.gb\\)";
@@ -972,7 +974,7 @@ private slots:
         QProcess process;
         process.setWorkingDirectory(work_->path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRANSFER_LOG", work("log"));
+        environment.insert("STUB_LOG", work("log"));
         process.setProcessEnvironment(environment);
         process.start("/bin/sh", {"-c", script, DORVEL_CLI});
         Result result;
@@ -1023,7 +1025,7 @@ private slots:
         QCOMPARE(result.status, 0);
         QVERIFY2(out.contains("2 games;"), out.constData());
 
-        writeTransferProgram(work("GBT"));
+        installTransferStandIn(work("GBT"));
         result = runShell(QString("\"$0\" send \"%1out.gb\"").arg(e), nullptr, &err);
         QCOMPARE(result.status, 1);
         QCOMPARE(err, "dorvel-cli: The transfer program takes the image's name and folder as "
@@ -1052,26 +1054,20 @@ private slots:
     {
         QDir(work_->path()).mkpath("images");
         writeFile(work("images/x.gb"), packed({"good1.gb", "good2.gbc"}));
-        writeFile(work("GBT"), "#!/bin/sh\n"
-                               "echo \"start $*\" >>\"$TRANSFER_LOG\"\n"
-                               "echo started\n"
-                               "while [ ! -e \"$GATE\" ]; do sleep 0.01; done\n"
-                               "i=0\n"
-                               "while [ $i -lt 20 ]; do\n"
-                               "    echo \"line $i\" || echo \"write failed\" >>\"$TRANSFER_LOG\"\n"
-                               "    i=$((i + 1))\n"
-                               "done\n"
-                               "echo \"end $*\" >>\"$TRANSFER_LOG\"\n");
-        QFile::setPermissions(work("GBT"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        installTransferStandIn(work("GBT"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TRANSFER_LOG", work("log"));
-        environment.insert("GATE", work("gate"));
+        environment.insert("STUB_LOG", work("log"));
+        environment.insert("STUB_GATE", work("gate"));
+        environment.insert("STUB_LINES", "20");
         environment.insert("XDG_STATE_HOME", work("state"));
         QProcess process;
         process.setWorkingDirectory(work_->path());
         process.setProcessEnvironment(environment);
         process.start(DORVEL_CLI, {"send", "images/x.gb"});
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), QByteArray("start -e\n"), 10000);
+        const QString folder = QFileInfo(work("images")).canonicalFilePath();
+        const QByteArray start = ("start\t" + folder + "\t-e\n").toUtf8();
+        const QByteArray end = ("end\t" + folder + "\t-e\n").toUtf8();
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), start, 10000);
         process.terminate();
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -1082,9 +1078,9 @@ private slots:
             qPrintable(err));
 
         writeFile(work("gate"), {});
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), QByteArray("start -e\nend -e\n"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), start + end, 10000);
         QTest::qWait(200);
-        QCOMPARE(readFile(work("log")), QByteArray("start -e\nend -e\n"));
+        QCOMPARE(readFile(work("log")), start + end);
         const QString record = QString::fromUtf8(readFile(work("state/vexo-dorvel/send.log")));
         QVERIFY2(record.contains("\nended     left to finish alone when dorvel-cli was stopped by "
                                  "SIGTERM; what it printed from then on is not kept\n"),

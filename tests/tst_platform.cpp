@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "image/PackImage.h"
 #include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
 #include "selection/Navigation.h"
 #include "selection/SizeAccounting.h"
 
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace {
@@ -64,11 +67,16 @@ private slots:
         QCOMPARE(platform.findProgram(dir.path(), "GBT"), QString());
         QVERIFY(QDir(dir.path()).mkdir("gbt")); // a folder is no program
         QCOMPARE(platform.findProgram(dir.path(), "GBT"), QString());
-#ifndef Q_OS_WIN
         QDir(dir.path()).rmdir("gbt");
-        writeFile(dir.filePath("gbt"), "#!/bin/sh\n");
-        QCOMPARE(platform.findProgram(dir.path(), "GBT"), folderPrefix(dir.path()) + "gbt");
+        // Found whatever its case, and named as it is spelled on the disk.
+#ifdef Q_OS_WIN
+        const QString program = "Gbt.EXE";
+#else
+        const QString program = "gbt";
 #endif
+        writeFile(dir.filePath(program), "program");
+        QFile::setPermissions(dir.filePath(program), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QCOMPARE(platform.findProgram(dir.path(), "GBT"), folderPrefix(dir.path()) + program);
     }
 
     void listsGamesCaseBlindSortedWithoutHiddenFiles()
@@ -109,6 +117,77 @@ private slots:
 #else
         QSKIP("links and pipes of the Unix kind");
 #endif
+    }
+
+    // The image must never be written over the menu template it is read from, whatever name
+    // reaches the template: another spelling where names fold case, or a hard link.
+    void sameFileUnderAnyName_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        QTest::addRow("its own name") << "Dorvel.16m" << true;
+        QTest::addRow("through its folder's parent") << "sub/../Dorvel.16m" << true;
+        QTest::addRow("a hard link") << "link.16m" << true;
+        QTest::addRow("another file") << "GB-IMG.GB" << false;
+        QTest::addRow("nothing there") << "gone.16m" << false;
+        // The system says whether that spelling reaches the file.
+        QTest::addRow("another case") << "DORVEL.16M" << true;
+    }
+    void sameFileUnderAnyName()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        writeFile(dir.filePath("Dorvel.16m"), "template");
+        writeFile(dir.filePath("GB-IMG.GB"), "template");
+        const QString linked = QDir::toNativeSeparators(dir.filePath("link.16m"));
+        const QString target = QDir::toNativeSeparators(dir.filePath("Dorvel.16m"));
+#ifdef Q_OS_WIN
+        QVERIFY(CreateHardLinkW(linked.toStdWString().c_str(), target.toStdWString().c_str(),
+                                nullptr));
+#else
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(linked).constData()),
+                 0);
+#endif
+        if (other == "DORVEL.16M")
+            same = QFileInfo::exists(dir.filePath(other));
+
+        InputFile file;
+        QVERIFY(file.open(dir.filePath("Dorvel.16m")));
+        QCOMPARE(file.isSameFileAs(dir.filePath(other)), same);
+    }
+
+    // An unfinished write has a hidden name (or none) that no list shows, and leaves nothing
+    // when it is given up.
+    void aWriteUnderWayShowsInNoList()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("game.gb"), "x");
+        const auto everything = [&] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot, QDir::Name);
+        };
+        SystemPlatform platform;
+        {
+            OutputFile image;
+            QVERIFY(image.open(dir.filePath("GB-IMG.GB")));
+            QVERIFY(image.write("image", 5));
+            const std::optional<FolderContents> listed = platform.readFolder(dir.path(), GamePattern);
+            QVERIFY(listed);
+            QCOMPARE(listed->files, QStringList({"game.gb"}));
+            for (const QString& name : everything()) {
+                if (name != "game.gb")
+                    QVERIFY2(name.startsWith(".GB-IMG.GB.") && name.size() == 17, qPrintable(name));
+            }
+        }
+        QCOMPARE(everything(), QStringList({"game.gb"}));
+        OutputFile image;
+        QVERIFY(image.open(dir.filePath("GB-IMG.GB")));
+        QVERIFY(image.write("image", 5));
+        QVERIFY(image.commit());
+        QCOMPARE(everything(), QStringList({"GB-IMG.GB", "game.gb"}));
+        QCOMPARE(readFile(dir.filePath("GB-IMG.GB")), QByteArray("image"));
     }
 
     void unreadableFolderIsNoEmptyFolder()

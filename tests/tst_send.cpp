@@ -43,32 +43,6 @@ QString question(const QString& image, const QStringList& findings)
            findings.join(u'\n');
 }
 
-// Logs each start and end with its working folder and arguments, one field a tab. Prints a
-// line on starting, STUB_EARLY numbered lines after it, and STUB_LINES numbered lines on
-// ending, odd ones to standard output and even ones to standard error, and logs a write that
-// fails. With STUB_GATE set, a run ends only once that file exists; with STUB_FLOOD set, it
-// prints as fast as it can for that many seconds first. STUB_EXIT_E and STUB_EXIT_L give
-// each step's exit status, or "crash" for the run to kill itself.
-const QByteArray StubProgram = R"(#!/bin/sh
-log() { printf '%s\t%s' "$1" "$PWD" >>"$STUB_LOG"; shift; for a in "$@"; do printf '\t%s' "$a" >>"$STUB_LOG"; done; printf '\n' >>"$STUB_LOG"; }
-say() { echo "$@" || log "write failed"; }
-case "$1" in -e) step=erase code=${STUB_EXIT_E:-0} ;; *) step=load code=${STUB_EXIT_L:-0} ;; esac
-log start "$@"
-say "$step begins"
-i=1
-while [ "$i" -le "${STUB_EARLY:-0}" ]; do say "$step early $i"; i=$((i + 1)); done
-if [ -n "$STUB_FLOOD" ]; then timeout "$STUB_FLOOD" yes "$step floods the output with a line of some length"; fi
-if [ -n "$STUB_GATE" ]; then while [ ! -e "$STUB_GATE" ]; do sleep 0.01; done; fi
-i=1
-while [ "$i" -le "${STUB_LINES:-0}" ]; do
-    if [ $((i % 2)) -eq 1 ]; then say "$step line $i"; else say "$step line $i" >&2; fi
-    i=$((i + 1))
-done
-log end "$@"
-if [ "$code" = crash ]; then kill -KILL $$; fi
-exit "$code"
-)";
-
 // Sends our standard output to a file for as long as it lives.
 class CapturedOutput
 {
@@ -229,8 +203,7 @@ private slots:
         images_ = QFileInfo(root_->path()).canonicalFilePath() + "/images";
         QDir().mkpath(program_);
         QDir().mkpath(images_);
-        writeFile(program_ + "/GBT", StubProgram);
-        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        installTransferStandIn(program_ + "/GBT");
         writeFile(program_ + "/Dorvel.16m", Menu);
         for (const char* name :
              {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
@@ -397,8 +370,9 @@ private slots:
         choose("GB-IMG.GB");
         CapturedOutput output;
         pressSendAndDuring([&] { QTRY_COMPARE(output.text(), QStringLiteral("erase begins\n")); });
-        QCOMPARE(output.text(), QStringLiteral("erase begins\nerase line 1\nerase line 2\n"
-                                               "load begins\nload line 1\nload line 2\n"));
+        // Passed on from a thread of its own, so the last lines may come just after the send.
+        QTRY_COMPARE(output.text(), QStringLiteral("erase begins\nerase line 1\nerase line 2\n"
+                                                   "load begins\nload line 1\nload line 2\n"));
         QVERIFY(messages_->texts.isEmpty());
     }
 
@@ -618,11 +592,13 @@ private slots:
         bool aboutShown = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (!qobject_cast<About*>(QApplication::activeModalWidget()))
+            auto* about = qobject_cast<About*>(QApplication::activeModalWidget());
+            if (!about)
                 return;
             watch.stop();
             aboutShown = true;
-            press(Qt::Key_Return); // "Ok now i know", the only button
+            // To the box itself: on a busy machine its button may not have the focus yet.
+            QTest::keyClick(about, Qt::Key_Return); // "Ok now i know", the only button
         });
         watch.start(5);
         press(Qt::Key_I, Qt::AltModifier);

@@ -1225,22 +1225,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>Links to a file that does not exist</source>
         <translation>Verweist auf eine Datei, die es nicht gibt</translation>
     </message>
-    <message>
-        <source>File exists</source>
-        <translation>Die Datei existiert bereits</translation>
-    </message>
-    <message>
-        <source>No such file or directory</source>
-        <translation>Datei oder Verzeichnis nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Not a directory</source>
-        <translation>Ist kein Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Permission denied</source>
-        <translation>Keine Berechtigung</translation>
-    </message>
 </context>
 <context>
     <name>Send</name>

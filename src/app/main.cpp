@@ -39,9 +39,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Qt has taken its own options out of argv by now; a folder's name is kept as its bytes.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(decodeFileName(argv[i]));
+    const QStringList arguments = commandLineArguments(argc, argv);
     StartArguments given;
     if (const std::optional<int> status = enterStartFolder(arguments, out, err, given))
         return *status;

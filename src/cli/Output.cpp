@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "rom/ImageContents.h"
@@ -35,14 +36,13 @@ void noteOutput(bool written)
 
 void printOut(const QString& text)
 {
-    // Names print as the bytes they are.
-    noteOutput(std::fputs(encodeFileName(text).constData(), stdout) != EOF);
+    noteOutput(writeText(stdout, text));
 }
 
 void printError(const QString& text)
 {
     noteOutput(std::fflush(stdout) == 0);
-    std::fputs(encodeFileName(CliName + QStringLiteral(": ") + text + u'\n').constData(), stderr);
+    writeText(stderr, CliName + QStringLiteral(": ") + text + u'\n');
 }
 
 int finishOutput(int status)

@@ -18,9 +18,7 @@ int main(int argc, char* argv[])
 
     // Names are kept as their bytes, whatever they are: a file is written under exactly the
     // name it was given.
-    QStringList given;
-    for (int i = 0; i < argc; ++i)
-        given.append(decodeFileName(argv[i]));
+    const QStringList given = commandLineArguments(argc, argv);
     const std::variant<int, QStringList> arguments = readCommandLine(given);
     if (const int* status = std::get_if<int>(&arguments))
         return finishOutput(*status);

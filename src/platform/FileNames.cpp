@@ -2,6 +2,7 @@
 #include "FileNames.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #ifdef Q_OS_UNIX
 
@@ -164,6 +169,20 @@ QString withoutRawBytes(const QString& name)
 
 #endif
 
+QStringList commandLineArguments(int argc, char* argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments();
+#else
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodeFileName(argv[i]));
+    return arguments;
+#endif
+}
+
 QString folderPrefix(const QString& folder)
 {
     const QString native = QDir::toNativeSeparators(folder);
@@ -174,10 +193,11 @@ QString folderPrefix(const QString& folder)
 
 namespace {
 
+#ifdef Q_OS_UNIX
+
 // Every name in the folder, hidden ones too.
 QStringList entryNames(const QString& folder)
 {
-#ifdef Q_OS_UNIX
     QStringList names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeFileName(folder).constData()),
                                                   ::closedir);
@@ -186,21 +206,15 @@ QStringList entryNames(const QString& folder)
             names.append(decodeFileName(entry->d_name));
     }
     return names;
-#else
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-#endif
 }
 
 bool exists(const QString& path)
 {
-#ifdef Q_OS_UNIX
     struct stat status = {};
     return ::stat(encodeFileName(path).constData(), &status) == 0;
-#else
-    return QFileInfo::exists(path);
-#endif
 }
+
+#endif
 
 bool isRegularFile(const QString& path)
 {
@@ -218,6 +232,19 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
 {
     if (name.isEmpty())
         return {};
+#ifdef Q_OS_WIN
+    // The system finds a name whatever its case, and tells the entry's own spelling. No
+    // name holds a wildcard there.
+    if (name.contains(u'*') || name.contains(u'?'))
+        return {};
+    WIN32_FIND_DATAW entry = {};
+    const HANDLE found = FindFirstFileW(
+        QDir::toNativeSeparators(folderPrefix(folder) + name).toStdWString().c_str(), &entry);
+    if (found == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(found);
+    return QString::fromWCharArray(entry.cFileName);
+#else
     if (exists(folderPrefix(folder) + name))
         return name;
     const QStringList entries = entryNames(folder);
@@ -226,6 +253,7 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
             return entry;
     }
     return {};
+#endif
 }
 
 QString findProgramCaseBlind(const QString& folder, const QString& name)
@@ -252,6 +280,12 @@ void sortNames(QStringList& names)
     QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
+#ifdef Q_OS_WIN
+    // Qt's Windows sort keys compare wrongly (a byte key held as 16-bit text), so the collator
+    // is asked at every step there.
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+#else
     // A key per name, then plain byte compares: several times quicker than asking the
     // collator at every step of a sort of 100,000 names.
     std::vector<std::pair<QCollatorSortKey, QString>> keyed;
@@ -262,4 +296,5 @@ void sortNames(QStringList& names)
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     for (qsizetype i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[size_t(i)].second);
+#endif
 }

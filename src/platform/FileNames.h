@@ -20,6 +20,11 @@ bool holdsRawBytes(const QString& name);
 // expression stops at a lone surrogate).
 QString withoutRawBytes(const QString& name);
 
+// The program's arguments, once the application object has taken Qt's own: as their bytes
+// where names are bytes; on Windows from the system's UTF-16 command line, since argv there
+// holds the ANSI code page's lossy copy.
+QStringList commandLineArguments(int argc, char* argv[]);
+
 // `folder` followed by the platform's separator, unless it already ends in one (a root does).
 QString folderPrefix(const QString& folder);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -507,9 +508,71 @@ QString workingFolder()
     return path ? decodeFileName(path.get()) : QString();
 }
 
-#else // Windows: no named pipes or devices among files, and QSaveFile checks its commit there.
+#else // Windows: no named pipes or devices among files.
 
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// The system's own words for its error code.
+QString systemReason(DWORD error)
+{
+    return qt_error_string(int(error));
+}
+
+QString lastReason()
+{
+    return systemReason(GetLastError());
+}
+
+std::wstring native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// What tells one file from every other, whatever name or link it is reached by.
+struct FileIdentity
+{
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    // Opened for its attributes alone, so a file someone holds open is still reached.
+    const HANDLE file =
+        CreateFileW(native(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::optional<FileIdentity> identity = identityOf(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return identity;
+}
+
+// ".NAME.XXXXXX", as on other systems: the dot keeps a leftover out of every list of images and
+// games, and so does the hidden attribute the temporary is created with.
+QString hiddenName(const QString& name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString hidden = u'.' + name.left(200) + u'.';
+    for (int i = 0; i < 6; ++i)
+        hidden += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return hidden;
+}
+
+} // namespace
 
 struct InputFile::Handle
 {
@@ -580,46 +643,95 @@ void InputFile::expectSequentialRead() {}
 
 bool InputFile::isSameFileAs(const QString& path) const
 {
-    const QString other = QFileInfo(path).canonicalFilePath();
-    return !other.isEmpty() && other == QFileInfo(handle_->file.fileName()).canonicalFilePath();
+    // Names are no guide here: they fold case, have short forms and may be hard links.
+    const int fd = handle_->file.handle();
+    const std::optional<FileIdentity> self =
+        identityOf(fd < 0 ? INVALID_HANDLE_VALUE : HANDLE(_get_osfhandle(fd)));
+    return self && self == identityOf(path);
 }
 
 struct OutputFile::Handle
 {
-    QSaveFile file;
+    QString path;
+    bool replace = true;
+    QString temporary; // the hidden temporary's path while it exists
+    HANDLE file = INVALID_HANDLE_VALUE;
+
+    // Leaves the folder as it was before open().
+    void discard()
+    {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE));
+        if (!temporary.isEmpty())
+            DeleteFileW(native(std::exchange(temporary, {})).c_str());
+    }
 };
 
 OutputFile::OutputFile() : handle_(std::make_unique<Handle>()) {}
-OutputFile::~OutputFile() = default;
+
+OutputFile::~OutputFile()
+{
+    handle_->discard();
+}
 
 bool OutputFile::open(const QString& path, Existing existing)
 {
-    QSaveFile& file = handle_->file;
-    file.setFileName(path);
-    if (QFileInfo(path).isDir()) {
-        fault_ = {path, Text::tr("Is a folder, not a file")};
+    Handle& h = *handle_;
+    h.path = path;
+    h.replace = existing == Existing::Replace;
+    const auto fail = [&](const QString& reason) {
+        fault_ = {path, reason};
+        h.discard();
+        return false;
+    };
+
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    // The folder is to blame for its own absence, not the file that would be in it.
+    if (!QFileInfo(folder).isDir()) {
+        fault_ = {folder, systemReason(ERROR_PATH_NOT_FOUND)};
         return false;
     }
-    // QSaveFile has no commit that refuses, so only a file there now is refused.
-    if (existing == Existing::Refuse && QFileInfo::exists(path)) {
-        fault_ = {path, Text::tr("File exists")};
-        return false;
+    if (target.isDir())
+        return fail(Text::tr("Is a folder, not a file"));
+    if (target.exists() && !h.replace)
+        return fail(systemReason(ERROR_FILE_EXISTS));
+    // Where a copy would be refused, so are we, before anything is written.
+    if (target.exists() && !target.isWritable())
+        return fail(systemReason(ERROR_ACCESS_DENIED));
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        h.temporary = folderPrefix(folder) + hiddenName(target.fileName());
+        h.file = CreateFileW(native(h.temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h.file != INVALID_HANDLE_VALUE)
+            return true;
+        const DWORD error = GetLastError();
+        h.temporary.clear();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return fail(error == ERROR_ACCESS_DENIED
+                            ? Text::tr("The folder \"%1\" is read-only (%2)")
+                                  .arg(QFileInfo(folder).fileName(), systemReason(error))
+                            : systemReason(error));
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fault_ = {path, file.errorString()};
-        return false;
-    }
-    return true;
+    return fail(systemReason(ERROR_FILE_EXISTS));
 }
 
 bool OutputFile::write(const char* data, qint64 length)
 {
-    QSaveFile& file = handle_->file;
-    if (file.write(data, length) == length)
-        return true;
-    fault_ = {file.fileName(), file.errorString()};
-    file.cancelWriting();
-    return false;
+    Handle& h = *handle_;
+    while (length > 0) {
+        DWORD done = 0;
+        const DWORD piece = DWORD(std::min<qint64>(length, 1 << 30));
+        if (!WriteFile(h.file, data, piece, &done, nullptr)) {
+            fault_ = {h.path, lastReason()};
+            h.discard();
+            return false;
+        }
+        data += done;
+        length -= done;
+    }
+    return true;
 }
 
 qint64 OutputFile::copyFast(InputFile&, qint64)
@@ -629,11 +741,27 @@ qint64 OutputFile::copyFast(InputFile&, qint64)
 
 bool OutputFile::commit()
 {
-    QSaveFile& file = handle_->file;
-    if (file.commit())
-        return true;
-    fault_ = {file.fileName(), file.errorString()};
-    return false;
+    Handle& h = *handle_;
+    const auto fail = [&](DWORD error) {
+        fault_ = {h.path, systemReason(error)};
+        h.discard();
+        return false;
+    };
+    // A full share or a failing card may only say so here; the earlier file must outlive that.
+    if (!FlushFileBuffers(h.file))
+        return fail(GetLastError());
+    // Whole now: it shows under the file's name like any other file.
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(h.file, FileBasicInfo, &basic, sizeof basic);
+    if (!CloseHandle(std::exchange(h.file, INVALID_HANDLE_VALUE)))
+        return fail(GetLastError());
+    // Without the replace flag the move itself refuses an existing file.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(native(h.temporary).c_str(), native(h.path).c_str(), flags))
+        return fail(GetLastError());
+    h.temporary.clear();
+    return true;
 }
 
 void ignoreFileSizeLimitSignal()
@@ -650,11 +778,11 @@ QString whyNotEnterable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Text::tr("No such file or directory");
+        return systemReason(ERROR_PATH_NOT_FOUND);
     if (!info.isDir())
-        return Text::tr("Not a directory");
-    if (!info.isReadable() || !info.isExecutable())
-        return Text::tr("Permission denied");
+        return systemReason(ERROR_DIRECTORY);
+    if (!info.isReadable())
+        return systemReason(ERROR_ACCESS_DENIED);
     return {};
 }
 

@@ -22,9 +22,17 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
                                                          const QString& pattern)
 {
     const QDir dir(path);
+    if (!dir.exists() || !QFileInfo(path).isReadable())
+        return std::nullopt;
+    // Hidden as elsewhere: by the hidden attribute, and by a leading dot, which is how the
+    // temporaries of an unfinished write are named on every system.
+    const auto visible = [](QStringList names) {
+        names.removeIf([](const QString& name) { return name.startsWith(u'.'); });
+        return names;
+    };
     FolderContents contents;
-    contents.folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    contents.files = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
+    contents.folders = visible(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort));
+    contents.files = visible(dir.entryList({pattern}, QDir::Files, QDir::NoSort));
     return contents;
 }
 

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConsoleText.h"
+
+#include "platform/FileNames.h"
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
+
+bool writeText(std::FILE* stream, const QString& text)
+{
+#ifdef Q_OS_WIN
+    // Not the ANSI code page the C library would use: it has no "ポ" and prints "?".
+    const HANDLE handle = HANDLE(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        if (std::fflush(stream) != 0)
+            return false;
+        DWORD written = 0;
+        return WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr) &&
+               written == DWORD(text.size());
+    }
+    return std::fputs(text.toUtf8().constData(), stream) != EOF;
+#else
+    return std::fputs(encodeFileName(text).constData(), stream) != EOF;
+#endif
+}

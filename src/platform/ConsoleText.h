@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+// Writes text to standard output or error: a name as the bytes it is; on Windows UTF-8 to a
+// file or pipe, and UTF-16 to a console, which shows every character only so. False when the
+// text was not written whole.
+bool writeText(std::FILE* stream, const QString& text);
