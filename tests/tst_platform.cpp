@@ -18,6 +18,7 @@
 #include <windows.h>
 #endif
 
+#ifdef Q_OS_UNIX
 namespace {
 
 // A text made of UTF-16 code units, as a name decodes to.
@@ -30,6 +31,7 @@ QString units(std::initializer_list<char16_t> codes)
 }
 
 } // namespace
+#endif
 
 class TestPlatform : public QObject
 {

@@ -24,6 +24,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
 
 namespace {
 
@@ -93,6 +96,7 @@ private:
     int saved_;
 };
 
+#ifdef Q_OS_LINUX
 // The disk space that files under `folder` take.
 qint64 spaceUnder(const QString& folder)
 {
@@ -127,6 +131,7 @@ qint64 bytesRead()
     }
     return -1;
 }
+#endif
 
 } // namespace
 
@@ -963,6 +968,7 @@ private slots:
         QVERIFY(ui().Command3->isEnabled());
     }
 
+#ifdef Q_OS_LINUX
     // A program that prints without a pause: what it printed takes no disk space, neither in
     // the temporary folder nor in files held open, and the log keeps to its bound.
     void aFloodTakesNoSpace()
@@ -1017,6 +1023,10 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(logLines().size(), 4);
     }
+#else
+    void aFloodTakesNoSpace() { QSKIP("measures disk space through /proc"); }
+    void aStalledReaderLeavesTheWindowLive() { QSKIP("needs a pipe as standard output of a child"); }
+#endif
 
     // "Close anyway": the run prints after the window has gone, and still ends as it should.
     void closingMidSendLetsTheRunFinishAlone()

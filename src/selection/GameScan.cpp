@@ -20,6 +20,7 @@
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,11 +29,6 @@ class Text
 {
     Q_DECLARE_TR_FUNCTIONS(GameScan)
 };
-
-} // namespace
-#endif
-
-namespace {
 
 // Findings travel to the window in batches: few enough to keep the queue short, small enough
 // that applying one never stalls the window.

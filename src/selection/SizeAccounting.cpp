@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -19,7 +20,6 @@ class Text
 };
 
 } // namespace
-#endif
 
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
 {
