@@ -1,4 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+    return()
+endif()
+
 # The Debian package, made by CPack from the same install rules as any install:
 # cpack -G DEB in a build configured with the prefix /usr (scripts/package does it all).
 set(CPACK_GENERATOR DEB)
