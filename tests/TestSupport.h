@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTest>
+#include <cerrno>
 
 // The real machine, with the failures a test needs to provoke.
 class FakePlatform : public SystemPlatform
@@ -221,4 +222,22 @@ inline QString installTransferStandIn(const QString& path)
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
     return program;
+}
+
+// The system's own words for a file, or the folder it should be in, that is not there.
+inline QString noSuchFile()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(2); // ERROR_FILE_NOT_FOUND
+#else
+    return qt_error_string(ENOENT);
+#endif
+}
+inline QString noSuchFolder()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(3); // ERROR_PATH_NOT_FOUND
+#else
+    return qt_error_string(ENOENT);
+#endif
 }

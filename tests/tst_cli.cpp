@@ -75,7 +75,9 @@ struct Games
         writeFile(path("Other.16m"), makeRom({.title = "OTHER MENU", .seed = 'O'}));
         // Names a separator, a shell or an option parser could split.
         writeFile(path("Tetris@~@Deluxe.gb"), makeRom({.title = "TETRIS DX", .seed = 't'}));
+#ifndef Q_OS_WIN // no line breaks in names there
         writeFile(path("two\nlines.gb"), makeRom({.title = "TWO LINES", .seed = 'n'}));
+#endif
         // Battery-backed saves; the second also has a clock and wants colour.
         writeFile(
             path("save1.gb"),
@@ -138,9 +140,10 @@ class TestCli : public QObject
             return result;
         }
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        // UTF-8 on every system, whatever its code page.
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
+        // UTF-8 on every system, whatever its code page; lines end as on Linux, whatever the
+        // system's text mode makes of them.
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).replace("\r\n", "\n");
+        result.err = QString::fromUtf8(process.readAllStandardError()).replace("\r\n", "\n");
         return result;
     }
 
@@ -469,9 +472,11 @@ private slots:
         QTest::addRow("a name holding @~@")
             << target + QStringList{"@Tetris@~@Deluxe.gb", "@good1.gb"} << 0 << ""
             << QStringList{"Tetris@~@Deluxe.gb", "good1.gb"};
+#ifndef Q_OS_WIN
         QTest::addRow("a name holding a newline")
             << target + QStringList{"@good2.gbc", "@two\nlines.gb"} << 0 << ""
             << QStringList{"good2.gbc", "two\nlines.gb"};
+#endif
         QTest::addRow("no target") << QStringList{"@good1.gb", "@good2.gbc"} << 2
                                    << "give it with -o IMAGE" << QStringList{};
         QTest::addRow("a card of 8 Mbit")

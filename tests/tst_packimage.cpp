@@ -152,17 +152,16 @@ private slots:
         if (earlierImage)
             writeFile(fixture.target, earlier);
 
-        const auto systemReason = [](int error) { return QString::fromLocal8Bit(strerror(error)); };
         QString message; // what the user reads under "Error Reading File"
         if (fault == "missing template") {
             QFile::remove(fixture.templatePath);
-            message = fixture.blame("Dorvel.16m", systemReason(ENOENT));
+            message = fixture.blame("Dorvel.16m", noSuchFile());
         } else if (fault == "empty last game") {
             writeFile(fixture.gamePaths.last(), {});
             message = fixture.blame("game1.gb", "Is empty, and the last game cannot be");
         } else if (fault == "game vanished") {
             QFile::remove(fixture.gamePaths.last());
-            message = fixture.blame("game1.gb", systemReason(ENOENT));
+            message = fixture.blame("game1.gb", noSuchFile());
         } else if (fault == "game is a folder") {
             QFile::remove(fixture.gamePaths.first());
             QVERIFY(
@@ -181,7 +180,7 @@ private slots:
             message = fixture.blame("Dorvel.16m", "Is the menu template itself");
         } else if (fault == "target folder missing") {
             fixture.target = fixture.dir.filePath("no such folder/GB-IMG.GB");
-            message = fixture.blame("no such folder", systemReason(ENOENT));
+            message = fixture.blame("no such folder", noSuchFolder());
         } else if (fault == "target names a folder") {
             QVERIFY(QDir(fixture.dir.path()).mkdir("GB-IMG.GB"));
             message = fixture.blame("GB-IMG.GB", "Is a folder, not a file");
