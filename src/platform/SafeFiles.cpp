@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,11 +20,20 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(SafeFiles)
 };
 
+// The six letters that end a temporary's hidden name ".NAME.XXXXXX".
+QByteArray randomLetters()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray chosen;
+    for (int i = 0; i < 6; ++i)
+        chosen += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return chosen;
+}
+
 } // namespace
 
 #ifdef Q_OS_UNIX
 
-#include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -72,16 +82,12 @@ QString kindReason(mode_t mode)
 // name is cut to leave room for the rest, never inside a character.
 QByteArray hiddenName(const QByteArray& name)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr qsizetype MostKept = 240;
     qsizetype kept = std::min(name.size(), MostKept);
     // A UTF-8 character is at most four bytes: back up over at most three continuations.
     for (int step = 0; step < 3 && kept < name.size() && (uchar(name[kept]) & 0xC0) == 0x80; ++step)
         --kept;
-    QByteArray hidden = '.' + name.left(kept) + '.';
-    for (int i = 0; i < 6; ++i)
-        hidden += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return hidden;
+    return '.' + name.left(kept) + '.' + randomLetters();
 }
 
 // Tries fresh hidden names until `create` stops meeting an existing file. `hidden` is left
@@ -510,7 +516,6 @@ QString workingFolder()
 
 #else // Windows: no named pipes or devices among files.
 
-#include <QRandomGenerator>
 #include <io.h>
 #include <windows.h>
 
@@ -565,11 +570,7 @@ std::optional<FileIdentity> identityOf(const QString& path)
 // games, and so does the hidden attribute the temporary is created with.
 QString hiddenName(const QString& name)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString hidden = u'.' + name.left(200) + u'.';
-    for (int i = 0; i < 6; ++i)
-        hidden += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-    return hidden;
+    return u'.' + name.left(200) + u'.' + QString::fromLatin1(randomLetters());
 }
 
 } // namespace
