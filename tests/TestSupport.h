@@ -207,9 +207,9 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-// Puts the tests' own transfer program (standin/TransferStandIn.cpp, which tells how to steer
-// it) at `path`, with the ending programs have on this system; returns where it went.
-inline QString installTransferStandIn(const QString& path)
+// Puts a copy of the program `from` at `path`, with the ending programs have on this system;
+// returns where it went.
+inline QString installProgram(const QString& from, const QString& path)
 {
 #ifdef Q_OS_WIN
     const QString program = path + QStringLiteral(".exe");
@@ -217,11 +217,23 @@ inline QString installTransferStandIn(const QString& path)
     const QString program = path;
 #endif
     QFile::remove(program);
-    if (!QFile::copy(QString::fromUtf8(TRANSFER_STANDIN), program))
-        qFatal("cannot copy the transfer stand-in to %s", qPrintable(program));
+    if (!QFile::copy(from, program))
+        qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(program));
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
     return program;
+}
+
+// The tests' own transfer program (standin/TransferStandIn.cpp tells how to steer it).
+inline QString installTransferStandIn(const QString& path)
+{
+    return installProgram(QString::fromUtf8(TRANSFER_STANDIN), path);
+}
+
+// The demo folder's simulated transfer program, which acts on card.bin beside it.
+inline QString installCardSimulator(const QString& path)
+{
+    return installProgram(QString::fromUtf8(CARD_SIMULATOR), path);
 }
 
 // The system's own words for a file, or the folder it should be in, that is not there.

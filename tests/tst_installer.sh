@@ -4,9 +4,9 @@
 # silently with a Start-menu entry, and the installed dorvel-cli.exe, which finds nothing but
 # what was installed beside it, packs the demo's games into exactly the bytes of the layout
 # (the menu template's first 32 KiB, then the games back to back), as the Linux build does.
-#   tst_installer.sh CPACK BUILD_DIR WINE_RUN SOURCE_DIR VERSION
+#   tst_installer.sh CPACK BUILD_DIR WINE_RUN QT_FOLDER VERSION
 set -eu
-cpack=$1 build=$2 wine_run=$3 source=$4 version=$5
+cpack=$1 build=$2 wine_run=$3 qt=$4 version=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export DORVEL_WINEPREFIX="$work/wine"
@@ -23,7 +23,7 @@ done
 find "$DORVEL_WINEPREFIX/drive_c" -iname 'Vexo Dorvel.lnk' | grep -q . ||
     { echo "no Start-menu entry"; exit 1; }
 
-bash "$source/demo/prepare" "$work/demo" > /dev/null
+"$wine_run" "$qt" "$build/demo-kit/prepare-demo.exe" "$(windows_path "$work/demo")" > /dev/null
 cd "$work/demo"
 "$wine_run" - "$work/installed/bin/dorvel-cli.exe" pack -o Packed.gb "Puzzle Garden.gb" \
     "Big Quest.GBC" tiny.gb

@@ -281,7 +281,7 @@ private slots:
         writeFile(folder + "/Dorvel.16m", menu);
         writeFile(folder + "/Alpha.gb", games[0]);
         writeFile(folder + "/Beta.gb", games[1]);
-        QVERIFY(QFile::copy(DORVEL_DEMO_DIR "/GBT", folder + "/GBT"));
+        installCardSimulator(folder + "/GBT");
         const QString report = dir.filePath("report");
 
         QProcess child;

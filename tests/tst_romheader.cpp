@@ -578,7 +578,7 @@ private slots:
     void demoSamples()
     {
         const QString demo = dir_.filePath("demo");
-        QCOMPARE(QProcess::execute(DORVEL_DEMO_DIR "/prepare", {demo}), 0);
+        QCOMPARE(QProcess::execute(PREPARE_DEMO, {demo}), 0);
         const QStringList games = QDir(demo).entryList({"*.gb*"}, QDir::Files);
         QCOMPARE(games.size(), 7);
         const QByteArray menuArea = readMenuArea(demo + "/Dorvel.16m");

@@ -618,7 +618,7 @@ private slots:
     {
         form_.reset();
         const QString demo = root_->filePath("demo");
-        QCOMPARE(QProcess::execute(DORVEL_DEMO_DIR "/prepare", {demo}), 0);
+        QCOMPARE(QProcess::execute(PREPARE_DEMO, {demo}), 0);
         qputenv("GBT_STEP_SECONDS", "0");
         const CurrentFolder in(demo);
         form_ = std::make_unique<Form1>(platform_);
@@ -698,9 +698,7 @@ private slots:
         QFETCH(int, card);
         QFETCH(bool, sendAnyway);
         QFETCH(QStringList, findings);
-        QFile::remove(program_ + "/GBT");
-        QVERIFY(QFile::copy(DORVEL_DEMO_DIR "/GBT", program_ + "/GBT"));
-        QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        installCardSimulator(program_ + "/GBT");
         qputenv("GBT_STEP_SECONDS", "0");
         const QString cardFile = program_ + "/card.bin";
         const QByteArray earlier = patterned(16 * 131072, 'c');

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A stand-in for the transfer program: it acts on card.bin beside it as the real one acts on
+// the flash card. GBT_CARD_MBIT sets the card size (16 unless told otherwise),
+// GBT_STEP_SECONDS how long each step takes (1 unless told otherwise).
+//
+// Plain C++ with no library to find, so that the demo folder runs it on every system.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+// The arguments as paths, whatever the system's code page.
+std::vector<fs::path> arguments(int argc, char* argv[])
+{
+    std::vector<fs::path> result;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; i < count; ++i)
+        result.emplace_back(wide[i]);
+    LocalFree(wide);
+#else
+    for (int i = 1; i < argc; ++i)
+        result.emplace_back(argv[i]);
+#endif
+    return result;
+}
+
+fs::path ownFolder(const char* argv0)
+{
+#ifdef _WIN32
+    (void)argv0;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()))) == name.size())
+        name.resize(name.size() * 2);
+    name.resize(length);
+    return fs::path(name).parent_path();
+#else
+    return fs::absolute(argv0).parent_path();
+#endif
+}
+
+double setting(const char* name, double otherwise)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atof(value) : otherwise;
+}
+
+// Each line goes out at once: the tool shows the transfer as it goes.
+void say(std::FILE* stream, const std::string& line)
+{
+    std::fputs((line + '\n').c_str(), stream);
+    std::fflush(stream);
+}
+
+void step(const std::string& what)
+{
+    say(stdout, "GBT: " + what);
+    std::this_thread::sleep_for(std::chrono::duration<double>(setting("GBT_STEP_SECONDS", 1)));
+}
+
+int usage()
+{
+    say(stderr, "usage: GBT -e | GBT -l FILE");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::vector<fs::path> args = arguments(argc, argv);
+    const fs::path card = ownFolder(argv[0]) / "card.bin";
+    const auto mbit = static_cast<long long>(setting("GBT_CARD_MBIT", 16));
+    const std::uintmax_t size = mbit * 131072;
+    const std::string mbitText = std::to_string(mbit);
+
+    if (!args.empty() && args[0] == "-e") {
+        if (args.size() != 1)
+            return usage();
+        step("erasing the " + mbitText + " Mbit card");
+        std::ofstream(card, std::ios::binary) << std::string(size, '\xFF');
+        say(stdout, "GBT: card erased");
+        return 0;
+    }
+    if (args.empty() || args[0] != "-l" || args.size() != 2)
+        return usage();
+
+    const fs::path& image = args[1];
+    const std::string imageText = utf8(image);
+    std::error_code fault;
+    if (!fs::is_regular_file(image, fault)) {
+        say(stderr, "GBT: there is no file " + imageText + " in " + utf8(fs::current_path(fault)));
+        return 3;
+    }
+    const std::uintmax_t length = fs::file_size(image, fault);
+    const std::string lengthText = std::to_string(length);
+    if (length > size) {
+        say(stderr, "GBT: " + imageText + " (" + lengthText + " bytes) does not fit the " + mbitText +
+                        " Mbit card");
+        return 4;
+    }
+    if (!fs::exists(card, fault)) {
+        say(stderr, "GBT: erase the card first (GBT -e)");
+        return 5;
+    }
+    step("loading " + imageText + " (" + lengthText + " bytes)");
+    std::ifstream in(image, std::ios::binary);
+    std::fstream out(card, std::ios::binary | std::ios::in | std::ios::out);
+    out << in.rdbuf();
+    say(stdout, "GBT: " + imageText + " loaded");
+    return 0;
+}
