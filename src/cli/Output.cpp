@@ -80,6 +80,7 @@ QString StandardInput::path()
     if (read_)
         return error_.isEmpty() ? file_.fileName() : QString();
     read_ = true;
+    readStandardInputAsBytes();
     QFile in;
     if (!file_.open() || !in.open(stdin, QIODevice::ReadOnly)) {
         error_ = file_.errorString();

@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #endif
@@ -24,5 +25,12 @@ bool writeText(std::FILE* stream, const QString& text)
     return std::fputs(text.toUtf8().constData(), stream) != EOF;
 #else
     return std::fputs(encodeFileName(text).constData(), stream) != EOF;
+#endif
+}
+
+void readStandardInputAsBytes()
+{
+#ifdef Q_OS_WIN
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
 }

@@ -8,3 +8,7 @@
 // file or pipe, and UTF-16 to a console, which shows every character only so. False when the
 // text was not written whole.
 bool writeText(std::FILE* stream, const QString& text);
+
+// Reads standard input as the bytes sent from here on: Windows' C library reads it as text,
+// which drops the CR of each CR LF and ends at the first Ctrl-Z, in a ROM as anywhere.
+void readStandardInputAsBytes();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -13,6 +14,8 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace {
@@ -46,8 +49,20 @@ void writeOut(const QByteArray& bytes)
         left -= wrote;
     }
 #else
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // Past the C library, whose text mode would put a second CR before each CR LF the
+    // program wrote.
     std::fflush(stdout);
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD wrote = 0;
+        if (!WriteFile(out, data, DWORD(std::min<qsizetype>(left, 1 << 20)), &wrote, nullptr) ||
+            wrote == 0)
+            return; // gone or closed: the rest is dropped
+        data += wrote;
+        left -= wrote;
+    }
 #endif
 }
 

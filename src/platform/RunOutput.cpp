@@ -239,8 +239,11 @@ void RunOutput::prepare(QProcess& process)
                                                                 : QProcess::SeparateChannels);
     connect(&process, &QProcess::readyReadStandardOutput, this,
             [this] { emit arrived(QProcess::StandardOutput, process_->readAllStandardOutput()); });
-    connect(&process, &QProcess::readyReadStandardError, this,
-            [this] { emit arrived(QProcess::StandardError, process_->readAllStandardError()); });
+    if (channels_ == Channels::Separate) {
+        connect(&process, &QProcess::readyReadStandardError, this, [this] {
+            emit arrived(QProcess::StandardError, process_->readAllStandardError());
+        });
+    }
 }
 
 void RunOutput::started() {}
@@ -253,6 +256,8 @@ void RunOutput::drain()
         return;
     if (const QByteArray out = process_->readAllStandardOutput(); !out.isEmpty())
         emit arrived(QProcess::StandardOutput, out);
+    if (channels_ == Channels::Merged)
+        return;
     if (const QByteArray err = process_->readAllStandardError(); !err.isEmpty())
         emit arrived(QProcess::StandardError, err);
 }

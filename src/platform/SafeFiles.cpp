@@ -759,8 +759,11 @@ bool OutputFile::commit()
         return fail(GetLastError());
     // Without the replace flag the move itself refuses an existing file.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(native(h.temporary).c_str(), native(h.path).c_str(), flags))
-        return fail(GetLastError());
+    if (!MoveFileExW(native(h.temporary).c_str(), native(h.path).c_str(), flags)) {
+        // Told in the same words as a refusal at the start.
+        const DWORD error = GetLastError();
+        return fail(error == ERROR_ALREADY_EXISTS ? DWORD(ERROR_FILE_EXISTS) : error);
+    }
     h.temporary.clear();
     return true;
 }
@@ -777,12 +780,17 @@ void ensureStandardDescriptors()
 
 QString whyNotEnterable(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return systemReason(ERROR_PATH_NOT_FOUND);
-    if (!info.isDir())
+    // The system's own reason: a folder missing is not a name too long for it.
+    const DWORD attributes =
+        path.isEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(native(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = path.isEmpty() ? DWORD(ERROR_PATH_NOT_FOUND) : GetLastError();
+        // A folder was looked for, not a file.
+        return systemReason(error == ERROR_FILE_NOT_FOUND ? DWORD(ERROR_PATH_NOT_FOUND) : error);
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return systemReason(ERROR_DIRECTORY);
-    if (!info.isReadable())
+    if (!QFileInfo(path).isReadable())
         return systemReason(ERROR_ACCESS_DENIED);
     return {};
 }

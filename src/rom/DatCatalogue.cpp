@@ -75,11 +75,14 @@ QStringList datSourcePaths(const QString& programFolder)
                                                 QDir::Files, QDir::Name))
         paths.append(folder.filePath(name));
 
+    // Windows has no such folders of its own, and its paths hold a colon: ";" parts them.
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+#ifndef Q_OS_WIN
     if (dataDirs.isEmpty())
         dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+#endif
     QSet<QString> seen;
-    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts)) {
+    for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
         for (const QString& list : {QStringLiteral("gameboy.xml"), QStringLiteral("gbcolor.xml")}) {
             const QFileInfo file(dir + QStringLiteral("/games/mame/hash/") + list);
             if (!file.isFile() || seen.contains(file.canonicalFilePath()))
