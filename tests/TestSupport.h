@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLibrary>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -251,5 +252,25 @@ inline QString noSuchFolder()
     return qt_error_string(3); // ERROR_PATH_NOT_FOUND
 #else
     return qt_error_string(ENOENT);
+#endif
+}
+inline QString fileExists()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(80); // ERROR_FILE_EXISTS
+#else
+    return qt_error_string(EEXIST);
+#endif
+}
+
+// Wine, which runs the Windows build's tests on Linux. Under it a process that had a window
+// may wait in its exit for good, and the offscreen platform draws with the fonts of a folder,
+// not with Windows' own faces.
+inline bool underWine()
+{
+#ifdef Q_OS_WIN
+    return QLibrary::resolve(QStringLiteral("ntdll"), "wine_get_version") != nullptr;
+#else
+    return false;
 #endif
 }

@@ -131,6 +131,8 @@ private slots:
     void captionsFitAtEveryScale()
     {
         QFETCH(QByteArray, factor);
+        if (underWine())
+            QSKIP("under Wine the captions are drawn in DejaVu Sans, not in Windows' own faces");
         // DORVEL_CAPTION_SHOTS keeps the grabbed views there, to be looked at.
         QTemporaryDir temporary;
         QString shots = qEnvironmentVariable("DORVEL_CAPTION_SHOTS");

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "rom/RomText.h"
 #include "selection/SizeAccounting.h"
+#include "transfer/SendLog.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -42,6 +43,7 @@ struct Result
     int status = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // as written
 };
 
 // The fixtures every test reads and none writes.
@@ -142,9 +144,21 @@ class TestCli : public QObject
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
         // UTF-8 on every system, whatever its code page; lines end as on Linux, whatever the
         // system's text mode makes of them.
-        result.out = QString::fromUtf8(process.readAllStandardOutput()).replace("\r\n", "\n");
+        result.outBytes = process.readAllStandardOutput();
+        result.out = QString::fromUtf8(result.outBytes).replace("\r\n", "\n");
         result.err = QString::fromUtf8(process.readAllStandardError()).replace("\r\n", "\n");
         return result;
+    }
+
+    // Where dorvel-cli, started with XDG_STATE_HOME at state/, logs its sends. Windows has no
+    // such variable: there it is the log of the user who runs the tests.
+    QString sendLog() const
+    {
+#ifdef Q_OS_WIN
+        return sendLogPath();
+#else
+        return work("state/vexo-dorvel/send.log");
+#endif
     }
 
     QByteArray packed(const QStringList& names) const
@@ -394,6 +408,9 @@ private slots:
     // Debian's mame-data, as a user who installed it sees it.
     void datsCountsTheSystemSoftwareLists()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the system's software lists are Debian's mame-data");
+#endif
         const QString hash = QStringLiteral("/usr/share/games/mame/hash/");
         if (!QFileInfo::exists(hash + "gameboy.xml") || !QFileInfo::exists(hash + "gbcolor.xml"))
             QSKIP("mame-data is not installed");
@@ -694,7 +711,9 @@ private slots:
         QCOMPARE(run({"pack", "-o", "Out.gb", "@good1.gb", "@save2.gbc", "@short.gb"}).status, 0);
         const Result result = run({"extract", "Out.gb", "-d", "roms/new"});
         QCOMPARE(result.status, 0);
-        QCOMPARE(result.out, QStringLiteral("roms/new/01 GOOD ONE.gb\nroms/new/02 SAVE TWO.gbc\n"));
+        // Each path as the system writes it.
+        QCOMPARE(result.out, QDir::toNativeSeparators("roms/new/01 GOOD ONE.gb\n"
+                                                      "roms/new/02 SAVE TWO.gbc\n"));
         QCOMPARE(result.err, QStringLiteral("dorvel-cli: note: stopped at 0x020000: the game at "
                                             "0x020000 declares 64 KiB but only 40000 bytes are "
                                             "left; nothing past it was written\n"));
@@ -706,8 +725,9 @@ private slots:
         writeFile(work("roms/new/01 GOOD ONE.gb"), "mine");
         const Result again = run({"extract", "Out.gb", "-d", "roms/new"});
         QCOMPARE(again.status, 1);
-        QVERIFY2(again.err.contains("dorvel-cli: not written: roms/new/01 GOOD ONE.gb: File "
-                                    "exists (replace it with --force)\n"),
+        QVERIFY2(again.err.contains("dorvel-cli: not written: " +
+                                    QDir::toNativeSeparators("roms/new/01 GOOD ONE.gb") + ": " +
+                                    fileExists() + " (replace it with --force)\n"),
                  qPrintable(again.err));
         QCOMPARE(readFile(work("roms/new/01 GOOD ONE.gb")), QByteArray("mine"));
 
@@ -835,7 +855,7 @@ private slots:
             << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
             << "dorvel-cli: the menu template is read from a file";
         QTest::addRow("extract -") << QStringList{"extract", "-d", "games", "-"} << "@GB-IMG.GB"
-                                   << 0 << "games/02 GOOD TWO.gbc\n";
+                                   << 0 << QDir::toNativeSeparators("games/02 GOOD TWO.gbc\n");
         QTest::addRow("extract -d -")
             << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
             << "dorvel-cli: the games are written as files into a folder";
@@ -911,8 +931,11 @@ private slots:
         QDir(work_->path()).mkpath("images");
         QDir(work_->path()).mkpath("tools");
         writeFile(work("images/Pack One.gb"), packed({"good1.gb", "good2.gbc"}));
-        if (!program.isEmpty())
-            installTransferStandIn(work(program));
+        if (!program.isEmpty()) {
+            // Told by the file's own name, which has an ending on some systems.
+            const QString installed = installTransferStandIn(work(program));
+            err.replace("(GBT ", "(" + QFileInfo(installed).fileName() + " ");
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("STUB_LOG", work("log"));
         environment.insert("STUB_EXIT_E",
@@ -933,7 +956,8 @@ private slots:
             const QString folder = QFileInfo(work("images")).canonicalFilePath();
             QCOMPARE(logged, QStringList({"start\t" + folder + "\t-e",
                                           "start\t" + folder + "\t-l\tPack One.gb"}));
-            QCOMPARE(result.out, QStringLiteral("erase begins\nload begins\n"));
+            // The transfer program's bytes, passed on unchanged.
+            QCOMPARE(result.outBytes, QByteArray("erase begins\nload begins\n"));
             // Each step told as it starts and ends, with the time since the send began.
             const QString step1 = "dorvel-cli: \\d+\\.\\d s: step 1 \\(\\S+ -e\\)";
             const QString step2 = "dorvel-cli: \\d+\\.\\d s: step 2 \\(\\S+ -l Pack One.gb\\)";
@@ -943,7 +967,7 @@ private slots:
                          .match(result.err)
                          .hasMatch(),
                      qPrintable(result.err));
-            const QString log = QString::fromUtf8(readFile(work("state/vexo-dorvel/send.log")));
+            const QString log = QString::fromUtf8(readFile(sendLog()));
             QVERIFY2(log.contains(" sent from dorvel-cli\nimage     " + folder + "/Pack One.gb\n"),
                      qPrintable(log));
         }

@@ -482,6 +482,7 @@ private slots:
         };
         QCOMPARE(messages_->texts, QStringList{"Error Reading File"});
         QCOMPARE(form_->statusBar()->currentMessage(), QString());
+        informative.replace("No such file or directory", noSuchFile());
         informative.replace("GAMES", native(path("games")));
         informative.replace("PROGRAM", native(program_->path()));
         QCOMPARE(messages_->informative, QStringList{informative});

@@ -246,12 +246,12 @@ private slots:
         games.setCurrentRow(3, QItemSelectionModel::NoUpdate);
         QCOMPARE(greyed(), QList<int>({1}));
         const QImage image = games.viewport()->grab().toImage();
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
         const auto ink = [&](int row) {
             const QColor base = games.palette().color(QPalette::Base);
-            const auto distance = [](QColor a, QColor b) {
-                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                       std::abs(a.blue() - b.blue());
-            };
             QColor found = base;
             const QRect rect = games.visualItemRect(games.item(row));
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -263,16 +263,13 @@ private slots:
             }
             return found;
         };
-        const auto near = [](QColor a, QColor b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                       std::abs(a.blue() - b.blue()) <
-                   60;
-        };
+        // The darkest pixel of a row is nearer its own colour than the other; how near depends
+        // on how the system smooths type.
         const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
         const QColor text = games.palette().color(QPalette::Text);
-        QVERIFY(!near(grey, text));
-        QVERIFY2(near(ink(1), grey), qPrintable(ink(1).name()));
-        QVERIFY2(near(ink(3), text), qPrintable(ink(3).name()));
+        QVERIFY(distance(grey, text) >= 60);
+        QVERIFY2(distance(ink(1), grey) < distance(ink(1), text), qPrintable(ink(1).name()));
+        QVERIFY2(distance(ink(3), text) < distance(ink(3), grey), qPrintable(ink(3).name()));
     }
 
     // What the selected games will meet on the card, in the count's tooltip, as the scan

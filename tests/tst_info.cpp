@@ -190,6 +190,7 @@ private slots:
     {
         QFETCH(QByteArray, onDisk);
         QFETCH(QString, shown);
+        shown.replace("No such file or directory", noSuchFile());
         QTemporaryDir folder;
         if (!onDisk.isEmpty())
             writeFile(folder.filePath("ReadMe.TXT"), onDisk);

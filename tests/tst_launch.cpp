@@ -71,6 +71,20 @@ class TestLaunch : public QObject
         return arguments;
     }
 
+    // A message as the system gives it: its paths, and its reasons for a folder that is not
+    // there or a path longer than it takes.
+    QString told(const QString& message) const
+    {
+        QString text = QDir::toNativeSeparators(inRoot({message}).first());
+        text.replace(QStringLiteral("<no such folder>"), noSuchFolder());
+#ifdef Q_OS_WIN
+        text.replace(QStringLiteral("<too long>"), qt_error_string(206)); // ERROR_FILENAME_EXCED_RANGE
+#else
+        text.replace(QStringLiteral("<too long>"), qt_error_string(ENAMETOOLONG));
+#endif
+        return text;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -84,18 +98,19 @@ private slots:
         QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("games")));
         QVERIFY(QDir(root_.path()).mkpath(QStringLiteral("upper")));
         writeFile(at(QStringLiteral("card/Dorvel.16m")), patterned(32768, 3));
-        writeFile(at(QStringLiteral("card/GBT")), "#!/bin/sh\n");
-        QVERIFY(QFile::setPermissions(at(QStringLiteral("card/GBT")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        installTransferStandIn(at(QStringLiteral("card/GBT")));
         writeFile(at(QStringLiteral("games/Dorvel.16m")), patterned(32768, 4));
         writeFile(at(QStringLiteral("games/Alpha.gb")), patterned(40000, 5));
         writeFile(at(QStringLiteral("games/Beta.gbc")), patterned(60000, 6));
         writeFile(at(QStringLiteral("games/Gamma.gb")), patterned(1000, 7));
         writeFile(at(QStringLiteral("games/readme.txt")), "not a game");
         writeFile(at(QStringLiteral("upper/DORVEL.16M")), patterned(32768, 8));
-        writeFile(at(QStringLiteral("upper/gbt")), "#!/bin/sh\n");
-        QVERIFY(QFile::setPermissions(at(QStringLiteral("upper/gbt")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+#ifdef Q_OS_WIN
+        installProgram(QString::fromUtf8(TRANSFER_STANDIN), at(QStringLiteral("upper/gbt")));
+        QVERIFY(QFile::rename(at(QStringLiteral("upper/gbt.exe")), at(QStringLiteral("upper/gbt.EXE"))));
+#else
+        installTransferStandIn(at(QStringLiteral("upper/gbt")));
+#endif
         QCoreApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
         QLocale::setDefault(QLocale(QLocale::English));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
@@ -117,10 +132,10 @@ private slots:
             << QStringList{"--", "<root>/my cards"} << -1 << "my cards" << QString();
         QTest::addRow("a missing folder")
             << QStringList{"<root>/gone"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n";
+            << "dorvel: cannot start in the folder \"<root>/gone\": <no such folder>\n";
         QTest::addRow("an empty name")
             << QStringList{""} << 2 << ""
-            << "dorvel: cannot start in the folder \"\": No such file or directory\n";
+            << "dorvel: cannot start in the folder \"\": <no such folder>\n";
         QTest::addRow("two folders")
             << QStringList{"<root>/my cards", "<root>/my cards/16m"} << 2 << ""
             << "dorvel: only one folder can be given, not 2\n"
@@ -129,7 +144,7 @@ private slots:
         QTest::addRow("a path too long for the system")
             << QStringList{"<root>/" + QString("d/").repeated(2100)} << 2 << ""
             << "dorvel: cannot start in the folder \"<root>/" + QString("d/").repeated(2100) +
-                   "\": File name too long\n";
+                   "\": <too long>\n";
         QTest::addRow("an unknown option")
             << QStringList{"--card", "<root>/my cards"} << 2 << ""
             << "dorvel: Unknown option 'card'.\nTry 'dorvel --help' for more information.\n";
@@ -160,7 +175,7 @@ private slots:
         QCoreApplication::setApplicationName(name);
 
         QCOMPARE(outcome.status.value_or(-1), status);
-        QCOMPARE(outcome.err, inRoot({error}).first());
+        QCOMPARE(outcome.err, told(error));
         QCOMPARE(outcome.out, QString());
         // A refused start leaves the process where it was.
         QCOMPARE(QDir::currentPath(), canonical(at(current)));
@@ -179,9 +194,9 @@ private slots:
     {
         const QString folder = at(QStringLiteral("locked"));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
-        const bool readable = QFileInfo(folder).isReadable();
-        if (readable) {
+        // Windows keeps no such permissions on a folder.
+        const bool locked = QFile::setPermissions(folder, QFileDevice::Permissions());
+        if (!locked || QFileInfo(folder).isReadable()) {
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner);
             QSKIP("Permissions do not stop this user from reading a folder");
@@ -400,8 +415,7 @@ private slots:
         const ProgramFolderChoice choice = chooseProgramFolder(
             {place(argument), place(current), place(remembered), place(games)}, platform);
         QCOMPARE(choice.folder, place(chosen));
-        QCOMPARE(choice.notice,
-                 QString(notice).replace("<root>", QDir::toNativeSeparators(root_.path())));
+        QCOMPARE(choice.notice, told(notice));
     }
 
     // The window says at once what it lacks, and the card folder chosen from there is where
@@ -521,7 +535,7 @@ private slots:
 
         QTest::addRow("a missing folder")
             << QStringList{"<root>/gone"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n"
+            << "dorvel: cannot start in the folder \"<root>/gone\": <no such folder>\n"
             << true;
         QTest::addRow("a missing file")
             << QStringList{"<root>/notes.txt", "<root>/gone.gb"} << 2 << ""
@@ -541,7 +555,7 @@ private slots:
             << QString() << false;
         QTest::addRow("a missing folder, no display")
             << QStringList{"<root>/gone"} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/gone\": No such file or directory\n"
+            << "dorvel: cannot start in the folder \"<root>/gone\": <no such folder>\n"
             << false;
         QTest::addRow("a good folder, no display")
             << QStringList{"<root>"} << 1 << ""
@@ -556,6 +570,10 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, error);
         QFETCH(bool, display);
+#ifdef Q_OS_WIN
+        if (!display && status == 1)
+            QSKIP("Windows always has a desktop to open the window on");
+#endif
 
         QProcess dorvel;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -577,15 +595,16 @@ private slots:
 
         QCOMPARE(dorvel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(dorvel.exitCode(), status);
-        const QString out = QString::fromLocal8Bit(dorvel.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(dorvel.readAllStandardError());
+        // Lines end as on Linux, whatever the system's text mode makes of them.
+        const QString out = QString::fromLocal8Bit(dorvel.readAllStandardOutput()).replace("\r\n", "\n");
+        const QString err = QString::fromLocal8Bit(dorvel.readAllStandardError()).replace("\r\n", "\n");
         if (status == 0)
             QVERIFY2(out.contains(output), qPrintable(out));
         else
             QCOMPARE(out, QString());
         // Qt may add warnings of its own about the session; the message must stand whole.
         if (!error.isEmpty())
-            QVERIFY2(err.contains(inRoot({error}).first()), qPrintable(err));
+            QVERIFY2(err.contains(told(error)), qPrintable(err));
     }
 };
 

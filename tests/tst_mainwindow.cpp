@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
 #include "app/Form1.h"
+#include "platform/FileNames.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         Form1Controls(form).File1->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(platform.openedTextFiles, QStringList{form.programFolder() + "/ReadMe.TXT"});
+        QCOMPARE(platform.openedTextFiles, QStringList{folderPrefix(form.programFolder()) + "ReadMe.TXT"});
         bool unloaded = false;
         connect(&form, &Form1::unloaded, this, [&] { unloaded = true; });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);

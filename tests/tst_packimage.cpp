@@ -6,8 +6,6 @@
 #include "platform/SafeFiles.h"
 
 #include <QRandomGenerator>
-#include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -207,14 +205,16 @@ private slots:
         QTest::addColumn<QString>("failedPath");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
-        QTest::addRow("a file to blame") << "/cards/Dorvel.16m"
+        // Under the root, so that the folder is the same on every system and drive.
+        const QString root = QDir::rootPath();
+        QTest::addRow("a file to blame") << root + "cards/Dorvel.16m"
                                          << "No such file or directory"
-                                         << "Dorvel.16m in " + QDir::toNativeSeparators("/cards") +
+                                         << "Dorvel.16m in " + QDir::toNativeSeparators(root + "cards") +
                                                 ": No such file or directory";
         QTest::addRow("a name with blanks")
-            << "/my cards/GB IMG.GB"
+            << root + "my cards/GB IMG.GB"
             << "Disk quota exceeded"
-            << "GB IMG.GB in " + QDir::toNativeSeparators("/my cards") + ": Disk quota exceeded";
+            << "GB IMG.GB in " + QDir::toNativeSeparators(root + "my cards") + ": Disk quota exceeded";
         QTest::addRow("no file to blame") << QString() << "No space left on device"
                                           << "No space left on device";
     }
@@ -302,7 +302,7 @@ private slots:
         const std::optional<FileFault> refused =
             extractGame(image, contents.games[0], target, false);
         QVERIFY(refused);
-        QCOMPARE(refused->reason, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QCOMPARE(refused->reason, fileExists());
         QCOMPARE(readFile(target), QByteArray("earlier"));
         QCOMPARE(faultText(extractGame(image, contents.games[0], target, true)), QString());
         QCOMPARE(readFile(target), game);
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(output.write("game", 4));
         writeFile(late, "someone else's");
         QVERIFY(!output.commit());
-        QCOMPARE(output.fault().reason, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        QCOMPARE(output.fault().reason, fileExists());
         QCOMPARE(readFile(late), QByteArray("someone else's"));
         QCOMPARE(fixture.strays(), QStringList({"01 ONE.gb", "late.gb"}));
     }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "info/About.h"
+#include "platform/StateFolder.h"
 #include "transfer/SendLog.h"
 #include "transfer/SendReport.h"
 #include "widgets/TextViewer.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -144,7 +146,8 @@ class TestSend : public QObject
     QString images_;
     QString log_;
     QString gate_;
-    QString state_; // the send log's folder
+    QString gbt_;   // the transfer program, with the ending programs have on this system
+    QString state_; // where the send log's folder is made (not on Windows)
     std::unique_ptr<CurrentFolder> in_;
     FakePlatform platform_;
     std::unique_ptr<Form1> form_;
@@ -199,7 +202,11 @@ class TestSend : public QObject
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English));
+        QStandardPaths::setTestModeEnabled(true);
+    }
 
     void init()
     {
@@ -208,7 +215,7 @@ private slots:
         images_ = QFileInfo(root_->path()).canonicalFilePath() + "/images";
         QDir().mkpath(program_);
         QDir().mkpath(images_);
-        installTransferStandIn(program_ + "/GBT");
+        gbt_ = installTransferStandIn(program_ + "/GBT");
         writeFile(program_ + "/Dorvel.16m", Menu);
         for (const char* name :
              {"GB-IMG.GB", "with blanks.gb", "-starts with a dash.gb", "Ünïcödé.gbc"})
@@ -218,6 +225,11 @@ private slots:
         state_ = root_->filePath("state");
         qputenv("STUB_LOG", QFile::encodeName(log_));
         qputenv("XDG_STATE_HOME", QFile::encodeName(state_));
+#ifdef Q_OS_WIN
+        // No variable moves the log there: it is in the system's folder for tests, emptied.
+        QFile::remove(stateFolder());
+        QDir(stateFolder()).removeRecursively();
+#endif
         for (const char* name : {"STUB_EXIT_E", "STUB_EXIT_L", "STUB_LINES", "STUB_EARLY",
                                  "STUB_FLOOD", "GBT_STEP_SECONDS"})
             qunsetenv(name);
@@ -468,10 +480,10 @@ private slots:
     {
         QFETCH(bool, missing);
         if (missing) {
-            QFile::remove(program_ + "/GBT");
+            QFile::remove(gbt_);
         } else {
-            QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
-            if (QFileInfo(program_ + "/GBT").isExecutable())
+            QFile(gbt_).setPermissions(QFileDevice::ReadOwner);
+            if (QFileInfo(gbt_).isExecutable())
                 QSKIP("this user may run any file");
         }
         choose("GB-IMG.GB");
@@ -494,6 +506,9 @@ private slots:
     void goneFolderIsReported()
     {
         QFETCH(bool, duringTheErase);
+#ifdef Q_OS_WIN
+        QSKIP("Windows removes no folder that a program works in, and the window works in it");
+#endif
         choose("GB-IMG.GB");
         const auto removeFolder = [&] { QVERIFY(QDir(images_).removeRecursively()); };
         if (duringTheErase) {
@@ -513,6 +528,9 @@ private slots:
     // cannot be named to it, and is not sent under another name.
     void nameThatIsNotUtf8IsRefused()
     {
+#ifdef Q_OS_WIN
+        QSKIP("every name is UTF-16 text on Windows");
+#endif
         const QByteArray raw = QFile::encodeName(images_) + "/\xe9t\xe9.gb";
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0)
@@ -736,7 +754,8 @@ private slots:
         cli.start(DORVEL_CLI, arguments);
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), runs ? 0 : 1);
-        const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+        // UTF-8 on every system; lines end as on Linux, whatever the system's text mode does.
+        const QString err = QString::fromUtf8(cli.readAllStandardError()).replace("\r\n", "\n");
         for (const QString& finding : findings)
             QVERIFY2(err.contains("dorvel-cli: " + imagePath + ": " + finding + "\n"),
                      qPrintable(err));
@@ -859,18 +878,20 @@ private slots:
         qputenv("STUB_EXIT_L", loadExit);
         qputenv("STUB_LINES", "2");
         if (program == "none")
-            QFile::remove(program_ + "/GBT");
+            QFile::remove(gbt_);
         if (program == "may not run") {
-            QFile(program_ + "/GBT").setPermissions(QFileDevice::ReadOwner);
-            if (QFileInfo(program_ + "/GBT").isExecutable())
+            QFile(gbt_).setPermissions(QFileDevice::ReadOwner);
+            if (QFileInfo(gbt_).isExecutable())
                 QSKIP("this user may run any file");
         }
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
 
-        QString text = QString::fromUtf8(readFile(state_ + "/vexo-dorvel/send.log"));
-        text.replace("'" + program_ + "/GBT'", "PROGRAM");
-        text.replace(program_ + "/GBT", "PROGRAM");
+        QString text = QString::fromUtf8(readFile(sendLogPath()));
+        for (const QString& program : {gbt_, program_ + "/GBT"}) {
+            text.replace("'" + program + "'", "PROGRAM");
+            text.replace(program, "PROGRAM");
+        }
         text.replace(images_, "FOLDER");
         text.replace(QCryptographicHash::hash(Intact, QCryptographicHash::Sha256).toHex(), "SHA");
         text.replace(
@@ -905,13 +926,15 @@ private slots:
     // The send goes on, and says once why it was not logged.
     void anUnwritableLogStillSends()
     {
-        writeFile(root_->filePath("a file"), "not a folder");
-        qputenv("XDG_STATE_HOME", QFile::encodeName(root_->filePath("a file")));
+        // A file where the log's folder should be.
+        const QString folder = stateFolder();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        writeFile(folder, "not a folder");
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         QCOMPARE(logLines().size(), 4);
         QCOMPARE(messages_->texts, QStringList{"This send could not be logged: vexo-dorvel in " +
-                                               QDir::toNativeSeparators(root_->filePath("a file")) +
+                                               QDir::toNativeSeparators(QFileInfo(folder).path()) +
                                                ": the folder cannot be made"});
     }
 
@@ -923,7 +946,7 @@ private slots:
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         ui().VSL->trigger();
-        QCOMPARE(platform_.openedTextFiles, QStringList{state_ + "/vexo-dorvel/send.log"});
+        QCOMPARE(platform_.openedTextFiles, QStringList{sendLogPath()});
 
         // With no program for text files, the log shows in a viewer of our own.
         platform_.noEditor = true;
@@ -1043,7 +1066,7 @@ private slots:
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
         QCOMPARE(messages_->questions, (QList<QStringList>{{"Close anyway", "Keep sending"}}));
-        const QString record = QString::fromUtf8(readFile(state_ + "/vexo-dorvel/send.log"));
+        const QString record = QString::fromUtf8(readFile(sendLogPath()));
         QVERIFY2(record.contains("\nended     left to finish alone when the window was closed; "
                                  "what it printed from then on is not kept\n"),
                  qPrintable(record));
@@ -1058,6 +1081,8 @@ private slots:
     // is left for the run to write to, and it must not care.
     void runOutlivesTheProgram()
     {
+        if (underWine())
+            QSKIP("under Wine a program that had a window may wait in its exit for good");
         form_.reset();
         qputenv("STUB_GATE", QFile::encodeName(gate_));
         qputenv("STUB_LINES", "20");

@@ -16,6 +16,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <csignal>
@@ -99,6 +101,11 @@ bool say(std::FILE* stream, const std::string& text)
 
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // The same bytes as on every other system: no CR before each line end.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::vector<std::string> args = arguments(argc, argv);
     const bool erase = !args.empty() && args.front() == "-e";
     const std::string step = erase ? "erase" : "load";
