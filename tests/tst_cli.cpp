@@ -968,7 +968,8 @@ private slots:
                          .hasMatch(),
                      qPrintable(result.err));
             const QString log = QString::fromUtf8(readFile(sendLog()));
-            QVERIFY2(log.contains(" sent from dorvel-cli\nimage     " + folder + "/Pack One.gb\n"),
+            QVERIFY2(log.contains(" sent from dorvel-cli\nimage     " +
+                                  QDir::toNativeSeparators(folder + "/Pack One.gb") + "\n"),
                      qPrintable(log));
         }
     }

@@ -141,10 +141,14 @@ private slots:
             << "dorvel: only one folder can be given, not 2\n"
                "Try 'dorvel --help' for more information.\n";
         // Longer than the system takes a path, which is not the same as missing.
+#ifdef Q_OS_WIN
+        const QString tooLong = QString("d/").repeated(17000); // past 32767 characters
+#else
+        const QString tooLong = QString("d/").repeated(2100); // past PATH_MAX
+#endif
         QTest::addRow("a path too long for the system")
-            << QStringList{"<root>/" + QString("d/").repeated(2100)} << 2 << ""
-            << "dorvel: cannot start in the folder \"<root>/" + QString("d/").repeated(2100) +
-                   "\": <too long>\n";
+            << QStringList{"<root>/" + tooLong} << 2 << ""
+            << "dorvel: cannot start in the folder \"<root>/" + tooLong + "\": <too long>\n";
         QTest::addRow("an unknown option")
             << QStringList{"--card", "<root>/my cards"} << 2 << ""
             << "dorvel: Unknown option 'card'.\nTry 'dorvel --help' for more information.\n";
@@ -167,6 +171,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, current);
         QFETCH(QString, error);
+        if (error.contains("<too long>") && underWine())
+            QSKIP("Wine tells a path longer than Windows takes as a missing one");
         const CurrentFolder in(root_.path());
         const QString name = QCoreApplication::applicationName();
         QCoreApplication::setApplicationName(QStringLiteral("dorvel"));

@@ -888,6 +888,9 @@ private slots:
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
 
         QString text = QString::fromUtf8(readFile(sendLogPath()));
+#ifdef Q_OS_WIN
+        text.replace(u'\\', u'/'); // the log names paths as the system writes them
+#endif
         for (const QString& program : {gbt_, program_ + "/GBT"}) {
             text.replace("'" + program + "'", "PROGRAM");
             text.replace(program, "PROGRAM");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 #include "card/Card.h"
+#include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/StopSignals.h"
@@ -28,9 +29,7 @@ class Text
 // The run's output, each stream to ours. A script reads at its own pace, so we wait for it.
 void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
 {
-    FILE* const stream = channel == QProcess::StandardError ? stderr : stdout;
-    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    writeBytes(channel == QProcess::StandardError ? stderr : stdout, bytes);
 }
 
 QString secondsText(qint64 milliseconds)

@@ -3,6 +3,8 @@
 
 #include "platform/FileNames.h"
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -32,5 +34,29 @@ void readStandardInputAsBytes()
 {
 #ifdef Q_OS_WIN
     _setmode(_fileno(stdin), _O_BINARY);
+#endif
+}
+
+bool writeBytes(std::FILE* stream, QByteArrayView bytes)
+{
+#ifdef Q_OS_WIN
+    // Past the C library's text mode, to the system's own handle.
+    if (std::fflush(stream) != 0)
+        return false;
+    const HANDLE handle = HANDLE(_get_osfhandle(_fileno(stream)));
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD wrote = 0;
+        if (!WriteFile(handle, data, DWORD(std::min<qsizetype>(left, 1 << 20)), &wrote, nullptr) ||
+            wrote == 0)
+            return false;
+        data += wrote;
+        left -= wrote;
+    }
+    return true;
+#else
+    return std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()) &&
+           std::fflush(stream) == 0;
 #endif
 }

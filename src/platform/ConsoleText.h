@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdio>
 
@@ -12,3 +13,7 @@ bool writeText(std::FILE* stream, const QString& text);
 // Reads standard input as the bytes sent from here on: Windows' C library reads it as text,
 // which drops the CR of each CR LF and ends at the first Ctrl-Z, in a ROM as anywhere.
 void readStandardInputAsBytes();
+
+// Writes bytes to standard output or error as they are, flushed: Windows' C library would put
+// a second CR before each CR LF a program printed. False when they were not written whole.
+bool writeBytes(std::FILE* stream, QByteArrayView bytes);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputRelay.h"
+#include "platform/ConsoleText.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -14,8 +14,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
-#else
-#include <windows.h>
 #endif
 
 namespace {
@@ -49,20 +47,7 @@ void writeOut(const QByteArray& bytes)
         left -= wrote;
     }
 #else
-    // Past the C library, whose text mode would put a second CR before each CR LF the
-    // program wrote.
-    std::fflush(stdout);
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        DWORD wrote = 0;
-        if (!WriteFile(out, data, DWORD(std::min<qsizetype>(left, 1 << 20)), &wrote, nullptr) ||
-            wrote == 0)
-            return; // gone or closed: the rest is dropped
-        data += wrote;
-        left -= wrote;
-    }
+    writeBytes(stdout, bytes); // a failed write drops the rest, as above
 #endif
 }
 
