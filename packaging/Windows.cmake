@@ -40,6 +40,10 @@ set(CPACK_NSIS_DISPLAY_NAME "Vexo Dorvel")
 set(CPACK_NSIS_PACKAGE_NAME "Vexo Dorvel ${PROJECT_VERSION}")
 set(CPACK_NSIS_URL_INFO_ABOUT "https://github.com/vexodorvel/dorvel")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for 64-bit programs: it installs into the 64-bit Program Files, and needs no
+# 32-bit layer of Windows to run (which a Wine of 64 bits alone lacks).
+set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

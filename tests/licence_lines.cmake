@@ -10,7 +10,8 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/*CMakeLists.txt" "${SOURCE_DIR}/packaging/*.cmake" "${SOURCE_DIR}/scripts/*")
 # The build's own folders hold generated files.
 list(FILTER sources EXCLUDE REGEX "^build")
-list(APPEND sources test run .ci/run bench/run bench/cli_run fuzz/run desktop/icons/render)
+list(APPEND sources test run .ci/run bench/run bench/cli_run fuzz/run desktop/icons/render
+     packaging/makensis-amd64)
 set(missing "")
 foreach(source IN LISTS sources)
     file(STRINGS "${SOURCE_DIR}/${source}" head LIMIT_COUNT 3)
