@@ -4,6 +4,8 @@
 // GBT_STEP_SECONDS how long each step takes (1 unless told otherwise).
 //
 // Plain C++ with no library to find, so that the demo folder runs it on every system.
+#include "Arguments.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,31 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string utf8(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
-// The arguments as paths, whatever the system's code page.
-std::vector<fs::path> arguments(int argc, char* argv[])
-{
-    std::vector<fs::path> result;
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; i < count; ++i)
-        result.emplace_back(wide[i]);
-    LocalFree(wide);
-#else
-    for (int i = 1; i < argc; ++i)
-        result.emplace_back(argv[i]);
-#endif
-    return result;
-}
 
 fs::path ownFolder(const char* argv0)
 {
@@ -90,7 +67,9 @@ int usage()
 
 int main(int argc, char* argv[])
 {
-    const std::vector<fs::path> args = arguments(argc, argv);
+    std::vector<fs::path> args;
+    for (const std::string& argument : utf8Arguments(argc, argv))
+        args.emplace_back(std::u8string(argument.begin(), argument.end()));
     const fs::path card = ownFolder(argv[0]) / "card.bin";
     const auto mbit = static_cast<long long>(setting("GBT_CARD_MBIT", 16));
     const std::uintmax_t size = mbit * 131072;

@@ -237,31 +237,19 @@ inline QString installCardSimulator(const QString& path)
     return installProgram(QString::fromUtf8(CARD_SIMULATOR), path);
 }
 
-// The system's own words for a file, or the folder it should be in, that is not there.
-inline QString noSuchFile()
+// The system's own words for an error, by its Windows code or its C library one.
+inline QString systemText([[maybe_unused]] int windowsError, [[maybe_unused]] int posixError)
 {
 #ifdef Q_OS_WIN
-    return qt_error_string(2); // ERROR_FILE_NOT_FOUND
+    return qt_error_string(windowsError);
 #else
-    return qt_error_string(ENOENT);
+    return qt_error_string(posixError);
 #endif
 }
-inline QString noSuchFolder()
-{
-#ifdef Q_OS_WIN
-    return qt_error_string(3); // ERROR_PATH_NOT_FOUND
-#else
-    return qt_error_string(ENOENT);
-#endif
-}
-inline QString fileExists()
-{
-#ifdef Q_OS_WIN
-    return qt_error_string(80); // ERROR_FILE_EXISTS
-#else
-    return qt_error_string(EEXIST);
-#endif
-}
+// A file, or the folder it should be in, that is not there; a file already there.
+inline QString noSuchFile() { return systemText(2, ENOENT); }   // ERROR_FILE_NOT_FOUND
+inline QString noSuchFolder() { return systemText(3, ENOENT); } // ERROR_PATH_NOT_FOUND
+inline QString fileExists() { return systemText(80, EEXIST); }  // ERROR_FILE_EXISTS
 
 // Wine, which runs the Windows build's tests on Linux. Under it a process that had a window
 // may wait in its exit for good, and the offscreen platform draws with the fonts of a folder,

@@ -6,7 +6,7 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/tests/*.h" "${SOURCE_DIR}/tests/*.sh"
      "${SOURCE_DIR}/tests/*.cmake" "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h"
      "${SOURCE_DIR}/fuzz/*.cpp" "${SOURCE_DIR}/fuzz/*.h" "${SOURCE_DIR}/docs/*.cpp"
-     "${SOURCE_DIR}/demo/*.cpp"
+     "${SOURCE_DIR}/demo/*.cpp" "${SOURCE_DIR}/demo/*.h"
      "${SOURCE_DIR}/*CMakeLists.txt" "${SOURCE_DIR}/packaging/*.cmake" "${SOURCE_DIR}/scripts/*")
 # The build's own folders hold generated files.
 list(FILTER sources EXCLUDE REGEX "^build")

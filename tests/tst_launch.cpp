@@ -77,11 +77,8 @@ class TestLaunch : public QObject
     {
         QString text = QDir::toNativeSeparators(inRoot({message}).first());
         text.replace(QStringLiteral("<no such folder>"), noSuchFolder());
-#ifdef Q_OS_WIN
-        text.replace(QStringLiteral("<too long>"), qt_error_string(206)); // ERROR_FILENAME_EXCED_RANGE
-#else
-        text.replace(QStringLiteral("<too long>"), qt_error_string(ENAMETOOLONG));
-#endif
+        // ERROR_FILENAME_EXCED_RANGE on Windows
+        text.replace(QStringLiteral("<too long>"), systemText(206, ENAMETOOLONG));
         return text;
     }
 

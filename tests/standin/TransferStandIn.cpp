@@ -7,6 +7,8 @@
 // fails. With STUB_GATE set, a run ends only once that file exists; with STUB_FLOOD set, it
 // prints as fast as it can for that many seconds first. STUB_EXIT_E and STUB_EXIT_L give each
 // step's exit status, or "crash" for the run to end as a crashed program does.
+#include "Arguments.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,30 +40,6 @@ int number(const char* name)
     return value.empty() ? 0 : std::atoi(value.c_str());
 }
 
-std::string utf8(const std::u8string& text)
-{
-    return {text.begin(), text.end()};
-}
-
-// The arguments as UTF-8, whatever the system's code page.
-std::vector<std::string> arguments(int argc, char* argv[])
-{
-    std::vector<std::string> result;
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; i < count; ++i)
-        result.push_back(utf8(std::filesystem::path(wide[i]).u8string()));
-    LocalFree(wide);
-#else
-    for (int i = 1; i < argc; ++i)
-        result.emplace_back(argv[i]);
-#endif
-    return result;
-}
-
 void log(const std::string& event, const std::vector<std::string>& args)
 {
     const std::string path = variable("STUB_LOG");
@@ -70,7 +48,8 @@ void log(const std::string& event, const std::vector<std::string>& args)
     // With forward slashes, as Qt names folders on every system; empty once it is gone.
     std::error_code gone;
     const std::filesystem::path folder = std::filesystem::current_path(gone);
-    std::string line = event + '\t' + utf8(folder.generic_u8string());
+    const std::u8string generic = folder.generic_u8string();
+    std::string line = event + '\t' + std::string(generic.begin(), generic.end());
     for (const std::string& arg : args)
         line += '\t' + arg;
     line += '\n';
@@ -106,7 +85,7 @@ int main(int argc, char* argv[])
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    const std::vector<std::string> args = arguments(argc, argv);
+    const std::vector<std::string> args = utf8Arguments(argc, argv);
     const bool erase = !args.empty() && args.front() == "-e";
     const std::string step = erase ? "erase" : "load";
     const std::string code = variable(erase ? "STUB_EXIT_E" : "STUB_EXIT_L");
