@@ -208,6 +208,13 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// What a program printed, as text: UTF-8 on every system, with lines ending as on Linux
+// whatever the system's text mode made of them.
+inline QString printedText(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 // Puts a copy of the program `from` at `path`, with the ending programs have on this system;
 // returns where it went.
 inline QString installProgram(const QString& from, const QString& path)

@@ -142,11 +142,9 @@ class TestCli : public QObject
             return result;
         }
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        // UTF-8 on every system, whatever its code page; lines end as on Linux, whatever the
-        // system's text mode makes of them.
         result.outBytes = process.readAllStandardOutput();
-        result.out = QString::fromUtf8(result.outBytes).replace("\r\n", "\n");
-        result.err = QString::fromUtf8(process.readAllStandardError()).replace("\r\n", "\n");
+        result.out = printedText(result.outBytes);
+        result.err = printedText(process.readAllStandardError());
         return result;
     }
 

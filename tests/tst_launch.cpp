@@ -598,9 +598,8 @@ private slots:
 
         QCOMPARE(dorvel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(dorvel.exitCode(), status);
-        // Lines end as on Linux, whatever the system's text mode makes of them.
-        const QString out = QString::fromLocal8Bit(dorvel.readAllStandardOutput()).replace("\r\n", "\n");
-        const QString err = QString::fromLocal8Bit(dorvel.readAllStandardError()).replace("\r\n", "\n");
+        const QString out = printedText(dorvel.readAllStandardOutput());
+        const QString err = printedText(dorvel.readAllStandardError());
         if (status == 0)
             QVERIFY2(out.contains(output), qPrintable(out));
         else

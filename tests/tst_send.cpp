@@ -754,8 +754,7 @@ private slots:
         cli.start(DORVEL_CLI, arguments);
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), runs ? 0 : 1);
-        // UTF-8 on every system; lines end as on Linux, whatever the system's text mode does.
-        const QString err = QString::fromUtf8(cli.readAllStandardError()).replace("\r\n", "\n");
+        const QString err = printedText(cli.readAllStandardError());
         for (const QString& finding : findings)
             QVERIFY2(err.contains("dorvel-cli: " + imagePath + ": " + finding + "\n"),
                      qPrintable(err));

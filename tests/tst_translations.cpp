@@ -182,8 +182,7 @@ class TestTranslations : public QObject
         }
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
         result.out = process.readAllStandardOutput();
-        // Lines end as on Linux, whatever the system's text mode makes of them.
-        result.err = QString::fromUtf8(process.readAllStandardError()).replace("\r\n", "\n");
+        result.err = printedText(process.readAllStandardError());
         return result;
     }
 

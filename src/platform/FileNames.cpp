@@ -238,8 +238,7 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
     if (name.contains(u'*') || name.contains(u'?'))
         return {};
     WIN32_FIND_DATAW entry = {};
-    const HANDLE found = FindFirstFileW(
-        QDir::toNativeSeparators(folderPrefix(folder) + name).toStdWString().c_str(), &entry);
+    const HANDLE found = FindFirstFileW((folderPrefix(folder) + name).toStdWString().c_str(), &entry);
     if (found == INVALID_HANDLE_VALUE)
         return {};
     FindClose(found);
