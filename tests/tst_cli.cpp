@@ -168,7 +168,10 @@ class TestCli : public QObject
     }
 
 private slots:
-    void initTestCase() { games_ = std::make_unique<Games>(); }
+    void initTestCase()
+    {
+        games_ = std::make_unique<Games>();
+    }
 
     void init()
     {
@@ -424,10 +427,21 @@ private slots:
         systemDats_ = true;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_DIRS", "/usr/share");
+        environment.insert("XDG_CACHE_HOME", work("cache"));
         const Result result = run({"dats"}, environment);
+        // The next time they are answered from the cache, with the same entries.
+        const QJsonArray sources =
+            QJsonDocument::fromJson(run({"dats", "--json"}, environment).outBytes).array();
         systemDats_ = false;
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out.trimmed().split(u'\n'), expected);
+        QCOMPARE(sources.size(), 2);
+        for (const QJsonValue& source : sources) {
+            QVERIFY(source["cached"].toBool());
+            QVERIFY(expected.contains(QStringLiteral("%1: %2 entries (MAME software list)")
+                                          .arg(source["path"].toString())
+                                          .arg(source["entries"].toInt())));
+        }
     }
 
     void pack_data()
@@ -846,17 +860,15 @@ private slots:
         QTest::addRow("pack --template -")
             << QStringList{"pack", "--template", "-", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}
             << "" << 2 << "dorvel-cli: the menu template is read from a file";
-        QTest::addRow("inspect --dat -")
-            << QStringList{"inspect", "--dat", "-", "@good1.gb"} << "" << 2
-            << "dorvel-cli: DAT files are read from files";
+        QTest::addRow("inspect --dat -") << QStringList{"inspect", "--dat", "-", "@good1.gb"} << ""
+                                         << 2 << "dorvel-cli: DAT files are read from files";
         QTest::addRow("list --template -")
             << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
             << "dorvel-cli: the menu template is read from a file";
         QTest::addRow("extract -") << QStringList{"extract", "-d", "games", "-"} << "@GB-IMG.GB"
                                    << 0 << QDir::toNativeSeparators("games/02 GOOD TWO.gbc\n");
-        QTest::addRow("extract -d -")
-            << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
-            << "dorvel-cli: the games are written as files into a folder";
+        QTest::addRow("extract -d -") << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
+                                      << "dorvel-cli: the games are written as files into a folder";
         QTest::addRow("send -") << QStringList{"send", "-"} << "@GB-IMG.GB" << 2
                                 << "dorvel-cli: the transfer program loads the image from a file "
                                    "by its name";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "rom/DatCache.h"
 #include "rom/DatCatalogue.h"
 #include "rom/RomText.h"
 
@@ -17,6 +18,9 @@ QString sha1Hex(const QByteArray& bytes)
 const QString MameHead = QStringLiteral(
     "<?xml version=\"1.0\"?>\n<!DOCTYPE softwarelist SYSTEM \"softwarelist.dtd\">\n"
     "<softwarelist name=\"gameboy\" description=\"Nintendo Game Boy cartridges\">\n");
+
+// What happens between two reads of a DAT through the cache.
+enum Change { Nothing, SameSize, Longer, Touched, Broken, CacheFlipped, CacheCut, Version };
 
 } // namespace
 
@@ -155,6 +159,102 @@ private slots:
         QCOMPARE(catalogue.size(), 1);
         const std::optional<RomHashes> hashes = hashRom(write("kept.gb", rom));
         QCOMPARE(datVerdictText(catalogue.match(*hashes)), QStringLiteral("verified: Kept"));
+    }
+
+    // A cached read is only ever the entries of the very bytes the DAT holds now.
+    void cacheNeverServesAChangedDat_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("name");   // the entry read after the change; empty: a fault
+        QTest::addColumn<bool>("fromCache"); // whether that read was answered from the cache
+
+        QTest::addRow("nothing") << int(Nothing) << "Old" << true;
+        QTest::addRow("other bytes, same size and time") << int(SameSize) << "New" << false;
+        QTest::addRow("other size") << int(Longer) << "Newer" << false;
+        QTest::addRow("only the time") << int(Touched) << "Old" << false;
+        QTest::addRow("broken, same size and time") << int(Broken) << "" << false;
+        QTest::addRow("cache damaged") << int(CacheFlipped) << "Old" << false;
+        QTest::addRow("cache cut short") << int(CacheCut) << "Old" << false;
+        QTest::addRow("cache of another version") << int(Version) << "Old" << false;
+    }
+    void cacheNeverServesAChangedDat()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, name);
+        QFETCH(bool, fromCache);
+        QTemporaryDir work;
+        const QString cache = work.filePath("cache");
+        const QString path = work.filePath("list.dat");
+        const auto dat = [&](const QByteArray& name) {
+            writeFile(path, "<datafile><game name=\"" + name +
+                                "\"><rom name=\"a.gb\" size=\"32768\" crc=\"0000abcd\"/>"
+                                "</game></datafile>\n");
+        };
+        const auto setTime = [&](const QDateTime& time) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        dat("Old");
+        const QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-60);
+        setTime(time);
+        QVERIFY(!readDatCached(path, cache).fromCache);
+        const DatSource again = readDatCached(path, cache);
+        QVERIFY(again.fromCache);
+        QCOMPARE(again.entries.size(), 1);
+        QCOMPARE(again.entries[0].name, QStringLiteral("Old"));
+        const QStringList records = QDir(cache).entryList(QDir::Files);
+        QCOMPARE(records.size(), 1);
+        const QString record = QDir(cache).filePath(records[0]);
+
+        const QString version = QCoreApplication::applicationVersion();
+        switch (Change(change)) {
+        case Nothing:
+            break;
+        case SameSize:
+            dat("New");
+            setTime(time);
+            break;
+        case Longer:
+            dat("Newer");
+            setTime(time);
+            break;
+        case Touched:
+            setTime(time.addSecs(1));
+            break;
+        case Broken:
+            writeFile(path, readFile(path).replace("</game>", "<game/>"));
+            setTime(time);
+            break;
+        case CacheFlipped: {
+            QByteArray bytes = readFile(record);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+            writeFile(record, bytes);
+            break;
+        }
+        case CacheCut:
+            writeFile(record, readFile(record).chopped(9));
+            break;
+        case Version:
+            QCoreApplication::setApplicationVersion(QStringLiteral("9.9.9"));
+            break;
+        }
+        const DatSource read = readDatCached(path, cache);
+        QCoreApplication::setApplicationVersion(version);
+        QCOMPARE(read.fromCache, fromCache);
+        if (name.isEmpty()) {
+            QVERIFY(read.fault);
+            QVERIFY(read.entries.isEmpty());
+            QVERIFY(!readDatCached(path, cache).fromCache); // nor is a broken DAT ever kept
+            return;
+        }
+        QVERIFY(!read.fault);
+        QCOMPARE(read.entries.size(), 1);
+        QCOMPARE(read.entries[0].name, name);
+        // What was read anew is what the cache answers next.
+        const DatSource next = readDatCached(path, cache);
+        QVERIFY(next.fromCache || change == Version);
+        QCOMPARE(next.entries[0].name, name);
     }
 
     void verdicts_data()

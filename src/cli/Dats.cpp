@@ -79,7 +79,8 @@ int datsCommand(const QStringList& arguments)
         allRead = allRead && !source.fault;
         QJsonObject object{{"path", source.path},
                            {"format", source.format},
-                           {"entries", double(source.entries.size())}};
+                           {"entries", double(source.entries.size())},
+                           {"cached", source.fromCache}};
         if (source.fault)
             object["error"] = source.fault->reason;
         array.append(object);

@@ -438,7 +438,7 @@ qint64 OutputFile::copyFast(InputFile& source, qint64 length)
     return copied;
 }
 
-bool OutputFile::commit()
+bool OutputFile::commit(Flush flush)
 {
     Handle& h = *handle_;
     const auto fail = [&] {
@@ -447,7 +447,7 @@ bool OutputFile::commit()
         return false;
     };
     // A full share or a failing disk may only say so here; the earlier file must outlive that.
-    if (fdatasync(h.fd) != 0)
+    if (flush == Flush::ToDisk && fdatasync(h.fd) != 0)
         return fail();
     if (h.tempName.isEmpty() && !h.link())
         return fail();
@@ -459,7 +459,8 @@ bool OutputFile::commit()
     h.tempName.clear();
     // The file is whole under either name by now, and a rename cannot be taken back, so a
     // folder that cannot be flushed (some file systems refuse) does not fail the write.
-    fsync(h.folder);
+    if (flush == Flush::ToDisk)
+        fsync(h.folder);
     h.discard();
     return true;
 }
@@ -740,7 +741,7 @@ qint64 OutputFile::copyFast(InputFile&, qint64)
     return 0;
 }
 
-bool OutputFile::commit()
+bool OutputFile::commit(Flush flush)
 {
     Handle& h = *handle_;
     const auto fail = [&](DWORD error) {
@@ -749,7 +750,7 @@ bool OutputFile::commit()
         return false;
     };
     // A full share or a failing card may only say so here; the earlier file must outlive that.
-    if (!FlushFileBuffers(h.file))
+    if (flush == Flush::ToDisk && !FlushFileBuffers(h.file))
         return fail(GetLastError());
     // Whole now: it shows under the file's name like any other file.
     FILE_BASIC_INFO basic = {};
@@ -758,7 +759,8 @@ bool OutputFile::commit()
     if (!CloseHandle(std::exchange(h.file, INVALID_HANDLE_VALUE)))
         return fail(GetLastError());
     // Without the replace flag the move itself refuses an existing file.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    const DWORD flags = (flush == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0) |
+                        (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!MoveFileExW(native(h.temporary).c_str(), native(h.path).c_str(), flags)) {
         // Told in the same words as a refusal at the start.
         const DWORD error = GetLastError();

@@ -64,7 +64,10 @@ public:
     // Copies up to `length` bytes from the source's present position inside the kernel, where
     // it can; returns how many it copied. Whatever is left, or went wrong, is for write().
     qint64 copyFast(InputFile& source, qint64 length);
-    bool commit();
+    // Whether the disk must hold the file before it takes the path. Only a file that checks its
+    // own bytes when read, and can be made again, may skip that wait.
+    enum class Flush { ToDisk, Skip };
+    bool commit(Flush flush = Flush::ToDisk);
 
     const FileFault& fault() const { return fault_; }
 

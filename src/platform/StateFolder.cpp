@@ -26,3 +26,9 @@ QString stateFolder()
     return QDir::cleanPath(base) + u'/' + ToolFolder;
 #endif
 }
+
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/' +
+           ToolFolder;
+}

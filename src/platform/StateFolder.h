@@ -7,3 +7,8 @@
 // $XDG_STATE_HOME/vexo-dorvel, by default ~/.local/state/vexo-dorvel (on Windows the user's
 // local application data). Nothing here creates it.
 QString stateFolder();
+
+// The folder for what the tool can always work out again, and reads faster than it works out:
+// $XDG_CACHE_HOME/vexo-dorvel, by default ~/.cache/vexo-dorvel (on Windows under the user's
+// local application data). Nothing here creates it.
+QString cacheFolder();

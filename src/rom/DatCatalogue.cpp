@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatCatalogue.h"
 
+#include "rom/DatCache.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -96,8 +98,10 @@ QStringList datSourcePaths(const QString& programFolder)
 
 DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources)
 {
-    // Each file is parsed on a core of its own; they join the catalogue in the order given.
-    QList<DatSource> read = QtConcurrent::blockingMapped(paths, readDat);
+    // Each file is read on a core of its own; they join the catalogue in the order given.
+    const QString cache = datCacheFolder();
+    QList<DatSource> read = QtConcurrent::blockingMapped(
+        paths, [&cache](const QString& path) { return readDatCached(path, cache); });
     DatCatalogue catalogue;
     for (const DatSource& source : read)
         catalogue.add(source);

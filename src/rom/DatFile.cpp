@@ -168,7 +168,7 @@ private:
 
 } // namespace
 
-DatSource readDat(const QString& path)
+DatSource readDat(const QString& path, RomHashes* bytesRead)
 {
     DatSource source;
     source.path = path;
@@ -180,7 +180,13 @@ DatSource readDat(const QString& path)
         return source;
     }
     DatParser parser(source);
-    if (!file.readThrough(0, ChunkBytes, [&](QByteArrayView bytes) { return parser.feed(bytes); })) {
+    RomHasher hasher(HashKinds::Crc32Only);
+    const auto take = [&](QByteArrayView bytes) {
+        if (bytesRead)
+            hasher.add(bytes.data(), bytes.size());
+        return parser.feed(bytes);
+    };
+    if (!file.readThrough(0, ChunkBytes, take)) {
         source.entries.clear();
         FileFault fault = file.fault();
         fault.what = Text::tr("cannot read the DAT file %1").arg(path);
@@ -189,5 +195,7 @@ DatSource readDat(const QString& path)
     }
     if (!parser.failed())
         parser.finish();
+    if (bytesRead)
+        *bytesRead = hasher.result();
     return source;
 }

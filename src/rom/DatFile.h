@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FileFault.h"
+#include "rom/RomHash.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +26,10 @@ struct DatSource
     QString format; // "Logiqx" or "MAME software list"
     QList<DatEntry> entries;
     std::optional<FileFault> fault; // why it gave nothing, naming the line; nullopt when read
+    bool fromCache = false;         // the entries of an earlier read of the same bytes
 };
 
 // Streams the file, so memory follows the entries kept, not the file's size. A file that is
-// not well-formed, or not a DAT, gives no entries and a fault naming its line.
-DatSource readDat(const QString& path);
+// not well-formed, or not a DAT, gives no entries and a fault naming its line. `bytesRead`, when
+// given, gets the size and CRC32 of the very bytes parsed.
+DatSource readDat(const QString& path, RomHashes* bytesRead = nullptr);
