@@ -260,6 +260,31 @@ private slots:
         QCOMPARE(Form1Controls(form).File1->item(0)->text(), QStringLiteral("Tetris.gb"));
     }
 
+    // The folder icons and the header scan wait for the window's first paint, which needs
+    // neither; then both lists get their icons and the games their tooltips.
+    void iconsAndScanWaitForTheFirstPaint()
+    {
+        const CurrentFolder in(at(QStringLiteral("my cards")));
+        FakePlatform platform;
+        Form1 form(platform);
+        const Form1Controls controls(form);
+        QCOMPARE(controls.File1->count(), 1);
+        const QList<const FolderList*> lists = {controls.Dir1, controls.Dir2};
+        QList<qint64> blanks;
+        for (const FolderList* list : lists)
+            blanks.append(list->item(0)->icon().cacheKey());
+        QTest::qWait(300); // far longer than the scan of one game takes
+        QCOMPARE(controls.File1->item(0)->toolTip(), QString());
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!controls.File1->item(0)->toolTip().isEmpty());
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            for (int row = 0; row < lists[i]->count(); ++row)
+                QVERIFY(lists[i]->item(row)->icon().cacheKey() != blanks[i]);
+        }
+    }
+
 #ifdef Q_OS_UNIX
     // Started with standard output and error closed, the program neither hangs nor loses its
     // window: descriptors 1 and 2 are /dev/null before anything else can take them. On an X

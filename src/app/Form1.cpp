@@ -10,6 +10,7 @@
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
 #include "platform/SafeFiles.h"
+#include "selection/FolderList.h"
 #include "selection/GameList.h"
 #include "selection/GameScan.h"
 #include "selection/Navigation.h"
@@ -28,6 +29,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 Form1* mainWindow = nullptr;
@@ -63,6 +65,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(this, &Form1::unloaded, send_.get(), &Send::letGo);
     scan_ = std::make_unique<GameScan>(GameScan::Controls{ui_->File1, ui_->Dir1}, platform_,
                                        programFolder);
+    scan_->hold();
 
     connect(ui_->Drive1, &QComboBox::activated, this, &Form1::Drive1_Change);
     connect(ui_->Dir1, &FolderList::openRequested, this, &Form1::Dir1_Change);
@@ -152,6 +155,23 @@ void Form1::setProgramFolder(const QString& folder)
 void Form1::checkProgramFolder()
 {
     statusLine_->setNotice(programFolderNotice(programFolder(), platform_));
+}
+
+bool Form1::event(QEvent* event)
+{
+    // What the first sight of the window does without waits until it has been painted.
+    if (event->type() == QEvent::Paint && !std::exchange(painted_, true))
+        QTimer::singleShot(0, this, &Form1::afterFirstPaint);
+    return QMainWindow::event(event);
+}
+
+void Form1::afterFirstPaint()
+{
+    const FolderList::Icons icons = FolderList::themeIcons(*style());
+    ui_->Dir1->setIcons(icons);
+    ui_->Dir2->setIcons(icons);
+    scan_->letGo();
+    emit painted();
 }
 
 void Form1::changeEvent(QEvent* event)

@@ -64,8 +64,11 @@ public:
 signals:
     // The window has been closed; whatever waits on it must let go.
     void unloaded();
+    // The window has been painted for the first time.
+    void painted();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -83,6 +86,7 @@ private:
     // Says what the program folder lacks, or nothing when it holds all.
     void checkProgramFolder();
     void keysOfTheWindow();
+    void afterFirstPaint();
     // What menu Create and Abort have in common.
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
@@ -101,4 +105,5 @@ private:
     std::unique_ptr<About> about_;
     DropRequest drag_; // what the drag over the window asks for, read as it entered
     StatusLine* statusLine_ = nullptr;
+    bool painted_ = false;
 };

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QTextStream>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -56,9 +55,10 @@ int main(int argc, char* argv[])
                              readOpenedFiles(given.files, GamePattern).folder},
                             platform);
     Form1 window(platform, {programFolder.folder, given.files});
-    window.show();
     // Every size of the icon is decoded for the window system; the window need not wait.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(applicationIcon()); });
+    QObject::connect(&window, &Form1::painted,
+                     [] { QApplication::setWindowIcon(applicationIcon()); });
+    window.show();
     const int status = app.exec();
     // What the transfer program printed last is on its way to our output yet.
     OutputRelay::settle(500);

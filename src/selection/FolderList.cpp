@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -59,6 +60,10 @@ private:
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    QPixmap blank(side, side);
+    blank.fill(Qt::transparent);
+    icons_ = {QIcon(blank), QIcon(blank)};
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentingDelegate(this));
     connect(this, &QListWidget::itemActivated, this,
@@ -69,23 +74,35 @@ void FolderList::display(const QString& path, const QStringList& subfolders)
 {
     path_ = path;
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
     for (const auto& [folder, name] : chainOf(path)) {
-        auto* item = new QListWidgetItem(open, name, this);
+        auto* item = new QListWidgetItem(icons_.open, name, this);
         item->setData(PathRole, folder);
         item->setData(DepthRole, depth);
         ++depth;
     }
+    openRows_ = count();
     QListWidgetItem* current = item(count() - 1);
     const QString prefix = QDir::fromNativeSeparators(folderPrefix(path));
     for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name, this);
+        auto* item = new QListWidgetItem(icons_.closed, name, this);
         item->setData(PathRole, prefix + name);
         item->setData(DepthRole, depth);
     }
     setCurrentItem(current);
+}
+
+FolderList::Icons FolderList::themeIcons(const QStyle& style)
+{
+    return {style.standardIcon(QStyle::SP_DirOpenIcon),
+            style.standardIcon(QStyle::SP_DirClosedIcon)};
+}
+
+void FolderList::setIcons(const Icons& icons)
+{
+    icons_ = icons;
+    for (int row = 0; row < count(); ++row)
+        item(row)->setIcon(row < openRows_ ? icons_.open : icons_.closed);
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event)

@@ -176,6 +176,25 @@ void GameScan::start()
     menuMode_ = ::menuMode(readMenuArea(platform_.pathIn(programFolder_(), MenuTemplateName)));
     // The scan replaced may still be running: the new one gets a flag of its own.
     dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
+    waiting_ = held_;
+    if (!held_)
+        launch();
+}
+
+void GameScan::hold()
+{
+    held_ = true;
+}
+
+void GameScan::letGo()
+{
+    held_ = false;
+    if (std::exchange(waiting_, false))
+        launch();
+}
+
+void GameScan::launch()
+{
     // Results of the scan replaced are dropped: the watcher reports only its present future.
     const QString folder = folderPrefix(controls_.folderList->path());
     watcher_.setFuture(QtConcurrent::run(&thread_, scanFolder, folder, controls_.gameList->names(),
@@ -221,7 +240,6 @@ bool GameScan::eventFilter(QObject* watched, QEvent* event)
 void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end)
 {
     GameList& games = *controls_.gameList;
-    const QIcon warning = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int index = begin; index < end; ++index) {
         for (const Finding& finding : watcher.resultAt(index)) {
             QListWidgetItem* item = games.item(finding.row);
@@ -230,7 +248,9 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
             item->setToolTip(finding.details);
             // What the icon and the tooltip tell the eye, a screen reader reads here.
             item->setData(Qt::AccessibleDescriptionRole, finding.description);
-            item->setIcon(finding.warn ? warning : QIcon());
+            if (finding.warn && warning_.isNull())
+                warning_ = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            item->setIcon(finding.warn ? warning_ : QIcon());
             games.setScanned(finding.row, finding.length, finding.traits);
         }
     }

@@ -4,6 +4,7 @@
 #include "rom/ConsoleMode.h"
 
 #include <QFutureWatcher>
+#include <QIcon>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -55,6 +56,11 @@ public:
     // nullopt when its header is not valid or there is none.
     const std::optional<MenuMode>& menuMode() const { return menuMode_; }
 
+    // While held, a listing's scan waits: the window's first paint must not share the
+    // processor with it. Letting go starts the scan of the present listing.
+    void hold();
+    void letGo();
+
     // The dumps looked up on demand; finished when none is being looked up.
     QFuture<QList<Finding>> lookUps() const { return demand_.future(); }
 
@@ -70,6 +76,7 @@ protected:
 
 private:
     void start();
+    void launch();
     void apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end);
     // Looks these rows' dumps up, unless that was done or the scan does it.
     void lookUp(const QList<int>& rows);
@@ -84,4 +91,7 @@ private:
     SharedLookUp dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
     QSet<int> lookedUp_;   // rows of this listing whose dumps were looked up or are on their way
     QStringList demanded_; // waiting for the look-up under way to end
+    bool held_ = false;
+    bool waiting_ = false; // a listing's scan waits to be let go
+    QIcon warning_;        // looked up at the first warning: a theme look-up is dear
 };
