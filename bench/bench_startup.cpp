@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How soon the window maps, against a minimal Qt Widgets program started the same way, and how
-// soon the process ends once its window is closed:
-//   bench_startup DORVEL MINIMAL_WINDOW DEMO_FOLDER [ROUNDS]
-// Both run on an X server of the benchmark's own (Xvfb), with no window manager, alternating.
+// How soon the window maps, against a minimal Qt Widgets program started the same way and
+// against the window's own design shown with none of the tool's work, and how soon the process
+// ends once its window is closed:
+//   bench_startup DORVEL MINIMAL_WINDOW BARE_WINDOW DEMO_FOLDER [ROUNDS]
+// All run on an X server of the benchmark's own (Xvfb), with no window manager, in turns.
 // The window is closed as a window manager closes it, by WM_DELETE_WINDOW.
 #include "Median.h"
 
@@ -109,15 +110,17 @@ Round run(const Display& display, const QProcessEnvironment& environment, const 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_startup DORVEL MINIMAL_WINDOW DEMO_FOLDER [ROUNDS]\n");
+    if (argc < 5) {
+        std::fprintf(
+            stderr,
+            "usage: bench_startup DORVEL MINIMAL_WINDOW BARE_WINDOW DEMO_FOLDER [ROUNDS]\n");
         return 2;
     }
-    const int rounds = argc > 4 ? std::max(9, std::atoi(argv[4])) : 11;
+    const int rounds = argc > 5 ? std::max(9, std::atoi(argv[5])) : 11;
 
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                                          "1024x768x24"});
+    server.start(QStringLiteral("Xvfb"),
+                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
     if (!server.waitForReadyRead(20000)) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
@@ -145,37 +148,50 @@ int main(int argc, char* argv[])
     environment.insert("XDG_STATE_HOME", home.filePath("state"));
     environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
 
-    const QString tool = QString::fromLocal8Bit(argv[1]);
-    const QString minimal = QString::fromLocal8Bit(argv[2]);
-    const QStringList toolArguments{QString::fromLocal8Bit(argv[3])};
+    struct Program
+    {
+        QString path;
+        QStringList arguments;
+        QList<double> mapped = {};
+        QList<double> ended = {};
+    };
+    Program programs[] = {{QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[4])}},
+                          {QString::fromLocal8Bit(argv[2]), {}},
+                          {QString::fromLocal8Bit(argv[3]), {}}};
+    Program& tool = programs[0];
+    Program& minimal = programs[1];
+    Program& bare = programs[2];
     // One round of each first, unmeasured: the libraries come into the page cache.
-    run(display, environment, tool, toolArguments);
-    run(display, environment, minimal, {});
-    QList<double> toolMapped, minimalMapped, toolEnded, minimalEnded;
+    for (const Program& program : programs)
+        run(display, environment, program.path, program.arguments);
     for (int i = 0; i < rounds; ++i) {
-        for (const bool toolFirst : {i % 2 == 0, i % 2 != 0}) {
-            const Round round = toolFirst ? run(display, environment, tool, toolArguments)
-                                          : run(display, environment, minimal, {});
+        // Each takes each place in the turn as often as the others.
+        for (int turn = 0; turn < 3; ++turn) {
+            Program& program = programs[(i + turn) % 3];
+            const Round round = run(display, environment, program.path, program.arguments);
             if (round.mapped < 0 || round.ended < 0) {
-                std::fprintf(stderr, "%s did not map or did not end\n",
-                             qPrintable(toolFirst ? tool : minimal));
+                std::fprintf(stderr, "%s did not map or did not end\n", qPrintable(program.path));
                 return 1;
             }
-            (toolFirst ? toolMapped : minimalMapped).append(round.mapped);
-            (toolFirst ? toolEnded : minimalEnded).append(round.ended);
+            program.mapped.append(round.mapped);
+            program.ended.append(round.ended);
         }
     }
     xcb_disconnect(display.connection);
     server.terminate();
     server.waitForFinished();
 
-    const double mapped = median(toolMapped);
-    const double baseline = median(minimalMapped);
+    const double mapped = median(tool.mapped);
+    const double baseline = median(minimal.mapped);
+    const double design = median(bare.mapped);
     std::printf("start-up, window mapped (median of %d): %.1f ms vs a minimal Qt Widgets window "
                 "%.1f ms: %.2fx (goal <= 1.1)\n",
                 rounds, mapped, baseline, mapped / baseline);
+    std::printf("  vs the same window's design shown bare (no listing, no settings, no work of "
+                "ours) %.1f ms: %.2fx; that design vs the minimal window: %.2fx\n",
+                design, mapped / design, design / baseline);
     std::printf("close to process end (median of %d): %.1f ms (goal <= 200); the minimal window "
                 "%.1f ms\n",
-                rounds, median(toolEnded), median(minimalEnded));
+                rounds, median(tool.ended), median(minimal.ended));
     return 0;
 }
