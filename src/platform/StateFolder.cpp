@@ -29,6 +29,7 @@ QString stateFolder()
 
 QString cacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/' +
-           ToolFolder;
+    // No home to put it under: no cache, rather than one at the root.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return base.isEmpty() ? QString() : base + u'/' + ToolFolder;
 }

@@ -10,5 +10,5 @@ QString stateFolder();
 
 // The folder for what the tool can always work out again, and reads faster than it works out:
 // $XDG_CACHE_HOME/vexo-dorvel, by default ~/.cache/vexo-dorvel (on Windows under the user's
-// local application data). Nothing here creates it.
+// local application data); empty when the system names no such place. Nothing here creates it.
 QString cacheFolder();

@@ -159,5 +159,6 @@ DatSource readDatCached(const QString& path, const QString& folder)
 
 QString datCacheFolder()
 {
-    return cacheFolder() + QStringLiteral("/dats");
+    const QString folder = cacheFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/dats");
 }

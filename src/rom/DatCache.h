@@ -13,5 +13,5 @@
 // cannot be written is no fault. An empty `folder` reads the DAT with no cache.
 DatSource readDatCached(const QString& path, const QString& folder);
 
-// Where the catalogue's DATs are cached for this user.
+// Where the catalogue's DATs are cached for this user; empty when there is no such place.
 QString datCacheFolder();
