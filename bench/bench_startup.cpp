@@ -165,7 +165,8 @@ int main(int argc, char* argv[])
     for (const Program& program : programs)
         run(display, environment, program.path, program.arguments);
     for (int i = 0; i < rounds; ++i) {
-        // Each takes each place in the turn as often as the others.
+        // Over the rounds each goes first, second and last as often as the others, give or
+        // take one.
         for (int turn = 0; turn < 3; ++turn) {
             Program& program = programs[(i + turn) % 3];
             const Round round = run(display, environment, program.path, program.arguments);

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -20,7 +21,17 @@ const QString MameHead = QStringLiteral(
     "<softwarelist name=\"gameboy\" description=\"Nintendo Game Boy cartridges\">\n");
 
 // What happens between two reads of a DAT through the cache.
-enum Change { Nothing, SameSize, Longer, Touched, Broken, CacheFlipped, CacheCut, Version };
+enum Change {
+    Nothing,
+    SameSize,
+    Longer,
+    Touched,
+    Broken,
+    CacheFlipped,
+    CacheCut,
+    CacheOverclaims,
+    Version
+};
 
 } // namespace
 
@@ -175,6 +186,7 @@ private slots:
         QTest::addRow("broken, same size and time") << int(Broken) << "" << false;
         QTest::addRow("cache damaged") << int(CacheFlipped) << "Old" << false;
         QTest::addRow("cache cut short") << int(CacheCut) << "Old" << false;
+        QTest::addRow("cache claiming 4 billion entries") << int(CacheOverclaims) << "Old" << false;
         QTest::addRow("cache of another version") << int(Version) << "Old" << false;
     }
     void cacheNeverServesAChangedDat()
@@ -235,6 +247,18 @@ private slots:
         case CacheCut:
             writeFile(record, readFile(record).chopped(9));
             break;
+        case CacheOverclaims: {
+            // The count of entries follows the format's name; the checksum is made to fit.
+            QByteArray bytes = readFile(record).chopped(4);
+            const QByteArray format("\0L\0o\0g\0i\0q\0x", 12);
+            const qsizetype at = bytes.indexOf(format) + format.size();
+            QVERIFY(at >= format.size());
+            qToBigEndian<quint32>(0xFFFFFFFF, bytes.data() + at);
+            QByteArray sum(4, Qt::Uninitialized);
+            qToBigEndian<quint32>(crc32Of(bytes), sum.data());
+            writeFile(record, bytes + sum);
+            break;
+        }
         case Version:
             QCoreApplication::setApplicationVersion(QStringLiteral("9.9.9"));
             break;

@@ -104,7 +104,8 @@ private slots:
         writeFile(at(QStringLiteral("upper/DORVEL.16M")), patterned(32768, 8));
 #ifdef Q_OS_WIN
         installProgram(QString::fromUtf8(TRANSFER_STANDIN), at(QStringLiteral("upper/gbt")));
-        QVERIFY(QFile::rename(at(QStringLiteral("upper/gbt.exe")), at(QStringLiteral("upper/gbt.EXE"))));
+        QVERIFY(QFile::rename(at(QStringLiteral("upper/gbt.exe")),
+                              at(QStringLiteral("upper/gbt.EXE"))));
 #else
         installTransferStandIn(at(QStringLiteral("upper/gbt")));
 #endif
@@ -261,27 +262,55 @@ private slots:
     }
 
     // The folder icons and the header scan wait for the window's first paint, which needs
-    // neither; then both lists get their icons and the games their tooltips.
+    // neither; then both lists get their icons and the games their tooltips. A window shown
+    // but never painted (minimized, on another desktop) gets them a moment later.
+    void iconsAndScanWaitForTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("onScreen");
+        QTest::addRow("painted") << true;
+        QTest::addRow("shown, never painted") << false;
+    }
     void iconsAndScanWaitForTheFirstPaint()
     {
+        QFETCH(bool, onScreen);
         const CurrentFolder in(at(QStringLiteral("my cards")));
         FakePlatform platform;
         Form1 form(platform);
         const Form1Controls controls(form);
         QCOMPARE(controls.File1->count(), 1);
+        const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
         const QList<const FolderList*> lists = {controls.Dir1, controls.Dir2};
-        QList<qint64> blanks;
-        for (const FolderList* list : lists)
-            blanks.append(list->item(0)->icon().cacheKey());
-        QTest::qWait(300); // far longer than the scan of one game takes
+        for (const FolderList* list : lists) {
+            for (int row = 0; row < list->count(); ++row) {
+                const QImage blank = image(list->item(row)->icon());
+                QVERIFY(!blank.isNull());
+                for (int y = 0; y < blank.height(); ++y) {
+                    for (int x = 0; x < blank.width(); ++x)
+                        QCOMPARE(qAlpha(blank.pixel(x, y)), 0);
+                }
+            }
+        }
+        // A scan would have told the one game long before this; the scan that never ran
+        // cannot be seen any sooner.
+        QTest::qWait(300);
         QCOMPARE(controls.File1->item(0)->toolTip(), QString());
 
+        // A window with updates off is shown, but not painted, as one shown minimized.
+        form.setUpdatesEnabled(onScreen);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY(!controls.File1->item(0)->toolTip().isEmpty());
-        for (qsizetype i = 0; i < lists.size(); ++i) {
-            for (int row = 0; row < lists[i]->count(); ++row)
-                QVERIFY(lists[i]->item(row)->icon().cacheKey() != blanks[i]);
+        if (onScreen)
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY_WITH_TIMEOUT(!controls.File1->item(0)->toolTip().isEmpty(), 10000);
+        const FolderList::Icons theme = FolderList::themeIcons(*form.style());
+        for (const FolderList* list : lists) {
+            for (int row = 0; row < list->count(); ++row) {
+                // Open are the folders down to the one shown, closed those below it.
+                const QString folder = list->item(row)->data(FolderList::PathRole).toString();
+                const bool open =
+                    list->path() == folder ||
+                    list->path().startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+                QCOMPARE(image(list->item(row)->icon()), image(open ? theme.open : theme.closed));
+            }
         }
     }
 

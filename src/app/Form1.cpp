@@ -159,14 +159,19 @@ void Form1::checkProgramFolder()
 
 bool Form1::event(QEvent* event)
 {
-    // What the first sight of the window does without waits until it has been painted.
-    if (event->type() == QEvent::Paint && !std::exchange(painted_, true))
+    // What the first sight of the window does without waits until it has been painted; a
+    // window shown minimized or on another desktop is not painted, so not for long.
+    if (!painted_ && event->type() == QEvent::Paint)
         QTimer::singleShot(0, this, &Form1::afterFirstPaint);
+    else if (!painted_ && event->type() == QEvent::Show)
+        QTimer::singleShot(UnpaintedWait, this, &Form1::afterFirstPaint);
     return QMainWindow::event(event);
 }
 
 void Form1::afterFirstPaint()
 {
+    if (std::exchange(painted_, true))
+        return;
     const FolderList::Icons icons = FolderList::themeIcons(*style());
     ui_->Dir1->setIcons(icons);
     ui_->Dir2->setIcons(icons);

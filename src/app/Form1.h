@@ -64,7 +64,8 @@ public:
 signals:
     // The window has been closed; whatever waits on it must let go.
     void unloaded();
-    // The window has been painted for the first time.
+    // The window's first paint is over, or it was shown and not painted for a while: what
+    // waited for it has run.
     void painted();
 
 protected:
@@ -86,7 +87,9 @@ private:
     // Says what the program folder lacks, or nothing when it holds all.
     void checkProgramFolder();
     void keysOfTheWindow();
+    // Runs once, after the first paint or once the window has been shown UnpaintedWait ms.
     void afterFirstPaint();
+    static constexpr int UnpaintedWait = 1500;
     // What menu Create and Abort have in common.
     void returnToSelection();
     QList<QWidget*> selectionControls() const;
@@ -105,5 +108,5 @@ private:
     std::unique_ptr<About> about_;
     DropRequest drag_; // what the drag over the window asks for, read as it entered
     StatusLine* statusLine_ = nullptr;
-    bool painted_ = false;
+    bool painted_ = false; // what waits for the first paint has run
 };

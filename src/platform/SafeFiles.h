@@ -43,10 +43,11 @@ private:
     FileFault fault_;
 };
 
-// A file that appears at its path only whole and flushed to disk by commit(); until then, and
-// after any failure, an earlier file there stays exactly as it was and nothing else is left.
-// The path may name nothing yet, a regular file, or a link to one (the file it points to is
-// replaced and the link kept, as cp does); anything else is refused before a byte is written.
+// A file that appears at its path only whole, by commit(), and flushed to disk unless commit()
+// is told it need not be; until then, and after any failure, an earlier file there stays
+// exactly as it was and nothing else is left. The path may name nothing yet, a regular file,
+// or a link to one (the file it points to is replaced and the link kept, as cp does); anything
+// else is refused before a byte is written.
 class OutputFile
 {
 public:

@@ -10,22 +10,24 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 constexpr quint32 Magic = 0x56444443; // "VDDC"
-// Raised whenever what is written, or what an entry means, changes.
+// Raised whenever what is written here changes; what the reader makes of a DAT has a revision
+// of its own.
 constexpr quint32 Layout = 1;
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
-// Far beyond the entries of any DAT; a larger file is no cache of ours.
-constexpr qint64 MostBytes = 256 * 1024 * 1024;
+// A million entries at most, far beyond any DAT; a larger file is no cache of ours.
+constexpr qint64 MostBytes = 64 * 1024 * 1024;
 // The smallest entry written: an empty name and SHA-1, a size, a CRC32 and a flag.
 constexpr qint64 LeastEntryBytes = 4 + 8 + 4 + 4 + 1;
 
 // What identifies the bytes of one DAT read.
 struct Stamp
 {
-    QString version; // the program's: a parser mended in a release reads every DAT again
+    QString version; // the program's and its reader's: a mended reader reads every DAT again
     QString path;
     qint64 size = -1;
     qint64 modified = 0; // milliseconds since the epoch
@@ -84,7 +86,8 @@ std::optional<DatSource> readEntries(QDataStream& in, const QString& path, qint6
     in >> source.format >> count;
     if (in.status() != QDataStream::Ok || count > bytesLeft / LeastEntryBytes)
         return std::nullopt;
-    source.entries.reserve(count);
+    // What it claims is only believed as it is read.
+    source.entries.reserve(std::min<quint32>(count, 1 << 16));
     for (quint32 i = 0; i < count; ++i) {
         DatEntry entry;
         in >> entry.name >> entry.size >> entry.crc32 >> entry.sha1 >> entry.goodDump;
@@ -123,7 +126,9 @@ DatSource readDatCached(const QString& path, const QString& folder)
     const QFileInfo info(path);
     if (folder.isEmpty() || !info.isFile())
         return readDat(path);
-    const Stamp now{QCoreApplication::applicationVersion(), info.absoluteFilePath(), info.size(),
+    const QString version =
+        QCoreApplication::applicationVersion() + u'/' + QString::number(DatReaderRevision);
+    const Stamp now{version, info.absoluteFilePath(), info.size(),
                     info.lastModified().toMSecsSinceEpoch(), 0};
     const QString record = cachePath(folder, now.path);
 

@@ -29,6 +29,10 @@ struct DatSource
     bool fromCache = false;         // the entries of an earlier read of the same bytes
 };
 
+// Raised with every change to what the reader makes of a file, so that no cache answers with
+// what an older reader made of it.
+constexpr quint32 DatReaderRevision = 1;
+
 // Streams the file, so memory follows the entries kept, not the file's size. A file that is
 // not well-formed, or not a DAT, gives no entries and a fault naming its line. `bytesRead`, when
 // given, gets the size and CRC32 of the very bytes parsed.

@@ -138,18 +138,7 @@ GameScan::GameScan(const Controls& controls, const Platform& platform,
             [this](int begin, int end) { apply(watcher_, begin, end); });
     connect(&demand_, &QFutureWatcherBase::resultsReadyAt, this,
             [this](int begin, int end) { apply(demand_, begin, end); });
-    connect(&demand_, &QFutureWatcherBase::finished, this, [this] {
-        if (!demanded_.isEmpty()) {
-            QList<int> rows;
-            for (const QString& name : std::exchange(demanded_, {})) {
-                const QList<QListWidgetItem*> items =
-                    controls_.gameList->findItems(name, Qt::MatchExactly);
-                if (!items.isEmpty())
-                    rows.append(controls_.gameList->row(items.first()));
-            }
-            lookUp(rows);
-        }
-    });
+    connect(&demand_, &QFutureWatcherBase::finished, this, &GameScan::lookUpDemanded);
     connect(controls_.gameList, &GameList::settled, this, [this] {
         if (*dumpLookUp_ == DumpLookUp::OnDemand || *dumpLookUp_ == DumpLookUp::Unknown)
             lookUp(controls_.gameList->selectedRows());
@@ -191,6 +180,20 @@ void GameScan::letGo()
     held_ = false;
     if (std::exchange(waiting_, false))
         launch();
+    lookUpDemanded();
+}
+
+void GameScan::lookUpDemanded()
+{
+    if (demanded_.isEmpty())
+        return;
+    QList<int> rows;
+    for (const QString& name : std::exchange(demanded_, {})) {
+        const QList<QListWidgetItem*> items = controls_.gameList->findItems(name, Qt::MatchExactly);
+        if (!items.isEmpty())
+            rows.append(controls_.gameList->row(items.first()));
+    }
+    lookUp(rows);
 }
 
 void GameScan::launch()
@@ -215,7 +218,7 @@ void GameScan::lookUp(const QList<int>& rows)
         return;
     const QString folder = folderPrefix(controls_.folderList->path());
     const QStringList& names = controls_.gameList->names();
-    if (demand_.isRunning()) {
+    if (held_ || demand_.isRunning()) {
         for (int row : wanted)
             demanded_.append(names.value(row));
         return;

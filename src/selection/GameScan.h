@@ -56,8 +56,9 @@ public:
     // nullopt when its header is not valid or there is none.
     const std::optional<MenuMode>& menuMode() const { return menuMode_; }
 
-    // While held, a listing's scan waits: the window's first paint must not share the
-    // processor with it. Letting go starts the scan of the present listing.
+    // While held, a listing's scan and the look-ups of its games wait: the window's first
+    // paint must not share the processor with them. Letting go starts what waits for the
+    // present listing.
     void hold();
     void letGo();
 
@@ -80,6 +81,8 @@ private:
     void apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end);
     // Looks these rows' dumps up, unless that was done or the scan does it.
     void lookUp(const QList<int>& rows);
+    // Those asked for while another look-up ran, or while held.
+    void lookUpDemanded();
 
     Controls controls_;
     const Platform& platform_;
@@ -90,7 +93,7 @@ private:
     QFutureWatcher<QList<Finding>> demand_;
     SharedLookUp dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
     QSet<int> lookedUp_;   // rows of this listing whose dumps were looked up or are on their way
-    QStringList demanded_; // waiting for the look-up under way to end
+    QStringList demanded_; // waiting for the look-up under way to end, or to be let go
     bool held_ = false;
     bool waiting_ = false; // a listing's scan waits to be let go
     QIcon warning_;        // looked up at the first warning: a theme look-up is dear
