@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 
 namespace {
@@ -67,13 +68,11 @@ std::optional<QByteArray> readRecord(const QString& path)
     QByteArray bytes(file.size(), Qt::Uninitialized);
     if (!file.read(bytes.data(), bytes.size()))
         return std::nullopt;
-    const QByteArrayView body = QByteArrayView(bytes).chopped(4);
-    QDataStream tail(bytes.right(4));
-    quint32 kept = 0;
-    tail >> kept;
-    if (kept != crc32Of(body))
-        return std::nullopt;
+    // QDataStream writes big-endian.
+    const quint32 kept = qFromBigEndian<quint32>(bytes.constData() + bytes.size() - 4);
     bytes.chop(4);
+    if (kept != crc32Of(bytes))
+        return std::nullopt;
     return bytes;
 }
 
