@@ -36,11 +36,12 @@ Form1* mainWindow = nullptr;
 }
 
 Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()), platform_(platform)
+    // The flags are given before any control exists: set later, they would restyle them all.
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::Form1>()), platform_(platform)
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // The places were made for a narrow 8 point face; the default face here is wider, so
     // take it at 8 points and slightly condensed to keep the captions whole. Each control
     // is set itself, since themes give some kinds of control a font of their own.
