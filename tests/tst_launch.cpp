@@ -2,6 +2,7 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "app/ApplicationIcon.h"
+#include "app/DeferredIconStyle.h"
 #include "app/Form1.h"
 #include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
@@ -11,6 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -312,6 +315,60 @@ private slots:
                 QCOMPARE(image(list->item(row)->icon()), image(open ? theme.open : theme.closed));
             }
         }
+    }
+
+    // The menu bar's overflow arrow is only looked up when drawn, and then it is the platform
+    // style's own; so is every other icon, at once.
+    void styleDefersOnlyTheOverflowArrow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addRow("overflow arrow, across")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::addRow("overflow arrow, down") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+        QTest::addRow("open folder, not deferred") << int(QStyle::SP_DirOpenIcon);
+    }
+    void styleDefersOnlyTheOverflowArrow()
+    {
+        QFETCH(int, which);
+        const auto pixmap = QStyle::StandardPixmap(which);
+        DeferredIconStyle style;
+        const QIcon icon = style.standardIcon(pixmap);
+        const QIcon expected = style.baseStyle()->standardIcon(pixmap);
+        QVERIFY(!expected.isNull());
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), expected.availableSizes());
+        for (const int side : {16, 32})
+            QCOMPARE(icon.pixmap(side).toImage(), expected.pixmap(side).toImage());
+        // A copy made before the first look-up still finds the icon.
+        const QIcon copy = style.standardIcon(pixmap);
+        QIcon detached = copy;
+        detached.detach();
+        QCOMPARE(detached.pixmap(16).toImage(), expected.pixmap(16).toImage());
+    }
+
+    // On a menu bar too narrow for its menus the arrow appears and shows the style's icon.
+    void overflowArrowShowsOnANarrowMenuBar()
+    {
+        const QString before = QApplication::style()->name();
+        const QImage expected = QApplication::style()
+                                    ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                    .pixmap(16)
+                                    .toImage();
+        QApplication::setStyle(new DeferredIconStyle);
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+        QMainWindow window;
+        for (const char* title : {"&Info", "&Send", "&Create", "&More"})
+            window.menuBar()->addMenu(QString::fromLatin1(title));
+        window.resize(60, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QToolButton* arrow = nullptr;
+        for (QToolButton* button : window.menuBar()->findChildren<QToolButton*>()) {
+            if (button->isVisible())
+                arrow = button;
+        }
+        QVERIFY(arrow);
+        QCOMPARE(arrow->icon().pixmap(16).toImage(), expected);
     }
 
 #ifdef Q_OS_UNIX

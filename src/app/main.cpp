@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ApplicationIcon.h"
+#include "app/DeferredIconStyle.h"
 #include "app/Form1.h"
 #include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     const bool noDisplay = false;
 #endif
     QApplication app(argc, argv);
+    // Before any window: the style is chosen once, and the menu bar asks it as it is made.
+    QApplication::setStyle(new DeferredIconStyle);
     QApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
     // Lets the desktop match the window to its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
