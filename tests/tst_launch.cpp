@@ -322,8 +322,7 @@ private slots:
     void styleDefersOnlyTheOverflowArrow_data()
     {
         QTest::addColumn<int>("which");
-        QTest::addRow("overflow arrow, across")
-            << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::addRow("overflow arrow, across") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
         QTest::addRow("overflow arrow, down") << int(QStyle::SP_ToolBarVerticalExtensionButton);
         QTest::addRow("open folder, not deferred") << int(QStyle::SP_DirOpenIcon);
     }
