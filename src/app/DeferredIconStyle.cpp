@@ -42,7 +42,6 @@ public:
     {
         auto* copy = new DeferredIconEngine(style_, which_, widget_);
         copy->icon_ = icon_;
-        copy->looked_ = looked_;
         return copy;
     }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
@@ -50,18 +49,15 @@ public:
 private:
     const QIcon& icon()
     {
-        if (!looked_ && style_) {
+        if (icon_.isNull() && style_)
             icon_ = style_->standardIcon(which_, nullptr, widget_);
-            looked_ = true;
-        }
         return icon_;
     }
 
     QPointer<QStyle> style_;
     QStyle::StandardPixmap which_;
     QPointer<const QWidget> widget_;
-    QIcon icon_;
-    bool looked_ = false;
+    QIcon icon_; // null until first wanted
 };
 
 } // namespace
