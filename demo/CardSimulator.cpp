@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the transfer program: it acts on card.bin beside it as the real one acts on
 // the flash card. GBT_CARD_MBIT sets the card size (16 unless told otherwise),
-// GBT_STEP_SECONDS how long each step takes (1 unless told otherwise).
+// GBT_STEP_SECONDS how long each step takes (1 unless told otherwise). The card is written a
+// block at a time, each block told as it is done, as a real transfer goes: one cut off halfway
+// leaves the card half-written.
 //
 // Plain C++ with no library to find, so that the demo folder runs it on every system.
 #include "Arguments.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,10 +55,23 @@ void say(std::FILE* stream, const std::string& line)
     std::fflush(stream);
 }
 
-void step(const std::string& what)
+constexpr std::uintmax_t Blocks = 20;
+
+// Writes `bytes` to the card from `at` in blocks, each told once it is on the card.
+void writeBlocks(const fs::path& card, std::uintmax_t at, const std::string& bytes)
 {
-    say(stdout, "GBT: " + what);
-    std::this_thread::sleep_for(std::chrono::duration<double>(setting("GBT_STEP_SECONDS", 1)));
+    std::fstream out(card, std::ios::binary | std::ios::in | std::ios::out);
+    const std::uintmax_t block = (bytes.size() + Blocks - 1) / Blocks;
+    const auto pause = std::chrono::duration<double>(setting("GBT_STEP_SECONDS", 1) / Blocks);
+    for (std::uintmax_t i = 0; i * block < bytes.size(); ++i) {
+        std::this_thread::sleep_for(pause);
+        out.seekp(std::streamoff(at + i * block));
+        out.write(bytes.data() + i * block,
+                  std::streamsize(std::min(block, bytes.size() - i * block)));
+        out.flush();
+        say(stdout, "GBT: block " + std::to_string(i + 1) + " of " +
+                        std::to_string((bytes.size() + block - 1) / block));
+    }
 }
 
 int usage()
@@ -74,12 +91,16 @@ int main(int argc, char* argv[])
     const auto mbit = static_cast<long long>(setting("GBT_CARD_MBIT", 16));
     const std::uintmax_t size = mbit * 131072;
     const std::string mbitText = std::to_string(mbit);
+    std::error_code fault;
 
     if (!args.empty() && args[0] == "-e") {
         if (args.size() != 1)
             return usage();
-        step("erasing the " + mbitText + " Mbit card");
-        std::ofstream(card, std::ios::binary) << std::string(size, '\xFF');
+        say(stdout, "GBT: erasing the " + mbitText + " Mbit card");
+        if (!fs::exists(card, fault))
+            std::ofstream(card, std::ios::binary) << std::string(size, '\0');
+        fs::resize_file(card, size, fault);
+        writeBlocks(card, 0, std::string(size, '\xFF'));
         say(stdout, "GBT: card erased");
         return 0;
     }
@@ -88,7 +109,6 @@ int main(int argc, char* argv[])
 
     const fs::path& image = args[1];
     const std::string imageText = utf8(image);
-    std::error_code fault;
     if (!fs::is_regular_file(image, fault)) {
         say(stderr, "GBT: there is no file " + imageText + " in " + utf8(fs::current_path(fault)));
         return 3;
@@ -96,18 +116,17 @@ int main(int argc, char* argv[])
     const std::uintmax_t length = fs::file_size(image, fault);
     const std::string lengthText = std::to_string(length);
     if (length > size) {
-        say(stderr, "GBT: " + imageText + " (" + lengthText + " bytes) does not fit the " + mbitText +
-                        " Mbit card");
+        say(stderr, "GBT: " + imageText + " (" + lengthText + " bytes) does not fit the " +
+                        mbitText + " Mbit card");
         return 4;
     }
     if (!fs::exists(card, fault)) {
         say(stderr, "GBT: erase the card first (GBT -e)");
         return 5;
     }
-    step("loading " + imageText + " (" + lengthText + " bytes)");
+    say(stdout, "GBT: loading " + imageText + " (" + lengthText + " bytes)");
     std::ifstream in(image, std::ios::binary);
-    std::fstream out(card, std::ios::binary | std::ios::in | std::ios::out);
-    out << in.rdbuf();
+    writeBlocks(card, 0, std::string(std::istreambuf_iterator<char>(in), {}));
     say(stdout, "GBT: " + imageText + " loaded");
     return 0;
 }
