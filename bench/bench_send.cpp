@@ -4,6 +4,7 @@
 #include "../tests/RomFixtures.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "transfer/Sender.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ double cpuSeconds()
 
 int main(int argc, char* argv[])
 {
+    if (Sender::isAsked(argc, argv)) // the sends this program makes
+        return Sender::run(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;

@@ -60,15 +60,16 @@ int main(int argc, char* argv[])
 
         if (round % 10 == 0) {
             timer.restart();
-            if (printImage(imagePath).sha256.isEmpty())
+            if (fingerprint(imagePath).sha256.isEmpty())
                 qFatal("cannot print the image");
             prints.append(timer.nsecsElapsed() / 1e6);
         }
     }
-    std::printf("the check before the erase of a 2 MiB image: %.2f ms against %.2f ms for `cat "
-                "IMAGE >/dev/null`, ratio %.2f (goal <= 1.5); against the same reads in-process "
-                "(%.2f ms) %.1f; its SHA-256 for the log, beside the erase: %.1f ms\n",
-                median(checks), median(cats), median(checks) / median(cats), median(reads),
-                median(checks) / median(reads), median(prints));
+    std::printf(
+        "the check before the erase of a 2 MiB image: %.2f ms against %.2f ms for `cat "
+        "IMAGE >/dev/null`, ratio %.2f (goal <= 1.5); against the same reads in-process "
+        "(%.2f ms) %.1f; its fingerprint for the log and the pin, before the erase: %.1f ms\n",
+        median(checks), median(cats), median(checks) / median(cats), median(reads),
+        median(checks) / median(reads), median(prints));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Median.h"
 #include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "transfer/Sender.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,8 @@ Measure send(Form1& form, const char* lines)
 
 int main(int argc, char* argv[])
 {
+    if (Sender::isAsked(argc, argv)) // the sends this program makes
+        return Sender::run(argc, argv);
     if (QByteArray(argv[0]).endsWith("/GBT"))
         return transfer(argc > 1 ? argv[1] : "");
 

@@ -21,6 +21,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -168,7 +169,10 @@ class TestCli : public QObject
     }
 
 private slots:
-    void initTestCase() { games_ = std::make_unique<Games>(); }
+    void initTestCase()
+    {
+        games_ = std::make_unique<Games>();
+    }
 
     void init()
     {
@@ -857,17 +861,15 @@ private slots:
         QTest::addRow("pack --template -")
             << QStringList{"pack", "--template", "-", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}
             << "" << 2 << "dorvel-cli: the menu template is read from a file";
-        QTest::addRow("inspect --dat -")
-            << QStringList{"inspect", "--dat", "-", "@good1.gb"} << "" << 2
-            << "dorvel-cli: DAT files are read from files";
+        QTest::addRow("inspect --dat -") << QStringList{"inspect", "--dat", "-", "@good1.gb"} << ""
+                                         << 2 << "dorvel-cli: DAT files are read from files";
         QTest::addRow("list --template -")
             << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
             << "dorvel-cli: the menu template is read from a file";
         QTest::addRow("extract -") << QStringList{"extract", "-d", "games", "-"} << "@GB-IMG.GB"
                                    << 0 << QDir::toNativeSeparators("games/02 GOOD TWO.gbc\n");
-        QTest::addRow("extract -d -")
-            << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
-            << "dorvel-cli: the games are written as files into a folder";
+        QTest::addRow("extract -d -") << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
+                                      << "dorvel-cli: the games are written as files into a folder";
         QTest::addRow("send -") << QStringList{"send", "-"} << "@GB-IMG.GB" << 2
                                 << "dorvel-cli: the transfer program loads the image from a file "
                                    "by its name";
@@ -1086,44 +1088,46 @@ private slots:
                  qPrintable(result.err));
     }
 
-    // Told to end during the erase, dorvel-cli goes and leaves the run to finish alone: the run
-    // prints on without meeting a pipe that lost its reader, ends as it should, and no load
-    // follows, as when the window is closed.
-    void aStoppedSendLeavesTheRunToFinish()
+    // Something that is not a file at the send log's path, or its predecessor's, is refused
+    // without waiting on it, said once, and the send goes on.
+    void aSendLogThatIsNoFileHoldsNothingUp_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo"); // else a folder
+        QTest::addColumn<QString>("why");
+        QTest::addRow("a named pipe as the log")
+            << "send.log" << true << "it is not a regular file";
+        QTest::addRow("a named pipe as the log before it")
+            << "send.log.1" << true << "it is not a regular file";
+        QTest::addRow("a folder as the log") << "send.log" << false << "it is a folder";
+    }
+    void aSendLogThatIsNoFileHoldsNothingUp()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        QFETCH(QString, why);
         QDir(work_->path()).mkpath("images");
         writeFile(work("images/x.gb"), packed({"good1.gb", "good2.gbc"}));
         installTransferStandIn(work("GBT"));
+        QDir(work_->path()).mkpath("state/vexo-dorvel");
+        const QString path = work("state/vexo-dorvel/" + name);
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(path));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("STUB_LOG", work("log"));
-        environment.insert("STUB_GATE", work("gate"));
-        environment.insert("STUB_LINES", "20");
         environment.insert("XDG_STATE_HOME", work("state"));
-        QProcess process;
-        process.setWorkingDirectory(work_->path());
-        process.setProcessEnvironment(environment);
-        process.start(DORVEL_CLI, {"send", "images/x.gb"});
-        const QString folder = QFileInfo(work("images")).canonicalFilePath();
-        const QByteArray start = ("start\t" + folder + "\t-e\n").toUtf8();
-        const QByteArray end = ("end\t" + folder + "\t-e\n").toUtf8();
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), start, 10000);
-        process.terminate();
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 128 + 15);
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-        QVERIFY2(
-            err.contains("dorvel-cli: stopped by SIGTERM: the transfer program goes on alone\n"),
-            qPrintable(err));
-
-        writeFile(work("gate"), {});
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(work("log")), start + end, 10000);
-        QTest::qWait(200);
-        QCOMPARE(readFile(work("log")), start + end);
-        const QString record = QString::fromUtf8(readFile(work("state/vexo-dorvel/send.log")));
-        QVERIFY2(record.contains("\nended     left to finish alone when dorvel-cli was stopped by "
-                                 "SIGTERM; what it printed from then on is not kept\n"),
-                 qPrintable(record));
+        const Result result = run({"send", "images/x.gb"}, environment);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err.count("cannot write the send log"), 1);
+        QVERIFY2(result.err.contains("cannot write the send log " +
+                                     QDir::toNativeSeparators(work("state/vexo-dorvel/send.log")) +
+                                     ": ") &&
+                     result.err.contains(QDir::toNativeSeparators(path) + ": " + why +
+                                         " (the send went on without it)"),
+                 qPrintable(result.err));
+        QCOMPARE(readFile(work("log")).count("start\t"), 2);
     }
 #endif
 

@@ -8,6 +8,7 @@
 #include "app/StartFolder.h"
 #include "platform/SafeFiles.h"
 #include "selection/FolderList.h"
+#include "transfer/Sender.h"
 #include "widgets/FolderDialog.h"
 
 #include <QAccessible>
@@ -762,6 +763,8 @@ int withClosedDescriptors(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    if (Sender::isAsked(argc, argv)) // the sends this program makes
+        return Sender::run(argc, argv);
     if (argc > 3 && std::strcmp(argv[1], ClosedDescriptors) == 0)
         return withClosedDescriptors(argc, argv);
     QApplication app(argc, argv);

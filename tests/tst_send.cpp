@@ -6,22 +6,27 @@
 #include "platform/StateFolder.h"
 #include "transfer/SendLog.h"
 #include "transfer/SendReport.h"
+#include "transfer/Sender.h"
 #include "widgets/TextViewer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QPlainTextEdit>
 #include <QDialog>
 #include <QDirIterator>
+#include <QHash>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +39,7 @@ namespace {
 
 const QString SendThenQuit = QStringLiteral("--send-then-quit");
 const QString SendToAStalledReader = QStringLiteral("--send-to-a-stalled-reader");
+const QString SendAndStay = QStringLiteral("--send-and-stay");
 
 // The menu template of the program folder, and the games of the images made from it.
 const QByteArray Menu = makeRom({.title = "MENU", .seed = 'M'});
@@ -97,6 +103,37 @@ public:
 private:
     int saved_;
 };
+
+// The contrast of a text's colour with its background, as WCAG reckons it (1 to 21): the
+// background is the colour most of the picture has, the text the one farthest from it.
+double contrastOf(const QImage& picture)
+{
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+               0.0722 * linear(qBlue(colour));
+    };
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    double ratio = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = luminance(it.key()) + 0.05;
+        const double b = luminance(background) + 0.05;
+        ratio = std::max(ratio, std::max(a, b) / std::min(a, b));
+    }
+    return ratio;
+}
 
 #ifdef Q_OS_LINUX
 // The disk space that files under `folder` take.
@@ -234,6 +271,8 @@ private slots:
                                  "STUB_FLOOD", "GBT_STEP_SECONDS"})
             qunsetenv(name);
         in_ = std::make_unique<CurrentFolder>(program_);
+        platform_.openedTextFiles.clear();
+        platform_.noEditor = false;
         messages_ = std::make_unique<MessageCatcher>();
         startIn(images_);
     }
@@ -341,12 +380,14 @@ private slots:
         QTest::addRow("erase fails")
             << QByteArray("3") << QByteArray("0") << "The transfer failed while erasing the card."
             << QStringList{erase};
+        // A load that fails says what the card may hold now.
+        const QString partly = "\nThe card may hold part of the image; send again.";
         QTest::addRow("load fails")
-            << QByteArray("0") << QByteArray("4") << "The transfer failed while loading GB-IMG.GB."
-            << QStringList{load};
+            << QByteArray("0") << QByteArray("4")
+            << "The transfer failed while loading GB-IMG.GB." + partly << QStringList{load};
         QTest::addRow("both fail")
             << QByteArray("3") << QByteArray("4")
-            << "The transfer failed while erasing the card and while loading GB-IMG.GB."
+            << "The transfer failed while erasing the card and while loading GB-IMG.GB." + partly
             << QStringList{erase, load};
         QTest::addRow("erase crashes")
             << QByteArray("crash") << QByteArray("0")
@@ -355,7 +396,7 @@ private slots:
                            lastLines("erase")};
         QTest::addRow("load crashes")
             << QByteArray("0") << QByteArray("crash")
-            << "The transfer failed while loading GB-IMG.GB."
+            << "The transfer failed while loading GB-IMG.GB." + partly
             << QStringList{"Loading GB-IMG.GB crashed. The last lines it printed:\n" +
                            lastLines("load")};
         QTest::addRow("both succeed") << QByteArray("0") << QByteArray("0") << "" << QStringList();
@@ -375,8 +416,11 @@ private slots:
         QCOMPARE(logLines().size(), 4);
         QVERIFY(logLines()[2].startsWith("start"));
         QCOMPARE(messages_->texts, text.isEmpty() ? QStringList() : QStringList{text});
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             QCOMPARE(messages_->informative, QStringList{details.join("\n\n")});
+            // The box offers the send log.
+            QCOMPARE(messages_->questions, (QList<QStringList>{{"View send log", "OK"}}));
+        }
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
     }
@@ -464,9 +508,69 @@ private slots:
             QVERIFY(QFile::exists(images_ + "/second.gb"));
             QVERIFY(!ui().Command3->isEnabled());
             QCOMPARE(ui().Command3->text(), QStringLiteral("Working"));
+
+            // The image being sent is not replaced: the load reads it after the erase.
+            ui().cre->trigger();
+            games.item(0)->setSelected(true);
+            games.item(1)->setSelected(true);
+            QTest::mouseClick(ui().Command1, Qt::LeftButton);
+            ui().Combo4->setText("GB-IMG.GB");
+            QTest::mouseClick(ui().Command1, Qt::LeftButton);
+            QCOMPARE(messages_->texts.value(1),
+                     QStringLiteral("GB-IMG.GB is being sent to the card."));
+            QVERIFY(ui().Combo4->isVisible()); // the naming view stays, for another name
         });
         QVERIFY(ui().Command3->isEnabled());
         QCOMPARE(logLines().size(), 4);
+        QCOMPARE(readFile(images_ + "/GB-IMG.GB"), Intact);
+    }
+
+    // The image replaced during the erase: the load does not follow, the box (or dorvel-cli's
+    // status) and the log say what the card holds now.
+    void anImageChangedAfterTheCheckIsNotLoaded_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::addRow("the window") << true;
+        QTest::addRow("dorvel-cli") << false;
+    }
+    void anImageChangedAfterTheCheckIsNotLoaded()
+    {
+        QFETCH(bool, window);
+        const QString changed = QDir::toNativeSeparators(images_ + "/GB-IMG.GB") +
+                                " was changed after the check, so the load did not follow";
+        const auto replace = [&] { writeFile(images_ + "/GB-IMG.GB", Menu + Beta + Alpha); };
+        if (window) {
+            choose("GB-IMG.GB");
+            pressSendAndDuring(replace);
+            QCOMPARE(messages_->texts, QStringList{changed + "\nThe card has been erased and "
+                                                             "holds nothing now; send again."});
+        } else {
+            qputenv("STUB_GATE", QFile::encodeName(gate_));
+            QProcess cli;
+            cli.setWorkingDirectory(images_);
+            cli.start(DORVEL_CLI, {"send", "--program", gbt_, "GB-IMG.GB"});
+            QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), 10000);
+            replace();
+            openGate();
+            qunsetenv("STUB_GATE");
+            QVERIFY(cli.waitForFinished(20000));
+            QCOMPARE(cli.exitCode(), 1);
+            const QString err = QString::fromUtf8(cli.readAllStandardError());
+            QVERIFY2(err.contains("dorvel-cli: " + changed + "\n") &&
+                         err.contains("The card has been erased and holds nothing now; send "
+                                      "again"),
+                     qPrintable(err));
+        }
+        QCOMPARE(logLines().size(), 2); // the erase alone
+        const QString record = QString::fromUtf8(readFile(sendLogPath()));
+        QVERIFY2(record.endsWith(changed.front().toLower() + changed.mid(1) +
+                                 "; the card has been erased and holds nothing now; send "
+                                 "again\n\n"),
+                 qPrintable(record));
+        // The record names the image that was checked, not the one that replaced it.
+        QVERIFY2(
+            record.contains(QCryptographicHash::hash(Intact, QCryptographicHash::Sha256).toHex()),
+            qPrintable(record));
     }
 
     // A transfer program that is missing or may not be run: one box naming it, no run.
@@ -517,8 +621,13 @@ private slots:
             removeFolder();
             QTest::mouseClick(ui().Command3, Qt::LeftButton);
         }
-        QCOMPARE(messages_->texts, QStringList{"The folder " + QDir::toNativeSeparators(images_) +
-                                               " is gone; the image cannot be sent from it."});
+        // Gone during the erase, the card is left erased: the box says so.
+        QCOMPARE(messages_->texts,
+                 QStringList{"The folder " + QDir::toNativeSeparators(images_) +
+                             " is gone; the image cannot be sent from it." +
+                             (duringTheErase ? "\nThe card has been erased and holds nothing "
+                                               "now; send again."
+                                             : "")});
         QCOMPARE(logLines().size(), duringTheErase ? 2 : 0);
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
@@ -766,6 +875,45 @@ private slots:
 
     // The step, the time and the newest line the program printed, in the send view's free
     // space; how the send ended, until the view changes.
+    // The progress is drawn in the window's own colours, whatever the desktop's palette: its
+    // text stands out from what is behind it during a send and once it has ended.
+    void progressCanBeRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("a light desktop") << false;
+        QTest::addRow("a dark desktop") << true;
+    }
+    void progressCanBeRead()
+    {
+        QFETCH(bool, dark);
+        const QPalette earlier = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(earlier); });
+        QPalette palette = earlier;
+        for (const auto& [role, colour] : {std::pair{QPalette::Window, dark ? 0x202020 : 0xf0f0f0},
+                                           std::pair{QPalette::WindowText, dark ? 0xffffff : 0},
+                                           std::pair{QPalette::Base, dark ? 0x101010 : 0xffffff},
+                                           std::pair{QPalette::Text, dark ? 0xffffff : 0}})
+            palette.setColor(role, QColor::fromRgb(QRgb(colour)));
+        QApplication::setPalette(palette);
+        qputenv("STUB_EARLY", "3");
+        choose("GB-IMG.GB");
+        QLabel& progress = *ui().Label6;
+        double during = 0;
+        pressSendAndDuring([&] {
+            QTRY_VERIFY(progress.text().endsWith("erase early 3"));
+            during = contrastOf(progress.grab().toImage());
+        });
+        QVERIFY2(during >= 4.5, qPrintable(QString::number(during)));
+        const double after = contrastOf(progress.grab().toImage());
+        QVERIFY2(after >= 4.5, qPrintable(QString::number(after)));
+        // How the send ended is also said in the status line, as Create's confirmation is.
+        const QString status = form_->statusBar()->currentMessage();
+        QVERIFY2(QRegularExpression("^GB-IMG.GB sent to the 16 Mbit card in 0:0\\d$")
+                     .match(status)
+                     .hasMatch(),
+                 qPrintable(status));
+    }
+
     void progressShowsTheNewestLine()
     {
         qputenv("STUB_EARLY", "3");
@@ -851,7 +999,8 @@ private slots:
             << QByteArray("0") << QByteArray("crash") << "runs"
             << head + run(erase, "-e", "with exit status 0", "erase") +
                    run(load, "-l GB-IMG.GB", "crashed", "load") +
-                   "==== Failed after M:SS: loading GB-IMG.GB crashed\n\n";
+                   "==== Failed after M:SS: loading GB-IMG.GB crashed; the card may hold part "
+                   "of the image; send again\n\n";
         QTest::addRow("a program that may not run")
             << QByteArray("0") << QByteArray("0") << "may not run"
             << head + "---- erasing the card\n"
@@ -981,7 +1130,9 @@ private slots:
         MessageBox::setPresenter(catcher);
         QVERIFY(!closed);
         QCOMPARE(text, QStringLiteral("A send to the card is under way.\n\nIf the window closes "
-                                      "now, the card may be left erased or half-written."));
+                                      "now, the run under way finishes alone: a load goes on to "
+                                      "its end, and an erase leaves the card blank, with no load "
+                                      "after it."));
         QCOMPARE(defaultAnswer, QStringLiteral("Keep sending"));
         QCOMPARE(escapeAnswer, QStringLiteral("Keep sending"));
         QVERIFY(form_->isVisible());
@@ -1047,11 +1198,18 @@ private slots:
         QCOMPARE(logLines().size(), 4);
     }
 #else
-    void aFloodTakesNoSpace() { QSKIP("measures disk space through /proc"); }
-    void aStalledReaderLeavesTheWindowLive() { QSKIP("needs a pipe as standard output of a child"); }
+    void aFloodTakesNoSpace()
+    {
+        QSKIP("measures disk space through /proc");
+    }
+    void aStalledReaderLeavesTheWindowLive()
+    {
+        QSKIP("needs a pipe as standard output of a child");
+    }
 #endif
 
-    // "Close anyway": the run prints after the window has gone, and still ends as it should.
+    // "Close anyway" during the erase: the run prints after the window has gone and still ends
+    // as it should; no load follows, and the log says so, and what the run printed.
     void closingMidSendLetsTheRunFinishAlone()
     {
         qputenv("STUB_LINES", "20");
@@ -1068,16 +1226,140 @@ private slots:
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
         QCOMPARE(messages_->questions, (QList<QStringList>{{"Close anyway", "Keep sending"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(sendLogPath()).endsWith("\n\n"), 5000);
         const QString record = QString::fromUtf8(readFile(sendLogPath()));
-        QVERIFY2(record.contains("\nended     left to finish alone when the window was closed; "
-                                 "what it printed from then on is not kept\n"),
-                 qPrintable(record));
-        QVERIFY2(QRegularExpression("\n==== Left to finish alone after 0:0\\d, when the window "
-                                    "was closed\n\n$")
+        QVERIFY2(record.contains("\nended     with exit status 0\n"), qPrintable(record));
+        QVERIFY2(record.contains("\n          erase line 20\n"), qPrintable(record));
+        QVERIFY2(QRegularExpression("\n==== Failed after 0:0\\d: the window was closed during "
+                                    "the erase, so the load did not follow; the card has been "
+                                    "erased and holds nothing now; send again\n\n$")
                      .match(record)
                      .hasMatch(),
                  qPrintable(record));
     }
+
+#ifdef Q_OS_UNIX
+    // Whatever ends the tool during a send, the run under way finishes: a load puts the whole
+    // image on the card, and no load follows an erase; the log says which, and why, and what
+    // dorvel-cli says as it goes is true. The demo's simulated transfer program writes the card a
+    // block at a time and dies at its next line if its output loses its reader.
+    void aSendOutlivesTheTool_data()
+    {
+        QTest::addColumn<bool>("window"); // else dorvel-cli
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("duringTheLoad");
+        for (const bool window : {true, false}) {
+            QStringList ends = {"SIGTERM", "SIGHUP", "SIGINT to its process group"};
+            if (window)
+                ends.append("its display lost");
+            for (const QString& end : ends) {
+                for (const bool load : {false, true})
+                    QTest::addRow("%s, %s, during the %s", window ? "the window" : "dorvel-cli",
+                                  qPrintable(end), load ? "load" : "erase")
+                        << window << end << load;
+            }
+        }
+    }
+    void aSendOutlivesTheTool()
+    {
+        QFETCH(bool, window);
+        QFETCH(QString, end);
+        QFETCH(bool, duringTheLoad);
+        form_.reset();
+        const QString card = root_->filePath("card");
+        QDir().mkpath(card);
+        installCardSimulator(card + "/GBT");
+        writeFile(card + "/Dorvel.16m", Menu);
+        writeFile(card + "/GB-IMG.GB", Intact);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GBT_STEP_SECONDS", "1.5");
+        QProcess display;
+        if (end == "its display lost") {
+            const QString server = QStandardPaths::findExecutable("Xvfb");
+            if (server.isEmpty())
+                QSKIP("Xvfb is not installed");
+            display.start(server,
+                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+            QVERIFY(display.waitForReadyRead(20000));
+            environment.insert("DISPLAY", ":" + QString::fromLatin1(display.readLine().trimmed()));
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
+        const auto stopDisplay = qScopeGuard([&] {
+            display.kill();
+            display.waitForFinished();
+        });
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.setWorkingDirectory(card);
+        // A group of its own, as a shell gives each job: the group a terminal's Ctrl+C reaches.
+        tool.setChildProcessModifier([] { setpgid(0, 0); });
+        if (window)
+            tool.start(QCoreApplication::applicationFilePath(),
+                       {SendAndStay, card, card, "GB-IMG.GB"});
+        else
+            tool.start(DORVEL_CLI, {"send", "GB-IMG.GB"});
+        QVERIFY(tool.waitForStarted());
+        // Well into the step: a few of its blocks are on the card.
+        const QByteArray step = duringTheLoad ? "GBT: loading" : "GBT: erasing";
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += tool.readAllStandardOutput(),
+             output.indexOf("block 3 of", output.indexOf(step)) > 0 && output.indexOf(step) >= 0),
+            20000);
+        if (end == "SIGINT to its process group")
+            ::kill(-pid_t(tool.processId()), SIGINT);
+        else if (end == "its display lost")
+            display.kill();
+        else
+            ::kill(pid_t(tool.processId()), end == "SIGTERM" ? SIGTERM : SIGHUP);
+        QVERIFY(tool.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(sendLogPath()).endsWith("\n\n"), 20000);
+        const QString record = QString::fromUtf8(readFile(sendLogPath()));
+        const QString signal = end.left(end.indexOf(u' '));
+        const QString why = end == "its display lost" ? "the window went away"
+                                                      : (window ? "the window" : "dorvel-cli") +
+                                                            QString(" was stopped by ") + signal;
+        const QByteArray onTheCard = readFile(card + "/card.bin");
+        if (duringTheLoad) {
+            QCOMPARE(onTheCard.left(Intact.size()), Intact);
+            QVERIFY2(QRegularExpression("\n==== Sent in 0:0\\d; " + why +
+                                        " during the load, which went on to its end\n\n$")
+                         .match(record)
+                         .hasMatch(),
+                     qPrintable(record));
+            if (!window)
+                QVERIFY2(err.contains("dorvel-cli: stopped by " + signal +
+                                      " during the load: the load goes on to its end"),
+                         qPrintable(err));
+        } else {
+            QCOMPARE(onTheCard, QByteArray(2 << 20, '\xFF'));
+            QVERIFY2(!record.contains("---- loading"), qPrintable(record));
+            QVERIFY2(QRegularExpression("\n==== Failed after 0:0\\d: " + why +
+                                        " during the erase, so the load did not follow; the "
+                                        "card has been erased and holds nothing now; send "
+                                        "again\n\n$")
+                         .match(record)
+                         .hasMatch(),
+                     qPrintable(record));
+            if (!window)
+                QVERIFY2(err.contains("dorvel-cli: stopped by " + signal +
+                                      " during the erase: the erase goes on to its end and no "
+                                      "load follows"),
+                         qPrintable(err));
+            // The window's next start says so, once.
+            form_ = std::make_unique<Form1>(platform_);
+            form_->show();
+            QTRY_COMPARE(form_->statusBar()->currentMessage(),
+                         "The last send of " + QDir::toNativeSeparators(card + "/GB-IMG.GB") +
+                             " was cut off after the erase: the card holds nothing now. Send "
+                             "again.");
+            QVERIFY(!takeLeftBlankNote(sendLogPath()));
+        }
+    }
+#endif
 
     // As above, but the program ends as it does when its window is closed: nothing of ours
     // is left for the run to write to, and it must not care.
@@ -1147,6 +1429,24 @@ int sendThenQuit(int argc, char* argv[])
     return 0;
 }
 
+// The program's part in aSendOutlivesTheTool: sends the image as a press of the button does, in
+// the window's event loop, and stays until it is ended.
+int sendAndStay(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; });
+    const QStringList arguments = QCoreApplication::arguments();
+    const CurrentFolder in(arguments.value(2));
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (const int status = chooseImage(form, arguments))
+        return status;
+    const Form1Controls ui(form);
+    QTimer::singleShot(0, ui.Command3, &QPushButton::click);
+    return app.exec();
+}
+
 // The program's part in aStalledReaderLeavesTheWindowLive: sends the image, counting the ticks
 // of a timer meanwhile; ends with 0 when the send has ended and the timer kept ticking.
 int sendToAStalledReader(int argc, char* argv[])
@@ -1172,10 +1472,14 @@ int sendToAStalledReader(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    if (Sender::isAsked(argc, argv)) // the sends this program makes
+        return Sender::run(argc, argv);
     if (argc > 1 && argv[1] == SendThenQuit)
         return sendThenQuit(argc, argv);
     if (argc > 1 && argv[1] == SendToAStalledReader)
         return sendToAStalledReader(argc, argv);
+    if (argc > 1 && argv[1] == SendAndStay)
+        return sendAndStay(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSend test;

@@ -16,6 +16,8 @@
 #include "selection/Navigation.h"
 #include "selection/SelectionFigures.h"
 #include "transfer/Send.h"
+#include "transfer/SendLog.h"
+#include "transfer/Sender.h"
 #include "ui_Form1.h"
 #include "widgets/FolderDialog.h"
 #include "widgets/MessageBox.h"
@@ -94,11 +96,12 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     create_ = std::make_unique<CreateCommand>(
         CreateCommand::Controls{this, ui_->Combo2, ui_->Combo3, ui_->Combo4, ui_->Command1,
                                 ui_->Command2, ui_->Dir1},
-        *figures_, platform_, programFolder);
+        *figures_, platform_, programFolder, [this] { return send_->imageBeingSent(); });
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
     connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
+    connect(send_.get(), &Send::ended, statusLine_, &StatusLine::confirm);
 
     checkProgramFolder();
     if (!startup.files.isEmpty())
@@ -177,6 +180,9 @@ void Form1::afterFirstPaint()
     ui_->Dir1->setIcons(icons);
     ui_->Dir2->setIcons(icons);
     scan_->letGo();
+    // A send that nobody watched to its end may have left the card blank.
+    if (const std::optional<QString> note = takeLeftBlankNote(sendLogPath()))
+        statusLine_->confirm(*note);
     emit painted();
 }
 
@@ -208,12 +214,12 @@ void Form1::openFiles(const QStringList& files)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // Closing lets the run finish alone, and the load never follows an erase cut off this way.
+    // Closing lets the run under way finish alone, and no load follows an erase cut off so.
     if (send_->isSending() &&
         !MessageBox::ask(this,
-                         tr("A send to the card is under way.\n\nIf the window "
-                            "closes now, the card may be left erased or "
-                            "half-written."),
+                         tr("A send to the card is under way.\n\nIf the window closes now, "
+                            "the run under way finishes alone: a load goes on to its end, "
+                            "and an erase leaves the card blank, with no load after it."),
                          tr("Close anyway"), tr("Keep sending"))) {
         event->ignore();
         return;

@@ -11,12 +11,16 @@
 #include "platform/Translations.h"
 #include "selection/DroppedFiles.h"
 #include "selection/Navigation.h"
+#include "transfer/Sender.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    // Before anything of the window: the sender must not depend on the display.
+    if (Sender::isAsked(argc, argv))
+        return Sender::run(argc, argv);
     ensureStandardDescriptors();
     ignoreFileSizeLimitSignal();
 #ifdef Q_OS_LINUX

@@ -9,11 +9,12 @@
 #include "selection/SizeAccounting.h"
 #include "transfer/SendCheck.h"
 #include "transfer/SendLog.h"
+#include "transfer/SendProcedure.h"
 #include "transfer/TransferPlan.h"
-#include "transfer/TransferRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
@@ -59,9 +60,11 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
             "\n"
             "Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on\n"
             "standard error names each with its own status), when the image or the program\n"
-            "is missing, when the check found something, or when the program cannot be\n"
-            "started; 2 on a usage error only; 128 and the signal's number when told to end\n"
-            "during a send, whose run then finishes alone.")
+            "is missing, when the check found something, when the program cannot be\n"
+            "started, or when the image changed after the check (it is read again before\n"
+            "the load); 2 on a usage error only; 128 and the signal's number when told to\n"
+            "end during a send, whose run then finishes alone: a load goes on to its end,\n"
+            "and no load follows an erase.")
             .arg(QDir::toNativeSeparators(sendLogPath())));
     parser.addPositionalArgument(Text::tr("IMAGE"), Text::tr("The image to send."));
     const QCommandLineOption programOption(
@@ -128,84 +131,98 @@ int sendImage(const SendRequest& request)
         printError(Text::tr("cannot read the menu template %1").arg(request.templatePath));
         return ExitRefused;
     }
-    // A send that cannot start says so at once, without a check.
-    const TransferPlan plan = planTransfer(program, folder, image.fileName());
-    SendCheck check;
-    if (cannotStart(plan, folder, program).isEmpty())
-        check = checkSend(imagePath, request.card, menuTemplatePath(request.templatePath));
-    for (const QString& finding : check.findings)
-        printError(QStringLiteral("%1: %2").arg(imagePath, finding));
-    if (!check.findings.isEmpty() && !request.force) {
-        printError(Text::tr("the card was not erased: send the image anyway with --force"));
-        return ExitRefused;
-    }
 
 #ifdef Q_OS_UNIX
-    // A reader of our output that goes away must not end us halfway through a transfer.
+    // A reader of our output that goes away must not end us halfway through a send.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    SendJournal journal(CliName, imagePath, request.card, check.findings);
-    TransferRunner runner({RunOutput::Channels::Separate, true, {}, passOn});
-    // Told to end, we go, and the run under way finishes alone, as when the window closes.
-    StopSignals stops;
-    int stoppedBy = 0;
-    QObject::connect(&stops, &StopSignals::received, &runner, [&](int signal) {
-        stoppedBy = signal;
-        runner.letGo();
-    });
-
-    // Each step is told as it starts and ends; its output passes through meanwhile.
-    int status = ExitOk;
+    // Each step is told as it starts and ends, with the time since the send began; its output
+    // passes through meanwhile.
+    QElapsedTimer clock;
     int step = 0;
+    const auto stepText = [&](const TransferRun& run) {
+        return Text::tr("step %1 (%2 %3)")
+            .arg(step)
+            .arg(QFileInfo(program).fileName(), run.arguments.join(u' '));
+    };
+    SendProcedure::Watch watch;
+    watch.sendAnyway = [&](const SendCheck& check) {
+        for (const QString& finding : check.findings)
+            printError(QStringLiteral("%1: %2").arg(imagePath, finding));
+        if (!request.force)
+            printError(Text::tr("the card was not erased: send the image anyway with --force"));
+        clock.start();
+        return request.force;
+    };
+    watch.runStarted = [&](const TransferRun& run) {
+        ++step;
+        printError(
+            QStringLiteral("%1: %2 %3").arg(secondsText(clock.elapsed()), stepText(run), run.step));
+    };
+    watch.output = passOn;
+    int status = ExitOk;
     QString startError;
-    const TransferOutcome outcome = carryOut(
-        plan,
-        journal.recording([&](const TransferPlan& planned, const TransferRun& run) -> RunAttempt {
-            const QString what =
-                Text::tr("step %1 (%2 %3)")
-                    .arg(++step)
-                    .arg(QFileInfo(planned.program).fileName(), run.arguments.join(u' '));
+    watch.runEnded = [&](const TransferRun& run, const RunAttempt& attempt) {
+        const QString what = stepText(run);
+        const QString at = secondsText(clock.elapsed());
+        if (attempt.outcome == RunAttempt::NotStarted) {
+            startError =
+                Text::tr("%1 could not be started: %2")
+                    .arg(what, QDir::toNativeSeparators(program) + ": " + attempt.startError);
+            return;
+        }
+        // The run's own status is told, never passed on: a transfer program that ends with 2
+        // must not read as a usage error of ours.
+        const RunEnd& end = attempt.end;
+        if (end.crashed)
+            printError(Text::tr("%1: %2 failed: it crashed").arg(at, what));
+        else if (end.exitStatus != 0)
             printError(
-                QStringLiteral("%1: %2 %3").arg(secondsText(journal.elapsed()), what, run.step));
-            const RunAttempt attempt = runner.run(planned, run);
-            if (attempt.outcome == RunAttempt::LetGo)
-                return attempt;
-            const QString at = secondsText(journal.elapsed());
-            if (attempt.outcome == RunAttempt::NotStarted) {
-                startError = Text::tr("%1 could not be started: %2")
-                                 .arg(what, QDir::toNativeSeparators(planned.program) + ": " +
-                                                attempt.startError);
-                return attempt;
-            }
-            // The run's own status is told, never passed on: a transfer program that ends
-            // with 2 must not read as a usage error of ours.
-            const RunEnd& end = attempt.end;
-            if (end.crashed)
-                printError(Text::tr("%1: %2 failed: it crashed").arg(at, what));
-            else if (end.exitStatus != 0)
-                printError(Text::tr("%1: %2 failed with exit status %3")
-                               .arg(at, what)
-                               .arg(end.exitStatus));
-            else
-                printError(Text::tr("%1: %2 ended with exit status 0").arg(at, what));
-            if (end.failed())
-                status = ExitRefused;
-            return attempt;
-        }),
-        folder, program);
-    if (outcome.letGo)
-        journal.leftAloneWhen(
-            Text::tr("%1 was stopped by %2").arg(CliName, StopSignals::name(stoppedBy)));
-    if (const std::optional<FileFault> fault = journal.finish(outcome))
-        printError(Text::tr("%1 (the send went on without it)").arg(fault->message()));
-    if (outcome.letGo) {
-        printError(Text::tr("stopped by %1: the transfer program goes on alone")
-                       .arg(StopSignals::name(stoppedBy)));
-        return 128 + stoppedBy;
+                Text::tr("%1: %2 failed with exit status %3").arg(at, what).arg(end.exitStatus));
+        else
+            printError(Text::tr("%1: %2 ended with exit status 0").arg(at, what));
+        if (end.failed())
+            status = ExitRefused;
+    };
+    clock.start();
+    SendProcedure procedure;
+    const SendProcedure::Result result =
+        procedure.send({CliName, imagePath, request.card, program, program, folder, folder,
+                        menuTemplatePath(request.templatePath), RunOutput::Channels::Separate, true,
+                        sendLogPath()},
+                       watch);
+    switch (result.kind) {
+    case SendProcedure::Result::Declined:
+        return ExitRefused;
+    case SendProcedure::Result::LeftAlone: {
+        const QString signal = StopSignals::name(result.stoppedBy);
+        if (result.runUnderWay == 0)
+            printError(Text::tr("stopped by %1 during the erase: the erase goes on to its end "
+                                "and no load follows, so the card will be left blank (the send "
+                                "log %2 will tell)")
+                           .arg(signal, QDir::toNativeSeparators(sendLogPath())));
+        else if (result.runUnderWay > 0)
+            printError(Text::tr("stopped by %1 during the load: the load goes on to its end "
+                                "(the send log %2 will tell how it ended)")
+                           .arg(signal, QDir::toNativeSeparators(sendLogPath())));
+        else
+            printError(Text::tr("stopped by %1: the send goes on alone (the send log %2 will "
+                                "tell how it ended)")
+                           .arg(signal, QDir::toNativeSeparators(sendLogPath())));
+        return 128 + result.stoppedBy;
     }
-    if (outcome.stopped.isEmpty())
+    case SendProcedure::Result::Ended:
+        break;
+    }
+    const SendEnd& end = result.end;
+    if (end.logFault)
+        printError(Text::tr("%1 (the send went on without it)").arg(end.logFault->message()));
+    if (end.outcome.stopped.isEmpty() && end.outcome.failedRuns.isEmpty())
         return status;
-    printError(startError.isEmpty() ? outcome.stopped : startError);
+    if (!end.outcome.stopped.isEmpty())
+        printError(startError.isEmpty() ? end.outcome.stopped : startError);
+    if (const QString card = cardStateText(end.outcome.card); !card.isEmpty())
+        printError(capitalised(card));
     return ExitRefused;
 }
 

@@ -4,11 +4,14 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/Translations.h"
+#include "transfer/Sender.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
+    if (Sender::isAsked(argc, argv))
+        return Sender::run(argc, argv);
     ensureStandardDescriptors();
     ignoreFileSizeLimitSignal();
     QCoreApplication app(argc, argv);

@@ -12,14 +12,16 @@
 #include "selection/SizeAccounting.h"
 #include "widgets/MessageBox.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtDebug>
 
 CreateCommand::CreateCommand(const Controls& controls, const SelectionFigures& figures,
-                             const Platform& platform, std::function<QString()> programFolder)
+                             const Platform& platform, std::function<QString()> programFolder,
+                             std::function<QString()> imageBeingSent)
     : controls_(controls), figures_(figures), platform_(platform),
-      programFolder_(std::move(programFolder))
+      programFolder_(std::move(programFolder)), imageBeingSent_(std::move(imageBeingSent))
 {
 }
 
@@ -80,10 +82,19 @@ void CreateCommand::writeImage()
         MessageBox::show(controls_.window, tr("Select a Imagename"));
         return;
     }
+    const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
+    // The load reads the image by its name after the erase: a new one under that name would
+    // reach the card unchecked.
+    if (const QString sent = imageBeingSent_ ? imageBeingSent_() : QString();
+        !sent.isEmpty() && QFileInfo(sent) == QFileInfo(targetPath)) {
+        MessageBox::show(controls_.window, tr("%1 is being sent to the card.").arg(name),
+                         tr("Choose another name, or write the image once the send has "
+                            "ended."));
+        return;
+    }
     controls_.abortButton->setEnabled(false);
     controls_.createButton->setEnabled(false);
 
-    const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
     // The games checked against the card are the ones collected; the figures may since
     // describe another folder the user walked to for the destination.
     const QStringList games = pendingList_.takeAll();

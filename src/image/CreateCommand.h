@@ -32,8 +32,10 @@ public:
         FolderList* folderList; // where the image goes
     };
 
+    // `imageBeingSent` names the image a send under way reads, which Create must not replace.
     CreateCommand(const Controls& controls, const SelectionFigures& figures,
-                  const Platform& platform, std::function<QString()> programFolder);
+                  const Platform& platform, std::function<QString()> programFolder,
+                  std::function<QString()> imageBeingSent = {});
 
     void run();
 
@@ -56,6 +58,7 @@ private:
     const SelectionFigures& figures_;
     const Platform& platform_;
     std::function<QString()> programFolder_;
+    std::function<QString()> imageBeingSent_;
     PendingList pendingList_;
     CardCheck checked_; // the card and the games' lengths at the first press
 };

@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-class QProcess;
-
 // A place the drive list offers: a mounted volume on Linux, a drive letter on Windows.
 struct Volume
 {
@@ -51,9 +49,6 @@ public:
 
     // The transfer program `name` in the folder, with the platform's program extensions.
     virtual QString findProgram(const QString& folder, const QString& name) const = 0;
-
-    // Applies what the platform needs to start the transfer program minimised.
-    virtual void prepareTransferRun(QProcess& process) const = 0;
 
     // Opens a text file in the system's editor and returns at once; `failed` runs, then or
     // later, when no program could show it.

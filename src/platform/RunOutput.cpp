@@ -8,10 +8,7 @@
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -41,47 +38,6 @@ int aboveStandard(int fd)
     const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     ::close(fd);
     return moved;
-}
-
-void closeFrom(int first)
-{
-#ifdef SYS_close_range
-    if (syscall(SYS_close_range, unsigned(first), UINT_MAX, 0) == 0)
-        return;
-#endif
-    const long most = std::min(sysconf(_SC_OPEN_MAX), 65536L);
-    for (int fd = first; fd < most; ++fd)
-        ::close(fd);
-}
-
-// Reads the pipe to its end in a process of its own that outlives us: forked twice, so that
-// nobody need wait for it, and cut from the terminal, so that its hang-up does not end it
-// before the program it reads for. Only calls that are safe after a fork in a program with
-// threads run in the child.
-void drainAlone(int fd)
-{
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (fork() != 0)
-            _exit(0);
-        setsid();
-        if (fd != STDIN_FILENO)
-            dup2(fd, STDIN_FILENO);
-        closeFrom(STDIN_FILENO + 1);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                _exit(0);
-        }
-    }
-    while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 } // namespace
@@ -211,15 +167,6 @@ void RunOutput::drain()
     }
 }
 
-void RunOutput::letGo()
-{
-    for (const auto& pipe : pipes_) {
-        if (pipe->readEnd >= 0)
-            drainAlone(pipe->readEnd);
-        pipe->closeRead();
-    }
-}
-
 #else
 
 // Here the process's own pipes serve: a write to a pipe without its reader fails without
@@ -260,13 +207,6 @@ void RunOutput::drain()
         return;
     if (const QByteArray err = process_->readAllStandardError(); !err.isEmpty())
         emit arrived(QProcess::StandardError, err);
-}
-
-void RunOutput::letGo()
-{
-    if (process_)
-        process_->disconnect(this);
-    process_ = nullptr;
 }
 
 #endif

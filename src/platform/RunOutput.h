@@ -31,10 +31,6 @@ public:
     void started();
     // Once it has ended: reads what it left in the pipes, without waiting for more.
     void drain();
-    // We go away while the program goes on. A pipe without a reader would end the program
-    // (SIGPIPE) at its next line, halfway through a transfer, so a small process of its own
-    // reads the rest and throws it away.
-    void letGo();
 
 signals:
     void arrived(QProcess::ProcessChannel channel, const QByteArray& bytes);

@@ -15,7 +15,6 @@ public:
     bool setCurrentFolder(const QString& path) override;
     QString findFile(const QString& folder, const QString& name) const override;
     QString findProgram(const QString& folder, const QString& name) const override;
-    void prepareTransferRun(QProcess& process) const override;
     void openTextFile(const QString& path, std::function<void()> failed) override;
 
 private:

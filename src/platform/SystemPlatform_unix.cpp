@@ -76,11 +76,6 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
     return contents;
 }
 
-void SystemPlatform::prepareTransferRun(QProcess&) const
-{
-    // A window state means nothing to a program started here.
-}
-
 void SystemPlatform::openTextFile(const QString& path, std::function<void()> failed)
 {
     // xdg-open tells by its status whether a program took the file; QDesktopServices only

@@ -36,14 +36,6 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
     return contents;
 }
 
-void SystemPlatform::prepareTransferRun(QProcess& process) const
-{
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
-    });
-}
-
 void SystemPlatform::openTextFile(const QString& path, std::function<void()> failed)
 {
     if (!QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)}))

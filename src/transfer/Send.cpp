@@ -7,11 +7,12 @@
 #include "selection/FolderList.h"
 #include "transfer/SendCheck.h"
 #include "transfer/SendLog.h"
-#include "transfer/TransferRunner.h"
+#include "transfer/SendProcedure.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextViewer.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -58,33 +59,40 @@ QString fitted(const QLabel& label, const QString& text, int most)
 } // namespace
 
 Send::Send(const Controls& controls, Platform& platform, std::function<QString()> programFolder)
-    : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
+    : controls_(controls), platform_(platform), programFolder_(std::move(programFolder)),
+      procedure_(new SendProcedure(this))
 {
-    runner_ = std::make_unique<TransferRunner>(TransferRunner::Setup{
-        RunOutput::Channels::Merged, false,
-        [&platform](QProcess& process) { platform.prepareTransferRun(process); },
-        [](QProcess::ProcessChannel, QByteArrayView bytes) { OutputRelay::passOn(bytes); }});
     progressTimer_.setInterval(ProgressMilliseconds);
     progressTimer_.callOnTimeout(this, &Send::showProgress);
 }
 
 Send::~Send() = default;
 
+bool Send::isSending() const
+{
+    return procedure_->isSending();
+}
+
+QString Send::imageBeingSent() const
+{
+    return procedure_->imageBeingSent();
+}
+
 void Send::offerSend()
 {
-    if (!sending_)
+    if (!isSending())
         controls_.sendButton->setEnabled(true);
 }
 
 void Send::letGo()
 {
-    runner_->letGo();
+    procedure_->letGo(windowClosedText());
 }
 
 void Send::sendViewShown(bool shown)
 {
     inSendView_ = shown;
-    if (!sending_)
+    if (!isSending())
         controls_.progress->clear();
     controls_.progress->setVisible(shown && !controls_.progress->text().isEmpty());
 }
@@ -101,7 +109,7 @@ void Send::showProgress()
 {
     const QString head = fitted(*controls_.progress, capitalised(step_), StepLines) + u'\n' +
                          elapsedText(clock_.elapsed());
-    const QString line = fitted(*controls_.progress, runner_->newestLine(), OutputLines);
+    const QString line = fitted(*controls_.progress, tail_.lastLines(1).value(0), OutputLines);
     const QString shown = line.isEmpty() ? head : head + u'\n' + line;
     if (controls_.progress->text() != shown)
         controls_.progress->setText(shown);
@@ -121,7 +129,7 @@ void Send::viewLog()
 
 void Send::SendImage()
 {
-    if (sending_)
+    if (isSending())
         return;
     const QList<QListWidgetItem*> chosen = controls_.imageList->selectedItems();
     if (chosen.isEmpty())
@@ -129,64 +137,87 @@ void Send::SendImage()
 
     const QString imageName = chosen.first()->text();
     const QString programFolder = programFolder_();
-    const QString program = platform_.findProgram(programFolder, TransferProgramName);
     // Both runs work where the image was chosen, even if the lists move meanwhile. A folder
     // deleted under us has no current path left; the list still shows its name.
     const QString folder = platform_.currentFolder();
     const QString shownFolder = folder.isEmpty() ? controls_.folderList->path() : folder;
-    const QString imagePath = QDir(shownFolder).filePath(imageName);
     const Card card = controls_.bigCardOption->isChecked() ? Card::Mbit16 : Card::Mbit4;
 
-    const TransferPlan plan = planTransfer(program, folder, imageName);
-    const QString missingProgram = platform_.pathIn(programFolder, TransferProgramName);
-
-    // Checked before the card is erased for it; a send that cannot start says so instead.
-    QStringList findings;
-    if (cannotStart(plan, shownFolder, missingProgram).isEmpty()) {
-        const SendCheck check =
-            checkSend(imagePath, card, platform_.findFile(programFolder, MenuTemplateName));
-        if (!check.findings.isEmpty() && !MessageBox::ask(controls_.window, sendQuestion(check),
-                                                          tr("Send anyway"), tr("Cancel")))
-            return;
-        findings = check.findings;
-    }
-
     QPushButton& button = *controls_.sendButton;
+    SendProcedure::Watch watch;
+    watch.sendAnyway = [this](const SendCheck& check) {
+        return MessageBox::ask(controls_.window, sendQuestion(check), tr("Send anyway"),
+                               tr("Cancel"));
+    };
+    watch.runStarted = [this](const TransferRun& run) {
+        step_ = run.step;
+        tail_ = OutputTail();
+        showProgress();
+    };
+    watch.output = [this](QProcess::ProcessChannel, QByteArrayView bytes) {
+        tail_.append(bytes);
+        OutputRelay::passOn(bytes);
+    };
     button.setEnabled(false);
     button.setText(tr("Working"));
-    sending_ = true;
     clock_.start();
     step_.clear();
+    tail_ = OutputTail();
     progressTimer_.start();
+    const auto idle = [this, &button] {
+        progressTimer_.stop();
+        button.setText(tr("Send"));
+        button.setEnabled(true);
+    };
+    const SendProcedure::Result result =
+        procedure_->send({QStringLiteral("the window"), QDir(shownFolder).filePath(imageName), card,
+                          platform_.findProgram(programFolder, TransferProgramName),
+                          platform_.pathIn(programFolder, TransferProgramName), folder, shownFolder,
+                          platform_.findFile(programFolder, MenuTemplateName),
+                          RunOutput::Channels::Merged, false, sendLogPath()},
+                         watch);
+    if (result.kind == SendProcedure::Result::LeftAlone) {
+        // Told to end by a signal, the window goes as "Close anyway" would have it go.
+        if (result.stoppedBy)
+            QCoreApplication::exit(128 + result.stoppedBy);
+        return; // the window may be gone
+    }
+    idle();
+    if (result.kind == SendProcedure::Result::Declined)
+        return;
 
-    SendJournal journal(QStringLiteral("the window"), imagePath, card, findings);
-    const TransferOutcome outcome = carryOut(
-        plan, journal.recording([this](const TransferPlan& planned, const TransferRun& run) {
-            step_ = run.step;
-            showProgress();
-            return runner_->run(planned, run);
-        }),
-        shownFolder, missingProgram);
-    const std::optional<FileFault> logFault = journal.finish(outcome);
-    if (outcome.letGo)
-        return; // `this` may be gone
-
-    sending_ = false;
-    progressTimer_.stop();
-    button.setText(tr("Send"));
-    button.setEnabled(true);
-    showText(sendEnding(outcome, journal.elapsed()), EndingLines);
+    const SendEnd& end = result.end;
+    showText(end.ending, EndingLines);
+    const bool failed = !end.outcome.failedRuns.isEmpty() || !end.outcome.stopped.isEmpty();
+    const QString time = elapsedText(end.milliseconds);
+    emit this->ended(failed
+                         ? tr("Sending %1 failed after %2. %3")
+                               .arg(imageName, time, capitalised(cardStateText(end.outcome.card)))
+                               .trimmed()
+                         : tr("%1 sent to the %2 Mbit card in %3")
+                               .arg(imageName)
+                               .arg(capacityMbit(card))
+                               .arg(time));
 
     // One box once the send is over, however many runs failed.
-    SendReport report = reportSend(outcome.failedRuns, outcome.stopped);
-    if (logFault) {
+    SendReport report = reportSend(end.outcome.failedRuns, end.outcome.stopped);
+    if (const QString state = cardStateText(end.outcome.card); failed && !state.isEmpty())
+        report.text += u'\n' + capitalised(state) + u'.';
+    if (end.logFault) {
         const QString unlogged =
-            tr("This send could not be logged: %1").arg(logFault->informativeText());
+            tr("This send could not be logged: %1").arg(end.logFault->informativeText());
         if (report.text.isEmpty())
             report.text = unlogged;
         else
             report.informative += QStringLiteral("\n\n") + unlogged;
     }
-    if (!report.text.isEmpty())
-        MessageBox::show(controls_.window, report.text, report.informative);
+    if (report.text.isEmpty())
+        return;
+    if (failed && !end.logFault) {
+        if (MessageBox::ask(controls_.window, report.text, tr("View send log"), tr("OK"),
+                            MessageBox::Default::Stop, report.informative))
+            viewLog();
+        return;
+    }
+    MessageBox::show(controls_.window, report.text, report.informative);
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "transfer/SendReport.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 class FolderList;
 class Platform;
@@ -14,13 +15,13 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QWidget;
-class TransferRunner;
+class SendProcedure;
 
 // Sends the image chosen in the image list to the card by running the transfer program
 // twice: "GBT -e", then "GBT -l <name>". The image is checked before the card is erased; the
 // window goes on handling events meanwhile and shows how the send goes. The runs' output goes
-// on to our standard output as it comes; a run that fails is reported with the last lines of
-// it once the send is over, and every send is kept in the send log.
+// on to our standard output as it comes; a send that fails is reported with the last lines of
+// its runs once it is over, and every send is kept in the send log.
 class Send : public QObject
 {
     Q_OBJECT
@@ -41,12 +42,14 @@ public:
 
     void SendImage();
 
-    bool isSending() const { return sending_; }
+    bool isSending() const;
+    // The image of the send under way, as an absolute path; empty when none is.
+    QString imageBeingSent() const;
 
     // An image has been written: it may be sent, unless a send is under way.
     void offerSend();
 
-    // The window is going away: a send under way stops waiting and its run goes on alone.
+    // The window is going away: a send under way goes on without it.
     void letGo();
 
     // The send view has been shown, or left: the line of how the last send ended goes.
@@ -55,6 +58,10 @@ public:
     // Opens the send log in the system's text editor.
     void viewLog();
 
+signals:
+    // How a send ended, in a line for the status line.
+    void ended(const QString& summary);
+
 private:
     void showProgress();
     void showText(const QString& text, int mostLines);
@@ -62,10 +69,10 @@ private:
     Controls controls_;
     Platform& platform_;
     std::function<QString()> programFolder_;
-    std::unique_ptr<TransferRunner> runner_;
-    bool sending_ = false;
+    SendProcedure* procedure_;
     bool inSendView_ = false;
     QString step_;
+    OutputTail tail_; // of the run under way
     QElapsedTimer clock_;
     QTimer progressTimer_;
 };

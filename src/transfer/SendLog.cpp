@@ -5,11 +5,17 @@
 #include "platform/StateFolder.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,18 +55,10 @@ QString lowered(QString text)
     return text;
 }
 
-QString runEnding(const RunRecord& run, const QString& leftAloneWhen)
+QString runEnding(const RunRecord& run)
 {
-    switch (run.attempt.outcome) {
-    case RunAttempt::NotStarted:
+    if (run.attempt.outcome == RunAttempt::NotStarted)
         return Text::tr("could not be started: %1").arg(run.attempt.startError);
-    case RunAttempt::LetGo:
-        return Text::tr("left to finish alone when %1; what it printed from then on is "
-                        "not kept")
-            .arg(leftAloneWhen);
-    case RunAttempt::Ended:
-        break;
-    }
     return run.attempt.end.crashed
                ? Text::tr("crashed")
                : Text::tr("with exit status %1").arg(run.attempt.end.exitStatus);
@@ -80,28 +78,17 @@ QString indented(const QStringList& lines)
     return text;
 }
 
-} // namespace
-
-ImagePrint printImage(const QString& imagePath)
+// Why what lies at `path` cannot take a log's record, without opening it; empty when nothing
+// lies there or a regular file does.
+QString notALogFile(const QString& path)
 {
-    ImagePrint print;
-    InputFile file;
-    if (!file.open(imagePath)) {
-        print.fault = file.fault().reason;
-        return print;
-    }
-    print.size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.readThrough(0, 256 * 1024, [&](QByteArrayView bytes) {
-            hash.addData(bytes);
-            return true;
-        })) {
-        print.fault = file.fault().reason;
-        return print;
-    }
-    print.sha256 = hash.result().toHex();
-    return print;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? Text::tr("it is a folder") : Text::tr("it is not a regular file");
 }
+
+} // namespace
 
 QString sendRecordText(const SendRecord& record)
 {
@@ -129,7 +116,7 @@ QString sendRecordText(const SendRecord& record)
         text += field(QStringLiteral("command"), command.join(u' '));
         text += field(QStringLiteral("folder"), QDir::toNativeSeparators(run.folder));
         text += field(QStringLiteral("started"), timeText(run.started));
-        text += field(QStringLiteral("ended"), runEnding(run, record.leftAloneWhen));
+        text += field(QStringLiteral("ended"), runEnding(run));
         text += field(QStringLiteral("took"), secondsText(run.milliseconds));
         if (run.attempt.outcome == RunAttempt::Ended) {
             text += field(QStringLiteral("output"), run.attempt.output.isEmpty()
@@ -148,6 +135,11 @@ QString windowClosedText()
     return Text::tr("the window was closed");
 }
 
+QString wentAwayText(const QString& from)
+{
+    return Text::tr("%1 went away").arg(from);
+}
+
 QString sendLogPath()
 {
     return stateFolder() + QStringLiteral("/send.log");
@@ -160,15 +152,40 @@ std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& 
     const QFileInfo info(logPath);
     if (!QDir().mkpath(info.absolutePath()))
         return FileFault(info.absolutePath(), Text::tr("the folder cannot be made"), what);
+    const QString earlier = logPath + QStringLiteral(".1");
+    for (const QString& path : {logPath, earlier}) {
+        if (const QString why = notALogFile(path); !why.isEmpty())
+            return FileFault(
+                path,
+                path == logPath ? why
+                                : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why),
+                what);
+    }
     if (info.size() > SendLogBound) {
-        const QString earlier = logPath + QStringLiteral(".1");
         QFile::remove(earlier);
         QFile::rename(logPath, earlier);
     }
-    QFile log(logPath);
+    QFile log;
+#ifdef Q_OS_UNIX
+    // A named pipe swapped in after the look above would hold an open without O_NONBLOCK.
+    const int fd = ::open(QFile::encodeName(logPath).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return FileFault(logPath, qt_error_string(errno), what);
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileFault(logPath, Text::tr("it is not a regular file"), what);
+    }
+    log.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+             QFileDevice::AutoCloseHandle);
+#else
+    log.setFileName(logPath);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return FileFault(logPath, log.errorString(), what);
+#endif
     const QByteArray bytes = text.toUtf8();
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
-        log.write(bytes) != bytes.size())
+    if (log.write(bytes) != bytes.size())
         return FileFault(logPath, log.errorString(), what);
     return std::nullopt;
 }
@@ -184,37 +201,51 @@ QString elapsedText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
-                   const QString& leftAloneWhen)
+QString cardStateText(CardState card)
+{
+    switch (card) {
+    case CardState::Erased:
+        return Text::tr("the card has been erased and holds nothing now; send again");
+    case CardState::PartlyLoaded:
+        return Text::tr("the card may hold part of the image; send again");
+    case CardState::Untouched:
+    case CardState::Loaded:
+        break;
+    }
+    return {};
+}
+
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds)
 {
     const QString time = elapsedText(milliseconds);
-    if (outcome.letGo)
-        return Text::tr("Left to finish alone after %1, when %2").arg(time, leftAloneWhen);
     QStringList why;
     for (const RunEnd& run : outcome.failedRuns)
         why.append(runEndText(run));
     if (!outcome.stopped.isEmpty())
         why.append(lowered(outcome.stopped));
-    if (why.isEmpty())
-        return Text::tr("Sent in %1").arg(time);
+    if (why.isEmpty()) {
+        const QString sent = Text::tr("Sent in %1").arg(time);
+        return outcome.unwatched.isEmpty()
+                   ? sent
+                   : Text::tr("%1; %2 during the load, which went on to its end")
+                         .arg(sent, outcome.unwatched);
+    }
+    if (!outcome.unwatched.isEmpty())
+        why.append(Text::tr("%1 during the load").arg(outcome.unwatched));
+    if (const QString card = cardStateText(outcome.card); !card.isEmpty())
+        why.append(card);
     return Text::tr("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
 }
 
-SendJournal::SendJournal(QString from, const QString& imagePath, Card card, QStringList findings)
+SendJournal::SendJournal(const SendOrder& order)
 {
     clock_.start();
     record_.when = QDateTime::currentDateTime();
-    record_.from = std::move(from);
-    record_.image = QFileInfo(imagePath).absoluteFilePath();
-    record_.card = card;
-    record_.findings = std::move(findings);
-    print_ = std::async(std::launch::async, [image = record_.image] { return printImage(image); });
-}
-
-SendJournal::~SendJournal()
-{
-    if (print_.valid())
-        print_.wait();
+    record_.from = order.from;
+    record_.image = QFileInfo(order.imagePath).absoluteFilePath();
+    record_.card = order.card;
+    record_.findings = order.findings;
+    record_.print = order.print;
 }
 
 Runner SendJournal::recording(Runner runner)
@@ -234,7 +265,6 @@ Runner SendJournal::recording(Runner runner)
 
 std::optional<FileFault> SendJournal::finish(const TransferOutcome& outcome, const QString& logPath)
 {
-    record_.ending = sendEnding(outcome, clock_.elapsed(), record_.leftAloneWhen);
-    record_.print = print_.get();
+    record_.ending = sendEnding(outcome, clock_.elapsed());
     return appendToSendLog(logPath, sendRecordText(record_));
 }

@@ -3,6 +3,7 @@
 
 #include "card/Card.h"
 #include "platform/FileFault.h"
+#include "transfer/SendOrder.h"
 #include "transfer/TransferPlan.h"
 
 #include <QByteArray>
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <future>
 #include <optional>
 
 // One run as the log tells it.
@@ -26,18 +26,10 @@ struct RunRecord
     RunAttempt attempt;
 };
 
-// The image as it was when the send began.
-struct ImagePrint
-{
-    std::optional<qint64> size;
-    QByteArray sha256; // in hex
-    QString fault;     // why it could not be read; empty when it was
-};
-
-ImagePrint printImage(const QString& imagePath);
-
-// Why a send was left to finish alone, unless told otherwise: "the window was closed".
+// Why the one who asked for a send stopped watching it: "the window was closed".
 QString windowClosedText();
+// "the window went away", when it could not say why.
+QString wentAwayText(const QString& from);
 
 // One send as the log tells it.
 struct SendRecord
@@ -49,8 +41,7 @@ struct SendRecord
     Card card = Card::Mbit16;
     QStringList findings; // what the check found, and the user sent it anyway
     QList<RunRecord> runs;
-    QString leftAloneWhen = windowClosedText(); // why we stopped waiting
-    QString ending;                             // how it ended
+    QString ending; // how it ended
 };
 
 QString sendRecordText(const SendRecord& record);
@@ -62,41 +53,37 @@ QString sendLogPath();
 inline constexpr qint64 SendLogBound = 1024 * 1024;
 
 // Adds the text to the log in one write, so that two sends at once do not mix their records.
+// Anything but a regular file at the log's path, or at its predecessor's, is refused without
+// waiting on it.
 std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text);
 
-// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …", or, for a run left to
-// finish alone, "Left to finish alone after 0:12, when LEFTALONEWHEN".
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds,
-                   const QString& leftAloneWhen = windowClosedText());
+// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …; the card has been erased
+// and holds nothing now; send again".
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds);
+
+// What the card holds after a send that did not end well, as a clause: "the card has been
+// erased and holds nothing now; send again"; empty when it holds what it held or the image.
+QString cardStateText(CardState card);
 
 // "0:07", "12:30", "1:02:03".
 QString elapsedText(qint64 milliseconds);
 
-// Keeps the record of one send as it goes, for the window and dorvel-cli alike. The image's
-// SHA-256 is worked out beside the first run, so that nothing holds up the erase.
+// Keeps the record of one send as it goes.
 class SendJournal
 {
 public:
-    SendJournal(QString from, const QString& imagePath, Card card, QStringList findings);
-    ~SendJournal();
-    SendJournal(const SendJournal&) = delete;
-    SendJournal& operator=(const SendJournal&) = delete;
+    explicit SendJournal(const SendOrder& order);
 
     // The runner, keeping the record of each run it runs.
     Runner recording(Runner runner);
 
     qint64 elapsed() const { return clock_.elapsed(); }
 
-    // Why a run may be left to finish alone, when not because the window was closed.
-    void leftAloneWhen(const QString& why) { record_.leftAloneWhen = why; }
-
     // Writes the record of the send with how it ended; the fault when the log could not be
     // written.
-    std::optional<FileFault> finish(const TransferOutcome& outcome,
-                                    const QString& logPath = sendLogPath());
+    std::optional<FileFault> finish(const TransferOutcome& outcome, const QString& logPath);
 
 private:
     SendRecord record_;
     QElapsedTimer clock_;
-    std::future<ImagePrint> print_;
 };

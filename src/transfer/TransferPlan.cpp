@@ -29,27 +29,34 @@ QString cannotStart(const TransferPlan& plan, const QString& shownFolder,
 }
 
 TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const QString& shownFolder,
-                         const QString& missingProgram)
+                         const QString& missingProgram, const MayStart& mayStart)
 {
     TransferOutcome outcome;
     for (const TransferRun& run : plan.runs) {
         outcome.stopped = cannotStart(plan, shownFolder, missingProgram);
+        if (outcome.stopped.isEmpty() && mayStart)
+            outcome.stopped = mayStart(run);
         if (!outcome.stopped.isEmpty())
             break;
         RunAttempt attempt = runner(plan, run);
-        if (attempt.outcome == RunAttempt::LetGo) {
-            outcome.letGo = true;
-            break;
-        }
         if (attempt.outcome == RunAttempt::NotStarted) {
             outcome.stopped = isFolder(plan.folder) ? programNotStartedText(plan.program)
                                                     : folderGoneText(shownFolder);
             break;
         }
+        if (isLoad(run))
+            outcome.card = attempt.end.failed() ? CardState::PartlyLoaded : CardState::Loaded;
+        else
+            outcome.card = CardState::Erased;
         if (attempt.end.failed()) {
             attempt.end.step = run.step;
             outcome.failedRuns.append(attempt.end);
         }
     }
     return outcome;
+}
+
+bool isLoad(const TransferRun& run)
+{
+    return run.arguments.value(0) == QLatin1String("-l");
 }

@@ -13,6 +13,8 @@ struct TransferRun
 {
     QString step; // what it does, as reports name it: "erasing the card"
     QStringList arguments;
+
+    bool operator==(const TransferRun&) const = default;
 };
 
 // A send: the transfer program run twice in the image's folder, "-e" to erase the card, then
@@ -31,7 +33,7 @@ TransferPlan planTransfer(const QString& program, const QString& folder, const Q
 // How one run went, as the one who ran it tells.
 struct RunAttempt
 {
-    enum Outcome { Ended, NotStarted, LetGo } outcome = Ended;
+    enum Outcome : quint8 { Ended, NotStarted } outcome = Ended;
     RunEnd end;         // when it ended
     QString startError; // when it could not start: why, as the system says
     QStringList output; // the last lines it printed, for the log
@@ -40,13 +42,25 @@ struct RunAttempt
 // Runs one run of the plan in its folder and waits for it.
 using Runner = std::function<RunAttempt(const TransferPlan& plan, const TransferRun& run)>;
 
+// What becomes of the card, by how far a send came.
+enum class CardState : quint8 {
+    Untouched,    // no run started
+    Erased,       // erased, and no load followed: it holds nothing
+    PartlyLoaded, // a load started and did not end well
+    Loaded,
+};
+
 // What a send came to.
 struct TransferOutcome
 {
     QList<RunEnd> failedRuns;
-    QString stopped;    // why the send stopped before a run could start; empty otherwise
-    bool letGo = false; // the runner let a run go on alone; nothing more is known
+    QString stopped;   // why the send stopped before a run could start; empty otherwise
+    QString unwatched; // why nobody watched the load to its end ("the window was closed")
+    CardState card = CardState::Untouched;
 };
+
+// Why the run may not start after all, asked just before it would; empty when it may.
+using MayStart = std::function<QString(const TransferRun& run)>;
 
 // Why no run of the plan can start now, as a report tells it; empty when one can. A send that
 // cannot start says so at once, before anything else is asked. `shownFolder` and
@@ -57,4 +71,7 @@ QString cannotStart(const TransferPlan& plan, const QString& shownFolder,
 // Carries the plan out run by run. `shownFolder` names the folder in a report when it is gone;
 // `missingProgram` names the program looked for when there is none.
 TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const QString& shownFolder,
-                         const QString& missingProgram);
+                         const QString& missingProgram, const MayStart& mayStart = {});
+
+// Whether the run is the load, the one that writes the card.
+bool isLoad(const TransferRun& run);

@@ -9,11 +9,9 @@
 #include <QObject>
 #include <functional>
 
-class QEventLoop;
-
-// Runs one run of a transfer plan and waits for it in an event loop of its own, so that a
-// window stays usable meanwhile. The run's output is read as it arrives: its end is kept for
-// the report and the log, and each piece is passed on.
+// Runs one run of a transfer plan and waits for it in an event loop of its own. The run's output
+// is read as it arrives: its end is kept for the report and the log, and each piece is passed
+// on.
 class TransferRunner : public QObject
 {
     Q_OBJECT
@@ -24,8 +22,7 @@ public:
     struct Setup
     {
         RunOutput::Channels channels = RunOutput::Channels::Merged;
-        bool forwardInput = false;              // else the run reads nothing
-        std::function<void(QProcess&)> prepare; // what the platform adds before a start
+        qintptr input = -1; // a descriptor the run reads from; else it reads nothing
         PassOn passOn;
     };
 
@@ -39,15 +36,6 @@ public:
 
     RunAttempt run(const TransferPlan& plan, const TransferRun& run);
 
-    // The newest line the run under way has printed; empty before it has printed one.
-    QString newestLine() const;
-
-    // Ends the wait for the run under way, and every later run, at once: the run goes on alone.
-    void letGo();
-
 private:
     Setup setup_;
-    OutputTail tail_;
-    bool lettingGo_ = false;
-    QEventLoop* wait_ = nullptr; // the wait of the run under way
 };

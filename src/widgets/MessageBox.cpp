@@ -88,9 +88,10 @@ void show(QWidget* parent, const QString& text, const QString& informative)
 }
 
 bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
-         Default preferred)
+         Default preferred, const QString& informative)
 {
-    return present(parent, {text, {}, {goOn, stop}, preferred == Default::GoOn ? 0 : 1}) == 0;
+    return present(parent, {text, informative, {goOn, stop}, preferred == Default::GoOn ? 0 : 1}) ==
+           0;
 }
 
 Presenter setPresenter(Presenter replacement)

@@ -33,7 +33,7 @@ void show(QWidget* parent, const QString& text, const QString& informative = {})
 // A modal question with a warning icon and two answers; the second is the answer to Escape,
 // and the default unless `preferred` says otherwise. True when the first was chosen.
 bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
-         Default preferred = Default::Stop);
+         Default preferred = Default::Stop, const QString& informative = {});
 
 // Replaces how boxes are shown; an empty presenter restores the real box. Returns the old one.
 Presenter setPresenter(Presenter presenter);
