@@ -115,6 +115,14 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
             <numerusform>%1 geschrieben: %n Spiele, %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 is being sent to the card.</source>
+        <translation>%1 wird gerade an die Karte gesendet.</translation>
+    </message>
+    <message>
+        <source>Choose another name, or write the image once the send has ended.</source>
+        <translation>Einen anderen Namen wählen oder das Image schreiben, wenn die Übertragung beendet ist.</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>
@@ -377,20 +385,20 @@ konnte, 2 bei einem Aufruffehler.</translation>
         <translation>Kartenordner</translation>
     </message>
     <message>
-        <source>A send to the card is under way.
-
-If the window closes now, the card may be left erased or half-written.</source>
-        <translation>Eine Übertragung zur Karte läuft.
-
-Wird das Fenster jetzt geschlossen, kann die Karte gelöscht oder halb beschrieben bleiben.</translation>
-    </message>
-    <message>
         <source>Close anyway</source>
         <translation>Trotzdem schließen</translation>
     </message>
     <message>
         <source>Keep sending</source>
         <translation>Weiter senden</translation>
+    </message>
+    <message>
+        <source>A send to the card is under way.
+
+If the window closes now, the run under way finishes alone: a load goes on to its end, and an erase leaves the card blank, with no load after it.</source>
+        <translation>Eine Übertragung zur Karte läuft.
+
+Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu Ende: ein Laden wird abgeschlossen, und nach einem Löschen bleibt die Karte leer, ohne dass geladen wird.</translation>
     </message>
 </context>
 <context>
@@ -1252,6 +1260,22 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>This send could not be logged: %1</source>
         <translation>Diese Übertragung konnte nicht protokolliert werden: %1</translation>
     </message>
+    <message>
+        <source>Sending %1 failed after %2. %3</source>
+        <translation>Das Senden von %1 ist nach %2 fehlgeschlagen. %3</translation>
+    </message>
+    <message>
+        <source>%1 sent to the %2 Mbit card in %3</source>
+        <translation>%1 in %3 an die %2-Mb-Karte gesendet</translation>
+    </message>
+    <message>
+        <source>View send log</source>
+        <translation>Sendeprotokoll anzeigen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>SendCheck</name>
@@ -1326,44 +1350,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>%L1 s</translation>
     </message>
     <message>
-        <source>Sends an image to the flash card as the window does: runs the transfer program
-twice in the image&apos;s folder, first &apos;GBT -e&apos;, then &apos;GBT -l NAME&apos; with the image&apos;s
-bare file name, and passes their output through. The second run follows the
-first whatever the first&apos;s exit status, as in the window.
-
-Before the card is erased the image is checked: that it fits the card, that its
-first 32 KiB are the menu template&apos;s (when there is one), and that it holds games
-whose headers would start, up to its end. What is found is told on standard error,
-and nothing is run unless --force is given. Each step is told on standard error as
-it starts and ends, with the time since the send began, and the send is recorded
-in the send log (%1).
-
-Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on
-standard error names each with its own status), when the image or the program
-is missing, when the check found something, or when the program cannot be
-started; 2 on a usage error only; 128 and the signal&apos;s number when told to end
-during a send, whose run then finishes alone.</source>
-        <translation>Sendet ein Image an die Flash-Karte wie das Fenster: startet das Übertragungsprogramm
-zweimal im Ordner des Images, erst &apos;GBT -e&apos;, dann &apos;GBT -l NAME&apos; mit dem bloßen
-Dateinamen des Images, und reicht ihre Ausgabe durch. Der zweite Lauf folgt dem
-ersten, gleich mit welchem Exit-Status dieser endet, wie im Fenster.
-
-Bevor die Karte gelöscht wird, wird das Image geprüft: dass es auf die Karte passt,
-dass seine ersten 32 KiB die der Menüvorlage sind (falls es eine gibt) und dass es
-bis zu seinem Ende Spiele enthält, deren Header starten würden. Was gefunden wird,
-steht auf der Standardfehlerausgabe, und nichts wird gestartet, außer mit --force.
-Jeder Schritt wird auf der Standardfehlerausgabe gemeldet, wenn er beginnt und endet,
-mit der Zeit seit Beginn des Sendens, und das Senden wird im Sendeprotokoll (%1)
-festgehalten.
-
-Exit-Status: 0, wenn beide Läufe mit 0 endeten; 1, wenn ein Lauf fehlschlug (eine
-Zeile auf der Standardfehlerausgabe nennt jeden mit seinem eigenen Status), wenn das
-Image oder das Programm fehlt, wenn die Prüfung etwas fand oder wenn das Programm
-nicht gestartet werden kann; 2 nur bei einem Aufruffehler; 128 plus die Nummer des
-Signals, wenn während des Sendens ein Ende verlangt wird; der laufende Lauf endet
-dann allein.</translation>
-    </message>
-    <message>
         <source>IMAGE</source>
         <translation>IMAGE</translation>
     </message>
@@ -1428,16 +1414,61 @@ dann allein.</translation>
         <translation>%1: %2 beendet mit Exit-Status 0</translation>
     </message>
     <message>
-        <source>%1 was stopped by %2</source>
-        <translation>%1 durch %2 beendet wurde</translation>
-    </message>
-    <message>
         <source>%1 (the send went on without it)</source>
         <translation>%1 (das Senden ging ohne es weiter)</translation>
     </message>
     <message>
-        <source>stopped by %1: the transfer program goes on alone</source>
-        <translation>beendet durch %1: das Übertragungsprogramm läuft allein weiter</translation>
+        <source>Sends an image to the flash card as the window does: runs the transfer program
+twice in the image&apos;s folder, first &apos;GBT -e&apos;, then &apos;GBT -l NAME&apos; with the image&apos;s
+bare file name, and passes their output through. The second run follows the
+first whatever the first&apos;s exit status, as in the window.
+
+Before the card is erased the image is checked: that it fits the card, that its
+first 32 KiB are the menu template&apos;s (when there is one), and that it holds games
+whose headers would start, up to its end. What is found is told on standard error,
+and nothing is run unless --force is given. Each step is told on standard error as
+it starts and ends, with the time since the send began, and the send is recorded
+in the send log (%1).
+
+Exit status: 0 when both runs ended with 0; 1 when a run failed (a line on
+standard error names each with its own status), when the image or the program
+is missing, when the check found something, when the program cannot be
+started, or when the image changed after the check (it is read again before
+the load); 2 on a usage error only; 128 and the signal&apos;s number when told to
+end during a send, whose run then finishes alone: a load goes on to its end,
+and no load follows an erase.</source>
+        <translation>Sendet ein Image an die Flash-Karte wie das Fenster: startet das Übertragungsprogramm
+zweimal im Ordner des Images, erst &apos;GBT -e&apos;, dann &apos;GBT -l NAME&apos; mit dem bloßen
+Dateinamen des Images, und reicht ihre Ausgabe durch. Der zweite Lauf folgt dem
+ersten, gleich mit welchem Exit-Status dieser endet, wie im Fenster.
+
+Bevor die Karte gelöscht wird, wird das Image geprüft: dass es auf die Karte passt,
+dass seine ersten 32 KiB die der Menüvorlage sind (falls es eine gibt) und dass es
+bis zu seinem Ende Spiele enthält, deren Header starten würden. Was gefunden wird,
+steht auf der Standardfehlerausgabe, und nichts wird gestartet, außer mit --force.
+Jeder Schritt wird auf der Standardfehlerausgabe gemeldet, wenn er beginnt und endet,
+mit der Zeit seit Beginn des Sendens, und das Senden wird im Sendeprotokoll (%1)
+festgehalten.
+
+Exit-Status: 0, wenn beide Läufe mit 0 endeten; 1, wenn ein Lauf fehlschlug (eine
+Zeile auf der Standardfehlerausgabe nennt jeden mit seinem eigenen Status), wenn das
+Image oder das Programm fehlt, wenn die Prüfung etwas fand, wenn das Programm nicht
+gestartet werden kann oder wenn das Image nach der Prüfung verändert wurde (es wird
+vor dem Laden erneut gelesen); 2 nur bei einem Aufruffehler; 128 plus die Nummer des
+Signals, wenn während des Sendens ein Ende verlangt wird; der laufende Lauf endet
+dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht geladen.</translation>
+    </message>
+    <message>
+        <source>stopped by %1 during the erase: the erase goes on to its end and no load follows, so the card will be left blank (the send log %2 will tell)</source>
+        <translation>durch %1 beendet während des Löschens: das Löschen läuft zu Ende, und es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+    </message>
+    <message>
+        <source>stopped by %1 during the load: the load goes on to its end (the send log %2 will tell how it ended)</source>
+        <translation>durch %1 beendet während des Ladens: das Laden läuft zu Ende (das Sendeprotokoll %2 hält fest, wie es endete)</translation>
+    </message>
+    <message>
+        <source>stopped by %1: the send goes on alone (the send log %2 will tell how it ended)</source>
+        <translation>durch %1 beendet: die Übertragung läuft allein weiter (das Sendeprotokoll %2 hält fest, wie sie endete)</translation>
     </message>
 </context>
 <context>
@@ -1445,10 +1476,6 @@ dann allein.</translation>
     <message>
         <source>could not be started: %1</source>
         <translation>konnte nicht gestartet werden: %1</translation>
-    </message>
-    <message>
-        <source>left to finish alone when %1; what it printed from then on is not kept</source>
-        <translation>allein zu Ende laufen gelassen, als %1; was es danach ausgab, ist nicht festgehalten</translation>
     </message>
     <message>
         <source>crashed</source>
@@ -1483,7 +1510,7 @@ dann allein.</translation>
     </message>
     <message>
         <source>the window was closed</source>
-        <translation>das Fenster geschlossen wurde</translation>
+        <translation>das Fenster wurde geschlossen</translation>
     </message>
     <message>
         <source>cannot write the send log %1</source>
@@ -1494,16 +1521,70 @@ dann allein.</translation>
         <translation>der Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <source>Left to finish alone after %1, when %2</source>
-        <translation>Nach %1 allein zu Ende laufen gelassen, als %2</translation>
-    </message>
-    <message>
         <source>Sent in %1</source>
         <translation>Gesendet in %1</translation>
     </message>
     <message>
         <source>Failed after %1: %2</source>
         <translation>Fehlgeschlagen nach %1: %2</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 went away</source>
+        <translation>%1 ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>the card has been erased and holds nothing now; send again</source>
+        <translation>die Karte wurde gelöscht und ist jetzt leer; bitte erneut senden</translation>
+    </message>
+    <message>
+        <source>the card may hold part of the image; send again</source>
+        <translation>die Karte enthält womöglich einen Teil des Images; bitte erneut senden</translation>
+    </message>
+    <message>
+        <source>%1; %2 during the load, which went on to its end</source>
+        <translation>%1; %2 während des Ladens, das zu Ende lief</translation>
+    </message>
+    <message>
+        <source>%1 during the load</source>
+        <translation>%1 während des Ladens</translation>
+    </message>
+</context>
+<context>
+    <name>SendOrder</name>
+    <message>
+        <source>%1 can no longer be read (%2), so the load did not follow</source>
+        <translation>%1 ist nicht mehr lesbar (%2), daher wurde nicht geladen</translation>
+    </message>
+    <message>
+        <source>%1 was changed after the check, so the load did not follow</source>
+        <translation>%1 wurde nach der Prüfung verändert, daher wurde nicht geladen</translation>
+    </message>
+</context>
+<context>
+    <name>SendProcedure</name>
+    <message>
+        <source>The send could not be started: %1</source>
+        <translation>Die Übertragung konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 was stopped by %2</source>
+        <translation>%1 wurde durch %2 beendet</translation>
+    </message>
+    <message>
+        <source>The send ended without a word on how it went: the sender crashed.</source>
+        <translation>Die Übertragung endete ohne Auskunft über ihren Verlauf: der Sendeprozess ist abgestürzt.</translation>
+    </message>
+    <message>
+        <source>The send ended without a word on how it went: the sender ended with exit status %1.</source>
+        <translation>Die Übertragung endete ohne Auskunft über ihren Verlauf: der Sendeprozess endete mit Exit-Status %1.</translation>
     </message>
 </context>
 <context>
@@ -1557,6 +1638,29 @@ dann allein.</translation>
     <message>
         <source> and </source>
         <translation> und </translation>
+    </message>
+</context>
+<context>
+    <name>Sender</name>
+    <message>
+        <source>[%1 bytes of output dropped: they were not read fast enough]</source>
+        <translation>[%1 Byte Ausgabe verworfen: sie wurden nicht schnell genug gelesen]</translation>
+    </message>
+    <message>
+        <source>this starts a send for the window or dorvel-cli, which hand it what to send</source>
+        <translation>dies startet eine Übertragung für das Fenster oder dorvel-cli, die ihm übergeben, was zu senden ist</translation>
+    </message>
+    <message>
+        <source>the send was told to stop by %1</source>
+        <translation>die Übertragung wurde durch %1 zum Beenden aufgefordert</translation>
+    </message>
+    <message>
+        <source>%1 during the erase, so the load did not follow</source>
+        <translation>%1 während des Löschens, daher wurde nicht geladen</translation>
+    </message>
+    <message>
+        <source>The last send of %1 was cut off after the erase: the card holds nothing now. Send again.</source>
+        <translation>Die letzte Übertragung von %1 brach nach dem Löschen ab: die Karte ist jetzt leer. Bitte erneut senden.</translation>
     </message>
 </context>
 <context>
