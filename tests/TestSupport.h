@@ -12,13 +12,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QLibrary>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <cerrno>
@@ -227,8 +229,8 @@ inline QString installProgram(const QString& from, const QString& path)
     QFile::remove(program);
     if (!QFile::copy(from, program))
         qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(program));
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(program,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return program;
 }
 
@@ -236,6 +238,17 @@ inline QString installProgram(const QString& from, const QString& path)
 inline QString installTransferStandIn(const QString& path)
 {
     return installProgram(QString::fromUtf8(TRANSFER_STANDIN), path);
+}
+
+// Starts an X server of its own in `server` and returns its display's name (":N"); empty when
+// it did not start. It picks a free display itself and says which once it takes connections.
+inline QString startXvfb(QProcess& server)
+{
+    server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+    if (!server.waitForReadyRead(20000))
+        return {};
+    return u':' + QString::fromLatin1(server.readLine().trimmed());
 }
 
 // The demo folder's simulated transfer program, which acts on card.bin beside it.
@@ -254,9 +267,18 @@ inline QString systemText([[maybe_unused]] int windowsError, [[maybe_unused]] in
 #endif
 }
 // A file, or the folder it should be in, that is not there; a file already there.
-inline QString noSuchFile() { return systemText(2, ENOENT); }   // ERROR_FILE_NOT_FOUND
-inline QString noSuchFolder() { return systemText(3, ENOENT); } // ERROR_PATH_NOT_FOUND
-inline QString fileExists() { return systemText(80, EEXIST); }  // ERROR_FILE_EXISTS
+inline QString noSuchFile()
+{
+    return systemText(2, ENOENT);
+} // ERROR_FILE_NOT_FOUND
+inline QString noSuchFolder()
+{
+    return systemText(3, ENOENT);
+} // ERROR_PATH_NOT_FOUND
+inline QString fileExists()
+{
+    return systemText(80, EEXIST);
+} // ERROR_FILE_EXISTS
 
 // Wine, which runs the Windows build's tests on Linux. Under it a process that had a window
 // may wait in its exit for good, and the offscreen platform draws with the fonts of a folder,

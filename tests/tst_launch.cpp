@@ -389,14 +389,11 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
         if (platform == "xcb") {
-            const QString server = QStandardPaths::findExecutable("Xvfb");
-            if (server.isEmpty())
+            if (QStandardPaths::findExecutable("Xvfb").isEmpty())
                 QSKIP("Xvfb is not installed");
-            // It picks a free display itself and says which once it takes connections.
-            display.start(server,
-                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-            QVERIFY(display.waitForReadyRead(20000));
-            environment.insert("DISPLAY", ":" + QString::fromLatin1(display.readLine().trimmed()));
+            const QString name = startXvfb(display);
+            QVERIFY(!name.isEmpty());
+            environment.insert("DISPLAY", name);
         }
         const auto stopDisplay = qScopeGuard([&] {
             display.terminate();

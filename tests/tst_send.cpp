@@ -1276,13 +1276,11 @@ private slots:
         environment.insert("GBT_STEP_SECONDS", "1.5");
         QProcess display;
         if (end == "its display lost") {
-            const QString server = QStandardPaths::findExecutable("Xvfb");
-            if (server.isEmpty())
+            if (QStandardPaths::findExecutable("Xvfb").isEmpty())
                 QSKIP("Xvfb is not installed");
-            display.start(server,
-                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-            QVERIFY(display.waitForReadyRead(20000));
-            environment.insert("DISPLAY", ":" + QString::fromLatin1(display.readLine().trimmed()));
+            const QString name = startXvfb(display);
+            QVERIFY(!name.isEmpty());
+            environment.insert("DISPLAY", name);
             environment.insert("QT_QPA_PLATFORM", "xcb");
         }
         const auto stopDisplay = qScopeGuard([&] {
@@ -1402,72 +1400,66 @@ int chooseImage(Form1& form, const QStringList& arguments)
     return 0;
 }
 
-// The program's part in runOutlivesTheProgram: sends the image, closes the window as soon as
-// the erase has started and returns from main, as the program does.
-int sendThenQuit(int argc, char* argv[])
+// Opens a window of this program on the folder the child's arguments name, chooses the image
+// they name in the send view and hands the window to `then`; every box is answered with its
+// first button ("Close anyway" among them). The status the child ends with.
+int withImageChosen(int argc, char* argv[],
+                    const std::function<int(QApplication&, Form1&, const Form1Controls&)>& then)
 {
     QApplication app(argc, argv);
-    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; }); // close anyway
+    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; });
     const QStringList arguments = QCoreApplication::arguments();
-    const QString log = qEnvironmentVariable("STUB_LOG");
     const CurrentFolder in(arguments.value(2));
     SystemPlatform platform;
     Form1 form(platform);
     form.show();
     if (const int status = chooseImage(form, arguments))
         return status;
-    const Form1Controls ui(form);
-    QTimer watch;
-    watch.callOnTimeout([&] {
-        if (!readFile(log).isEmpty()) {
-            watch.stop();
-            form.close();
-        }
+    return then(app, form, Form1Controls(form));
+}
+
+// The program's part in runOutlivesTheProgram: sends the image, closes the window as soon as
+// the erase has started and returns from main, as the program does.
+int sendThenQuit(int argc, char* argv[])
+{
+    return withImageChosen(argc, argv, [](QApplication&, Form1& form, const Form1Controls& ui) {
+        const QString log = qEnvironmentVariable("STUB_LOG");
+        QTimer watch;
+        watch.callOnTimeout([&] {
+            if (!readFile(log).isEmpty()) {
+                watch.stop();
+                form.close();
+            }
+        });
+        watch.start(5);
+        ui.Command3->click();
+        return 0;
     });
-    watch.start(5);
-    ui.Command3->click();
-    return 0;
 }
 
 // The program's part in aSendOutlivesTheTool: sends the image as a press of the button does, in
 // the window's event loop, and stays until it is ended.
 int sendAndStay(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; });
-    const QStringList arguments = QCoreApplication::arguments();
-    const CurrentFolder in(arguments.value(2));
-    SystemPlatform platform;
-    Form1 form(platform);
-    form.show();
-    if (const int status = chooseImage(form, arguments))
-        return status;
-    const Form1Controls ui(form);
-    QTimer::singleShot(0, ui.Command3, &QPushButton::click);
-    return app.exec();
+    return withImageChosen(argc, argv, [](QApplication& app, Form1&, const Form1Controls& ui) {
+        QTimer::singleShot(0, ui.Command3, &QPushButton::click);
+        return app.exec();
+    });
 }
 
 // The program's part in aStalledReaderLeavesTheWindowLive: sends the image, counting the ticks
 // of a timer meanwhile; ends with 0 when the send has ended and the timer kept ticking.
 int sendToAStalledReader(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    MessageBox::setPresenter([](QWidget*, const MessageBox::Box&) { return 0; });
-    const QStringList arguments = QCoreApplication::arguments();
-    const CurrentFolder in(arguments.value(2));
-    SystemPlatform platform;
-    Form1 form(platform);
-    form.show();
-    if (const int status = chooseImage(form, arguments))
-        return status;
-    const Form1Controls ui(form);
-    int ticks = 0;
-    QTimer tick;
-    tick.callOnTimeout([&] { ++ticks; });
-    tick.start(10);
-    ui.Command3->click();
-    std::fprintf(stderr, "%d ticks during the send\n", ticks);
-    return ticks >= 10 && ui.Command3->isEnabled() ? 0 : 4;
+    return withImageChosen(argc, argv, [](QApplication&, Form1&, const Form1Controls& ui) {
+        int ticks = 0;
+        QTimer tick;
+        tick.callOnTimeout([&] { ++ticks; });
+        tick.start(10);
+        ui.Command3->click();
+        std::fprintf(stderr, "%d ticks during the send\n", ticks);
+        return ticks >= 10 && ui.Command3->isEnabled() ? 0 : 4;
+    });
 }
 
 int main(int argc, char* argv[])
