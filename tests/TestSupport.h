@@ -229,8 +229,8 @@ inline QString installProgram(const QString& from, const QString& path)
     QFile::remove(program);
     if (!QFile::copy(from, program))
         qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(program));
-    QFile::setPermissions(program,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
     return program;
 }
 
@@ -267,18 +267,9 @@ inline QString systemText([[maybe_unused]] int windowsError, [[maybe_unused]] in
 #endif
 }
 // A file, or the folder it should be in, that is not there; a file already there.
-inline QString noSuchFile()
-{
-    return systemText(2, ENOENT);
-} // ERROR_FILE_NOT_FOUND
-inline QString noSuchFolder()
-{
-    return systemText(3, ENOENT);
-} // ERROR_PATH_NOT_FOUND
-inline QString fileExists()
-{
-    return systemText(80, EEXIST);
-} // ERROR_FILE_EXISTS
+inline QString noSuchFile() { return systemText(2, ENOENT); }   // ERROR_FILE_NOT_FOUND
+inline QString noSuchFolder() { return systemText(3, ENOENT); } // ERROR_PATH_NOT_FOUND
+inline QString fileExists() { return systemText(80, EEXIST); }  // ERROR_FILE_EXISTS
 
 // Wine, which runs the Windows build's tests on Linux. Under it a process that had a window
 // may wait in its exit for good, and the offscreen platform draws with the fonts of a folder,
