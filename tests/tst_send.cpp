@@ -1198,14 +1198,8 @@ private slots:
         QCOMPARE(logLines().size(), 4);
     }
 #else
-    void aFloodTakesNoSpace()
-    {
-        QSKIP("measures disk space through /proc");
-    }
-    void aStalledReaderLeavesTheWindowLive()
-    {
-        QSKIP("needs a pipe as standard output of a child");
-    }
+    void aFloodTakesNoSpace() { QSKIP("measures disk space through /proc"); }
+    void aStalledReaderLeavesTheWindowLive() { QSKIP("needs a pipe as standard output of a child"); }
 #endif
 
     // "Close anyway" during the erase: the run prints after the window has gone and still ends
