@@ -104,6 +104,13 @@ private:
     int saved_;
 };
 
+// What a person sees where the widget is: the window drawn there, with whatever shows through.
+QImage seen(const QWidget& widget)
+{
+    QWidget& window = *widget.window();
+    return window.grab(QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size())).toImage();
+}
+
 // The contrast of a text's colour with its background, as WCAG reckons it (1 to 21): the
 // background is the colour most of the picture has, the text the one farthest from it.
 double contrastOf(const QImage& picture)
@@ -894,17 +901,21 @@ private slots:
                                            std::pair{QPalette::Base, dark ? 0x101010 : 0xffffff},
                                            std::pair{QPalette::Text, dark ? 0xffffff : 0}})
             palette.setColor(role, QColor::fromRgb(QRgb(colour)));
+        // The desktop's palette is there before the window, as at a start.
         QApplication::setPalette(palette);
+        form_.reset();
+        QVERIFY(QDir::setCurrent(program_));
+        startIn(images_);
         qputenv("STUB_EARLY", "3");
         choose("GB-IMG.GB");
         QLabel& progress = *ui().Label6;
         double during = 0;
         pressSendAndDuring([&] {
             QTRY_VERIFY(progress.text().endsWith("erase early 3"));
-            during = contrastOf(progress.grab().toImage());
+            during = contrastOf(seen(progress));
         });
         QVERIFY2(during >= 4.5, qPrintable(QString::number(during)));
-        const double after = contrastOf(progress.grab().toImage());
+        const double after = contrastOf(seen(progress));
         QVERIFY2(after >= 4.5, qPrintable(QString::number(after)));
         // How the send ended is also said in the status line, as Create's confirmation is.
         const QString status = form_->statusBar()->currentMessage();
