@@ -442,6 +442,33 @@ private slots:
         }
     }
 
+#ifdef Q_OS_UNIX
+    // Relative XDG folders are ignored, as the base directory rule says: no software list is
+    // looked up, and no cache made, under whatever folder is current.
+    void relativeXdgFoldersAreIgnored()
+    {
+        const QByteArray list = "<softwarelist name=\"gameboy\"><software name=\"x\"><part "
+                                "name=\"cart\"><dataarea name=\"rom\"><rom name=\"x.gb\" "
+                                "size=\"32768\" crc=\"0000abcd\"/></dataarea></part></software>"
+                                "</softwarelist>\n";
+        QDir(work_->path()).mkpath("relative/games/mame/hash");
+        writeFile(work("relative/games/mame/hash/gameboy.xml"), list);
+        writeFile(work("list.dat"), list);
+        QDir(work_->path()).mkpath("home");
+        systemDats_ = true;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_DIRS", "relative");
+        environment.insert("XDG_CACHE_HOME", "relative-cache");
+        environment.insert("HOME", work("home"));
+        const Result result = run({"dats"}, environment);
+        systemDats_ = false;
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, work("list.dat") + ": 1 entries (MAME software list)\n");
+        QVERIFY(!QFileInfo::exists(work("relative-cache")));
+        QCOMPARE(QDir(work("home/.cache/vexo-dorvel/dats")).entryList(QDir::Files).size(), 1);
+    }
+#endif
+
     void pack_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -172,6 +172,51 @@ private slots:
         QCOMPARE(datVerdictText(catalogue.match(*hashes)), QStringLiteral("verified: Kept"));
     }
 
+#ifdef Q_OS_UNIX
+    // A link planted at a record's path, before the first record or over one: the cache
+    // replaces the link and never writes where it points.
+    void cacheWritesOnlyItsOwnFiles_data()
+    {
+        QTest::addColumn<bool>("overARecord");
+        QTest::addRow("before the first record") << false;
+        QTest::addRow("over a record") << true;
+    }
+    void cacheWritesOnlyItsOwnFiles()
+    {
+        QFETCH(bool, overARecord);
+        QTemporaryDir work;
+        const QString cache = work.filePath("cache");
+        const QString path = work.filePath("list.dat");
+        const QString victim = work.filePath("victim");
+        const auto dat = [&](const QByteArray& name) {
+            writeFile(path, "<datafile><game name=\"" + name +
+                                "\"><rom name=\"a.gb\" size=\"32768\" crc=\"0000abcd\"/>"
+                                "</game></datafile>\n");
+        };
+        writeFile(victim, "not the cache's");
+        dat("Old");
+        // Where the record of this DAT goes, learnt from a first read in another folder.
+        readDatCached(path, work.filePath("probe"));
+        const QStringList names = QDir(work.filePath("probe")).entryList(QDir::Files);
+        QCOMPARE(names.size(), 1);
+        const QString record = cache + u'/' + names[0];
+        QVERIFY(QDir().mkpath(cache));
+        if (overARecord) {
+            readDatCached(path, cache);
+            QVERIFY(QFile::remove(record));
+            dat("Renamed"); // another size: the record is written anew
+        }
+        QVERIFY(QFile::link(victim, record));
+
+        QCOMPARE(readDatCached(path, cache).entries.size(), 1);
+        QCOMPARE(readFile(victim), QByteArray("not the cache's"));
+        QVERIFY(!QFileInfo(record).isSymLink());
+        const DatSource again = readDatCached(path, cache);
+        QVERIFY(again.fromCache);
+        QCOMPARE(again.entries[0].name, overARecord ? QStringLiteral("Renamed") : "Old");
+    }
+#endif
+
     // A cached read is only ever the entries of the very bytes the DAT holds now.
     void cacheNeverServesAChangedDat_data()
     {

@@ -333,7 +333,7 @@ bool OutputFile::open(const QString& path, Existing existing)
 {
     Handle& h = *handle_;
     h.path = path;
-    h.replace = existing == Existing::Replace;
+    h.replace = existing != Existing::Refuse;
     const auto fail = [&](const QString& reason) {
         fault_ = {path, reason};
         h.discard();
@@ -347,7 +347,9 @@ bool OutputFile::open(const QString& path, Existing existing)
         return fail(systemReason(errno));
     if (exists && !h.replace)
         return fail(systemReason(EEXIST));
-    if (exists && S_ISLNK(status.st_mode)) {
+    const bool linkItself =
+        exists && S_ISLNK(status.st_mode) && existing == Existing::ReplaceWithoutFollowing;
+    if (exists && S_ISLNK(status.st_mode) && !linkItself) {
         // A link to nothing is refused rather than followed: creating a file wherever a stale
         // link points is more surprising than asking for another name.
         char* resolved = realpath(target.constData(), nullptr);
@@ -359,11 +361,11 @@ bool OutputFile::open(const QString& path, Existing existing)
         if (stat(target.constData(), &status) != 0)
             return fail(systemReason(errno));
     }
-    if (exists && !S_ISREG(status.st_mode))
+    if (exists && !linkItself && !S_ISREG(status.st_mode))
         return fail(kindReason(status.st_mode));
     // Where cp, opening the file for writing, would be refused, so are we, before anything
     // is written; the rename alone would let us replace a file we may not write.
-    if (exists && faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+    if (exists && !linkItself && faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return fail(systemReason(errno));
 
     const qsizetype slash = target.lastIndexOf('/');
@@ -382,8 +384,10 @@ bool OutputFile::open(const QString& path, Existing existing)
                                            : systemReason(error));
     };
 
-    // Until the old file's own are copied, no more than it allows, or what the umask allows.
-    const mode_t mode = exists ? status.st_mode & 0777 : 0666;
+    // Until the old file's own are copied, no more than it allows, or what the umask allows. A
+    // link replaced itself leaves nothing of its own to keep.
+    const bool keeps = exists && !linkItself;
+    const mode_t mode = keeps ? status.st_mode & 0777 : 0666;
 #ifdef O_TMPFILE
     // Unnamed until it is whole, so a crash leaves nothing behind.
     h.fd = openat(h.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -396,7 +400,7 @@ bool OutputFile::open(const QString& path, Existing existing)
             return h.fd >= 0;
         }))
         return failToCreate(errno);
-    if (exists)
+    if (keeps)
         copyMetadata(h.fd, target, status);
     return true;
 }
@@ -680,7 +684,7 @@ bool OutputFile::open(const QString& path, Existing existing)
 {
     Handle& h = *handle_;
     h.path = path;
-    h.replace = existing == Existing::Replace;
+    h.replace = existing != Existing::Refuse;
     const auto fail = [&](const QString& reason) {
         fault_ = {path, reason};
         h.discard();

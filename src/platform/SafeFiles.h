@@ -57,8 +57,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // What becomes of a file already at the path: replaced at commit, or refused (at open,
-    // and again at commit, should one have appeared meanwhile).
-    enum class Existing { Replace, Refuse };
+    // and again at commit, should one have appeared meanwhile). A file the program alone keeps
+    // (a cache's) is replaced without following a link there: the link itself is replaced, and
+    // whatever it points to is never written.
+    enum class Existing { Replace, Refuse, ReplaceWithoutFollowing };
 
     bool open(const QString& path, Existing existing = Existing::Replace);
     bool write(const char* data, qint64 length);

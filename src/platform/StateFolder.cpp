@@ -29,7 +29,17 @@ QString stateFolder()
 
 QString cacheFolder()
 {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+#ifndef Q_OS_WIN
+    // The base directory rule: a relative XDG_CACHE_HOME is to be ignored. Qt takes it as it
+    // is, which would put the cache under whatever folder is current.
+    if (const QString given = qEnvironmentVariable("XDG_CACHE_HOME");
+        !given.isEmpty() && !QDir::isAbsolutePath(given)) {
+        const QString home = QDir::homePath();
+        base = home.isEmpty() || home == QDir::rootPath() ? QString()
+                                                          : home + QStringLiteral("/.cache");
+    }
+#endif
     // No home to put it under: no cache, rather than one at the root.
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : base + u'/' + ToolFolder;
+    return base.isEmpty() ? QString() : QDir::cleanPath(base) + u'/' + ToolFolder;
 }

@@ -114,7 +114,9 @@ void writeRecord(const QString& folder, const QString& path, const Stamp& stamp,
     // A cache that cannot be kept, or is cut short by a crash, only costs the next start a
     // parse: it is not worth a wait for the disk.
     OutputFile file;
-    if (QDir().mkpath(folder) && file.open(path))
+    // Only our own records are ever written: a link planted at a record's path is replaced,
+    // and what it points to is left alone.
+    if (QDir().mkpath(folder) && file.open(path, OutputFile::Existing::ReplaceWithoutFollowing))
         file.write(bytes.constData(), bytes.size()) && file.commit(OutputFile::Flush::Skip);
 }
 

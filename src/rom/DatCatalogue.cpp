@@ -85,6 +85,10 @@ QStringList datSourcePaths(const QString& programFolder)
 #endif
     QSet<QString> seen;
     for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        // The base directory rule: relative parts are to be ignored, not searched from
+        // whatever folder is current.
+        if (!QDir::isAbsolutePath(dir))
+            continue;
         for (const QString& list : {QStringLiteral("gameboy.xml"), QStringLiteral("gbcolor.xml")}) {
             const QFileInfo file(dir + QStringLiteral("/games/mame/hash/") + list);
             if (!file.isFile() || seen.contains(file.canonicalFilePath()))
