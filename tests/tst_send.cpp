@@ -5,6 +5,7 @@
 #include "info/About.h"
 #include "platform/StateFolder.h"
 #include "transfer/SendLog.h"
+#include "transfer/SendOrder.h"
 #include "transfer/SendReport.h"
 #include "transfer/Sender.h"
 #include "widgets/TextViewer.h"
@@ -1240,6 +1241,40 @@ private slots:
                                     "erased and holds nothing now; send again\n\n$")
                      .match(record)
                      .hasMatch(),
+                 qPrintable(record));
+    }
+
+    // The sender whose watcher is gone before the erase runs nothing, and its log says why: in
+    // the watcher's own words when they came behind the order, else that it went away.
+    void aSenderLeftBeforeTheEraseRunsNothing_data()
+    {
+        QTest::addColumn<QString>("why"); // said behind the order; empty: nothing said
+        QTest::addRow("its input ends") << "";
+        QTest::addRow("a word on leaving behind the order") << "dorvel-cli was stopped by SIGINT";
+    }
+    void aSenderLeftBeforeTheEraseRunsNothing()
+    {
+        QFETCH(QString, why);
+        SendOrder order;
+        order.from = order.who = "dorvel-cli";
+        order.imagePath = images_ + "/GB-IMG.GB";
+        order.print = fingerprint(order.imagePath);
+        order.plan = planTransfer(gbt_, images_, "GB-IMG.GB");
+        order.logPath = sendLogPath();
+        // No word that the erase may start.
+        QByteArray input = SendEvent::frame(SendEvent::Order, SendEvent::encode(order));
+        if (!why.isEmpty())
+            input += SendEvent::frame(SendEvent::Leaving, why.toUtf8());
+        QProcess sender;
+        sender.start(QCoreApplication::applicationFilePath(), {Sender::Argument});
+        sender.write(input);
+        sender.closeWriteChannel();
+        QVERIFY(sender.waitForFinished(20000));
+        QCOMPARE(sender.exitCode(), 0);
+        QCOMPARE(logLines(), QStringList());
+        const QString record = QString::fromUtf8(readFile(sendLogPath()));
+        QVERIFY2(record.endsWith(": " + (why.isEmpty() ? "dorvel-cli went away" : why) +
+                                 " before the erase, so nothing was run\n\n"),
                  qPrintable(record));
     }
 

@@ -187,7 +187,7 @@ int sendImage(const SendRequest& request)
     clock.start();
     SendProcedure procedure;
     const SendProcedure::Result result =
-        procedure.send({CliName, imagePath, request.card, program, program, folder, folder,
+        procedure.send({CliName, CliName, imagePath, request.card, program, program, folder, folder,
                         menuTemplatePath(request.templatePath), RunOutput::Channels::Separate, true,
                         sendLogPath()},
                        watch);
@@ -204,6 +204,10 @@ int sendImage(const SendRequest& request)
         else if (result.runUnderWay > 0)
             printError(Text::tr("stopped by %1 during the load: the load goes on to its end "
                                 "(the send log %2 will tell how it ended)")
+                           .arg(signal, QDir::toNativeSeparators(sendLogPath())));
+        else if (result.runsEnded > 0)
+            printError(Text::tr("stopped by %1 after the erase: no load follows, so the card is "
+                                "left blank (the send log %2 will tell)")
                            .arg(signal, QDir::toNativeSeparators(sendLogPath())));
         else
             printError(Text::tr("stopped by %1: the send goes on alone (the send log %2 will "

@@ -170,7 +170,8 @@ void Send::SendImage()
         button.setEnabled(true);
     };
     const SendProcedure::Result result =
-        procedure_->send({QStringLiteral("the window"), QDir(shownFolder).filePath(imageName), card,
+        procedure_->send({QStringLiteral("the window"), tr("the window"),
+                          QDir(shownFolder).filePath(imageName), card,
                           platform_.findProgram(programFolder, TransferProgramName),
                           platform_.pathIn(programFolder, TransferProgramName), folder, shownFolder,
                           platform_.findFile(programFolder, MenuTemplateName),
@@ -195,9 +196,7 @@ void Send::SendImage()
                                .arg(imageName, time, capitalised(cardStateText(end.outcome.card)))
                                .trimmed()
                          : tr("%1 sent to the %2 Mbit card in %3")
-                               .arg(imageName)
-                               .arg(capacityMbit(card))
-                               .arg(time));
+                               .arg(imageName, QString::number(capacityMbit(card)), time));
 
     // One box once the send is over, however many runs failed.
     SendReport report = reportSend(end.outcome.failedRuns, end.outcome.stopped);

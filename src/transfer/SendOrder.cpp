@@ -140,7 +140,7 @@ QByteArray frame(Kind kind, const QByteArray& payload)
 QByteArray encode(const SendOrder& order)
 {
     return written([&](QDataStream& out) {
-        out << order.from << order.imagePath << quint8(order.card) << order.findings << order.print
+        out << order.from << order.who << order.imagePath << quint8(order.card) << order.findings << order.print
             << order.plan.program << order.plan.folder << order.plan.image << order.plan.runs
             << order.shownFolder << order.missingProgram << quint8(order.channels)
             << qint64(order.input) << order.logPath;
@@ -153,7 +153,7 @@ std::optional<SendOrder> decodeOrder(const QByteArray& payload)
         quint8 card = 0;
         quint8 channels = 0;
         qint64 input = -1;
-        in >> order.from >> order.imagePath >> card >> order.findings >> order.print >>
+        in >> order.from >> order.who >> order.imagePath >> card >> order.findings >> order.print >>
             order.plan.program >> order.plan.folder >> order.plan.image >> order.plan.runs >>
             order.shownFolder >> order.missingProgram >> channels >> input >> order.logPath;
         order.card = card == quint8(Card::Mbit4) ? Card::Mbit4 : Card::Mbit16;

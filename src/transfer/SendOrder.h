@@ -32,7 +32,8 @@ QString changedSince(const ImagePrint& checked, const QString& imagePath);
 // What a program that asks for a send hands the sender: everything the send needs, decided.
 struct SendOrder
 {
-    QString from; // who asked, as the log names it: "the window", "dorvel-cli"
+    QString from; // who asked, as the log's head names it: "the window", "dorvel-cli"
+    QString who;  // who asked, as the texts name it, in the user's language
     QString imagePath;
     Card card = Card::Mbit16;
     QStringList findings; // what the check found, and the user sent it anyway
@@ -60,7 +61,8 @@ namespace SendEvent {
 enum Kind : quint8 {
     Order,      // the order itself, on the way in
     Leaving,    // on the way in: the one who asked stops watching, and why
-    GoOn,       // on the way in: the wait for a run is over, the next may start
+    GoOn,       // on the way in: a run may start (the first at once, the next once the wait
+                // for the last has ended)
     RunStarted, // the index of the run in the plan
     Output,     // a channel and bytes
     RunEnded,   // the index and the RunAttempt

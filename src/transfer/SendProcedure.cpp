@@ -6,6 +6,7 @@
 #include "transfer/Sender.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
@@ -66,6 +67,7 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
         return result;
     SendOrder order;
     order.from = request.from;
+    order.who = request.who;
     order.imagePath = QFileInfo(request.imagePath).absoluteFilePath();
     order.card = request.card;
     order.plan =
@@ -74,14 +76,27 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
     order.missingProgram = request.missingProgram;
     order.channels = request.channels;
     order.logPath = request.logPath;
+    // What the check reads is what is loaded: the image is taken in before it, and held
+    // against that again once the question, which may stay open a while, has its answer.
+    order.print = fingerprint(order.imagePath);
     // A send that cannot start says so at once, without a check; the sender logs it.
     if (cannotStart(order.plan, order.shownFolder, order.missingProgram).isEmpty()) {
         const SendCheck check = checkSend(request.imagePath, request.card, request.templatePath);
-        if (!check.findings.isEmpty() && !(watch.sendAnyway && watch.sendAnyway(check)))
-            return result;
+        if (!check.findings.isEmpty()) {
+            if (!(watch.sendAnyway && watch.sendAnyway(check)))
+                return result;
+            if (const QString changed = changedSince(order.print, order.imagePath);
+                !changed.isEmpty()) {
+                result.kind = Result::Ended;
+                result.end.outcome.stopped =
+                    Text::tr("%1 was changed while the question was open, so nothing was sent.")
+                        .arg(QDir::toNativeSeparators(order.imagePath));
+                result.end.ending = sendEnding(result.end.outcome, 0);
+                return result;
+            }
+        }
         order.findings = check.findings;
     }
-    order.print = fingerprint(order.imagePath);
 
     auto* sender = new QProcess;
     sender->setProgram(QCoreApplication::applicationFilePath());
@@ -119,7 +134,8 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
         delete sender;
         return result;
     }
-    sender->write(SendEvent::frame(SendEvent::Order, SendEvent::encode(order)));
+    sender->write(SendEvent::frame(SendEvent::Order, SendEvent::encode(order)) +
+                  SendEvent::frame(SendEvent::GoOn, {}));
     sender_ = sender;
     imageBeingSent_ = order.imagePath;
     leftWhy_.clear();
@@ -131,6 +147,7 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
     SendEvent::Reader reader;
     int runUnderWay = -1;
     int runsEnded = 0;
+    bool unreadable = false;
     const auto readEvents = [&] {
         reader.append(sender->readAllStandardOutput());
         while (const auto frame = reader.next()) {
@@ -157,6 +174,10 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
             if (!self || sender_ != sender)
                 return; // the watch was given up from within
         }
+        if (reader.broken()) {
+            unreadable = true;
+            letGo(Text::tr("its events could not be read"));
+        }
     };
     connect(sender, &QProcess::readyReadStandardOutput, &wait, readEvents);
     connect(sender, &QProcess::finished, &wait, &QEventLoop::quit);
@@ -166,7 +187,7 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
     int stoppedBy = 0;
     connect(&stops, &StopSignals::received, &wait, [&](int signal) {
         stoppedBy = signal;
-        letGo(Text::tr("%1 was stopped by %2").arg(request.from, StopSignals::name(signal)));
+        letGo(Text::tr("%1 was stopped by %2").arg(request.who, StopSignals::name(signal)));
     });
     // The wait for a run ends before the next may start: a box opened meanwhile holds it.
     for (int allowed = 0;; ++allowed) {
@@ -178,11 +199,22 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
     }
     if (self)
         wait_ = nullptr;
+    if (unreadable) {
+        // Nothing more can be known of the send here; the sender still logs how it ends.
+        result.kind = Result::Ended;
+        result.end.outcome.stopped = Text::tr("The send's events could not be read, so it goes on "
+                                              "unwatched; the send log tells how it ends.");
+        result.end.outcome.card =
+            runsEnded > 0 || runUnderWay >= 0 ? CardState::PartlyLoaded : CardState::Untouched;
+        result.end.ending = sendEnding(result.end.outcome, 0);
+        return result;
+    }
     if (!self || sender_ != sender) {
         result.kind = Result::LeftAlone;
         result.leftWhy = self ? leftWhy_ : windowClosedText();
         result.stoppedBy = stoppedBy;
         result.runUnderWay = runUnderWay;
+        result.runsEnded = runsEnded;
         return result;
     }
     if (!end) {

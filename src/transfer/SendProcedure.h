@@ -25,7 +25,8 @@ class SendProcedure : public QObject
 public:
     struct Request
     {
-        QString from;      // who asks, as the log names it: "the window", "dorvel-cli"
+        QString from;      // who asks, as the log's head names it: "the window", "dorvel-cli"
+        QString who;       // who asks, as the texts name it, in the user's language
         QString imagePath; // as given
         Card card = Card::Mbit16;
         QString program;        // the transfer program; empty when none was found
@@ -58,6 +59,7 @@ public:
         QString leftWhy;      // why the watch was given up
         int stoppedBy = 0;    // the signal that ended the watch, if one did
         int runUnderWay = -1; // when left alone: the index of the run under way, if any
+        int runsEnded = 0;    // when left alone: how many runs had ended
     };
 
     explicit SendProcedure(QObject* parent = nullptr);

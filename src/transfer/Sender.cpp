@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include <io.h>
 #else
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +60,10 @@ qsizetype readInput(char* data, qsizetype most)
 #endif
 }
 
+// Where the events go: our standard output as we were started, moved away from descriptor 1
+// where we can, so that nothing a program we start writes there can mix with them.
+int eventOutput = 1;
+
 // False once nobody reads.
 bool writeOutput(const QByteArray& bytes)
 {
@@ -65,9 +71,9 @@ bool writeOutput(const QByteArray& bytes)
     qsizetype left = bytes.size();
     while (left > 0) {
 #ifdef Q_OS_WIN
-        const int wrote = _write(1, data, unsigned(left));
+        const int wrote = _write(eventOutput, data, unsigned(left));
 #else
-        const ssize_t wrote = ::write(STDOUT_FILENO, data, size_t(left));
+        const ssize_t wrote = ::write(eventOutput, data, size_t(left));
         if (wrote < 0 && errno == EINTR)
             continue;
 #endif
@@ -167,10 +173,10 @@ private:
     std::atomic<bool> gone_ = false;
 };
 
-// Reads the order, the first frame of our standard input.
-std::optional<SendOrder> readOrder()
+// Reads the order, the first frame of our standard input; what came behind it stays in
+// `reader`.
+std::optional<SendOrder> readOrder(SendEvent::Reader& reader)
 {
-    SendEvent::Reader reader;
     char buffer[65536];
     for (;;) {
         if (const auto frame = reader.next()) {
@@ -192,14 +198,12 @@ std::optional<SendOrder> readOrder()
 class Watcher : public QObject
 {
 public:
-    explicit Watcher(QString from) : from_(std::move(from))
+    // `reader` holds what came behind the order.
+    Watcher(QString who, SendEvent::Reader reader) : who_(std::move(who))
     {
-        std::thread([this] {
-            SendEvent::Reader reader;
+        std::thread([this, reader = std::move(reader)]() mutable {
             QString why;
-            char buffer[4096];
-            for (qsizetype got; (got = readInput(buffer, sizeof buffer)) > 0;) {
-                reader.append(QByteArrayView(buffer, got));
+            const auto take = [&] {
                 while (const auto frame = reader.next()) {
                     if (frame->first == SendEvent::Leaving)
                         why = QString::fromUtf8(frame->second);
@@ -207,6 +211,12 @@ public:
                         QMetaObject::invokeMethod(
                             this, [this] { ++goOns_; }, Qt::QueuedConnection);
                 }
+            };
+            take();
+            char buffer[4096];
+            for (qsizetype got; (got = readInput(buffer, sizeof buffer)) > 0;) {
+                reader.append(QByteArrayView(buffer, got));
+                take();
             }
             // Never destroyed before the program ends, so the call finds it.
             QMetaObject::invokeMethod(
@@ -217,25 +227,25 @@ public:
     void leave(const QString& why)
     {
         if (why_.isEmpty())
-            why_ = why.isEmpty() ? wentAwayText(from_) : why;
+            why_ = why.isEmpty() ? wentAwayText(who_) : why;
     }
     // Why it stopped watching; empty while it watches.
     QString why() const { return why_; }
 
-    // Waits until the one who watches lets the next run start, as its own wait for the last
-    // one ends, or it stops watching; false then.
+    // Waits until the one who watches lets the next run start (the first at once, each other
+    // as its own wait for the last one ends), or it stops watching; false then.
     bool waitForGoOn()
     {
         while (goOns_ == 0 && why_.isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (goOns_ == 0)
+        if (!why_.isEmpty())
             return false;
         --goOns_;
         return true;
     }
 
 private:
-    QString from_;
+    QString who_;
     QString why_;
     int goOns_ = 0;
 };
@@ -260,20 +270,36 @@ int run(int argc, char* argv[])
     // start get the default back from QProcess.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef Q_OS_UNIX
+    // The events leave by a descriptor of their own; descriptor 1 goes nowhere.
+    if (const int events = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); events >= 0) {
+        eventOutput = events;
+        if (const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            ::close(nowhere);
+        }
+    }
+#endif
     QCoreApplication application(argc, argv);
     const Translations translations;
-    const std::optional<SendOrder> order = readOrder();
+    SendEvent::Reader input;
+    const std::optional<SendOrder> order = readOrder(input);
     if (!order) {
         std::fprintf(stderr, "%s: %s\n", argv[0],
                      qPrintable(Text::tr("this starts a send for the window or dorvel-cli, "
                                          "which hand it what to send")));
         return 2;
     }
+#ifdef Q_OS_UNIX
+    // The runs are handed what they read as their standard input, and nothing more.
+    if (order->input >= 0)
+        fcntl(int(order->input), F_SETFD, FD_CLOEXEC);
+#endif
     QFile::remove(leftBlankNotePath(order->logPath)); // this send says what the card holds
 
     // Neither is ever destroyed: their threads may sit in a read or a write when we end.
     EventRelay& events = *new EventRelay;
-    auto* watcher = new Watcher(order->from);
+    auto* watcher = new Watcher(order->who, std::move(input));
     // Told to end, we go on as when the one who watches goes: the run under way finishes.
     StopSignals stops;
     QObject::connect(&stops, &StopSignals::received, watcher, [watcher](int signal) {
@@ -291,11 +317,18 @@ int run(int argc, char* argv[])
                                            true);
                            }});
     bool loadStarted = false;
+    bool erasedWatched = true; // the one who asked still watched when the erase ended
     const auto mayStart = [&](const TransferRun& run) -> QString {
-        if (!isLoad(run))
+        if (!isLoad(run)) {
+            // Gone before anything ran: the card is left as it is.
+            if (!watcher->waitForGoOn())
+                return Text::tr("%1 before the erase, so nothing was run").arg(watcher->why());
             return {};
+        }
         if (!watcher->waitForGoOn())
-            return Text::tr("%1 during the erase, so the load did not follow").arg(watcher->why());
+            return (erasedWatched ? Text::tr("%1 after the erase, so the load did not follow")
+                                  : Text::tr("%1 during the erase, so the load did not follow"))
+                .arg(watcher->why());
         return changedSince(order->print, order->imagePath);
     };
     TransferOutcome outcome = carryOut(
@@ -304,6 +337,8 @@ int run(int argc, char* argv[])
             loadStarted = loadStarted || isLoad(run);
             events.send(SendEvent::RunStarted, QByteArray::number(index));
             const RunAttempt attempt = runner.run(plan, run);
+            if (!isLoad(run))
+                erasedWatched = unwatched().isEmpty();
             events.send(SendEvent::RunEnded, SendEvent::encode(index, attempt));
             return attempt;
         }),
