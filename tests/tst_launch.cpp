@@ -25,6 +25,10 @@
 #include <QToolButton>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const char* const ClosedDescriptors = "--closed-descriptors";
@@ -578,6 +582,35 @@ private slots:
         QCOMPARE(Form1Controls(again).Dir1->path(), at(QStringLiteral("card")));
         QVERIFY(again.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
     }
+
+#ifdef Q_OS_UNIX
+    // A settings file that is a named pipe, or far too large, is passed over: the window starts
+    // without waiting on it, and nothing is written into it.
+    void strangeSettingsFileIsPassedOver_data()
+    {
+        QTest::addColumn<bool>("fifo"); // else a file of a megabyte
+        QTest::addRow("a named pipe") << true;
+        QTest::addRow("a megabyte") << false;
+    }
+    void strangeSettingsFileIsPassedOver()
+    {
+        QFETCH(bool, fifo);
+        const QString path = settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini"));
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray big = "[General]\ncardFolder=" + QByteArray(1 << 20, 'x') + '\n';
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            writeFile(path, big);
+        QCOMPARE(rememberedCardFolder(), QString());
+        rememberCardFolder(at(QStringLiteral("card")));
+        QCOMPARE(QFileInfo(path).isFile(), !fifo);
+        if (!fifo)
+            QCOMPARE(readFile(path), big);
+        QFile::remove(path);
+    }
+#endif
 
     // `dorvel FILE...` opens the first game's folder with the games named there selected
     // and the figures worked out, as a drop of them does.

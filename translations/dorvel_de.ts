@@ -1020,6 +1020,18 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>No %1 in %2: images cannot be sent</source>
         <translation>Kein %1 in %2: Images können nicht gesendet werden</translation>
     </message>
+    <message>
+        <source>dorvel: the settings file %1 is passed over: %2</source>
+        <translation>dorvel: die Einstellungsdatei %1 wird übergangen: %2</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 KiB</source>
+        <translation>sie ist größer als %1 KiB</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>RomText</name>
@@ -1276,6 +1288,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>the window</source>
+        <translation>das Fenster</translation>
+    </message>
 </context>
 <context>
     <name>SendCheck</name>
@@ -1470,6 +1486,10 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <source>stopped by %1: the send goes on alone (the send log %2 will tell how it ended)</source>
         <translation>durch %1 beendet: die Übertragung läuft allein weiter (das Sendeprotokoll %2 hält fest, wie sie endete)</translation>
     </message>
+    <message>
+        <source>stopped by %1 after the erase: no load follows, so the card is left blank (the send log %2 will tell)</source>
+        <translation>durch %1 beendet nach dem Löschen: es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+    </message>
 </context>
 <context>
     <name>SendLog</name>
@@ -1586,6 +1606,18 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <source>The send ended without a word on how it went: the sender ended with exit status %1.</source>
         <translation>Die Übertragung endete ohne Auskunft über ihren Verlauf: der Sendeprozess endete mit Exit-Status %1.</translation>
     </message>
+    <message>
+        <source>%1 was changed while the question was open, so nothing was sent.</source>
+        <translation>%1 wurde verändert, während die Frage offen war, daher wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>its events could not be read</source>
+        <translation>seine Meldungen waren nicht lesbar</translation>
+    </message>
+    <message>
+        <source>The send&apos;s events could not be read, so it goes on unwatched; the send log tells how it ends.</source>
+        <translation>Die Meldungen der Übertragung waren nicht lesbar, daher läuft sie unbeobachtet weiter; das Sendeprotokoll hält fest, wie sie endet.</translation>
+    </message>
 </context>
 <context>
     <name>SendReport</name>
@@ -1661,6 +1693,14 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>The last send of %1 was cut off after the erase: the card holds nothing now. Send again.</source>
         <translation>Die letzte Übertragung von %1 brach nach dem Löschen ab: die Karte ist jetzt leer. Bitte erneut senden.</translation>
+    </message>
+    <message>
+        <source>%1 before the erase, so nothing was run</source>
+        <translation>%1 vor dem Löschen, daher wurde nichts gestartet</translation>
+    </message>
+    <message>
+        <source>%1 after the erase, so the load did not follow</source>
+        <translation>%1 nach dem Löschen, daher wurde nicht geladen</translation>
     </message>
 </context>
 <context>
