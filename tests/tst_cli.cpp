@@ -469,6 +469,37 @@ private slots:
     }
 #endif
 
+    // A DAT given on the command line that cannot be used: the check it was asked for did not
+    // run, so inspect ends with 1 and its JSON names the DAT, and pack writes nothing.
+    void aGivenDatThatCannotBeUsedFails_data()
+    {
+        QTest::addColumn<QString>("dat");
+        QTest::addColumn<QString>("why");
+        QTest::addRow("missing") << "missing.dat" << noSuchFile();
+        QTest::addRow("not a DAT") << "other.xml" << "";
+    }
+    void aGivenDatThatCannotBeUsedFails()
+    {
+        QFETCH(QString, dat);
+        QFETCH(QString, why);
+        writeFile(work("other.xml"), "<html/>\n");
+        const Result inspect = run({"inspect", "--json", "--dat", dat, "@good1.gb"});
+        QCOMPARE(inspect.status, 1);
+        const QJsonArray unused =
+            QJsonDocument::fromJson(inspect.outBytes).array()[0].toObject()["unusedDats"].toArray();
+        QCOMPARE(unused.size(), 1);
+        QCOMPARE(unused[0]["path"].toString(), dat);
+        if (!why.isEmpty())
+            QCOMPARE(unused[0]["error"].toString(), why);
+        QVERIFY(!unused[0]["error"].toString().isEmpty());
+
+        const Result pack = run({"pack", "-o", "Out.gb", "--dat", dat, "@good1.gb", "@good2.gbc"});
+        QCOMPARE(pack.status, 1);
+        QVERIFY2(pack.err.contains("nothing written: a DAT given with --dat cannot be used"),
+                 qPrintable(pack.err));
+        QVERIFY(!QFileInfo::exists(work("Out.gb")));
+    }
+
     void pack_data()
     {
         QTest::addColumn<QStringList>("arguments");

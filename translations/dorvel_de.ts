@@ -882,6 +882,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>%1: %2 Spiele, %3
 </translation>
     </message>
+    <message>
+        <source>nothing written: a DAT given with --dat cannot be used</source>
+        <translation>nichts geschrieben: eine mit --dat angegebene DAT ist nicht verwendbar</translation>
+    </message>
 </context>
 <context>
     <name>PackCheck</name>

@@ -124,6 +124,9 @@ QString menuTemplatePath(const QString& given);
 
 // --dat FILE, which adds a DAT file to those of the current folder and the system.
 QCommandLineOption datOption();
+// The DATs among `sources` that were given on the command line and could not be used: a
+// command that was asked to check against them must not end as if it had.
+QList<DatSource> unusedGivenDats(const QList<DatSource>& sources, const QStringList& given);
 
 // The DAT files of the current folder and the system, then those `given` with --dat; a source
 // that cannot be read is told on standard error, and the others still count.

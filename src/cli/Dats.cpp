@@ -40,6 +40,18 @@ void tellDatFaults(const QList<DatSource>& sources)
     }
 }
 
+QList<DatSource> unusedGivenDats(const QList<DatSource>& sources, const QStringList& given)
+{
+    QList<DatSource> unused;
+    // The given ones come last, in the order given.
+    for (qsizetype i = std::max<qsizetype>(sources.size() - given.size(), 0); i < sources.size();
+         ++i) {
+        if (sources[i].fault)
+            unused.append(sources[i]);
+    }
+    return unused;
+}
+
 DatCatalogue loadDats(const QStringList& given, QList<DatSource>* sources)
 {
     QList<DatSource> read;

@@ -5,6 +5,7 @@
 #include "rom/RomText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -226,6 +227,7 @@ int inspectCommand(const QStringList& arguments)
     });
     const DatCatalogue catalogue = dats.get();
     tellDatFaults(datSources);
+    const QList<DatSource> unused = unusedGivenDats(datSources, parser.values(datOption()));
 
     bool allStart = true;
     QJsonArray array;
@@ -239,12 +241,22 @@ int inspectCommand(const QStringList& arguments)
         lookUpDump(report, catalogue);
         allStart = allStart &&
                    (report.verdict == RomVerdict::Good || report.verdict == RomVerdict::PackImage);
-        if (parser.isSet(asJson))
-            array.append(json(report));
+        if (parser.isSet(asJson)) {
+            QJsonObject object = json(report);
+            // Each file says which of the DATs it was to be checked against were not used.
+            if (!unused.isEmpty()) {
+                QJsonArray dats;
+                for (const DatSource& source : unused)
+                    dats.append(QJsonObject{{"path", QDir::toNativeSeparators(source.path)},
+                                            {"error", source.fault->reason}});
+                object["unusedDats"] = dats;
+            }
+            array.append(object);
+        }
         else
             printOut((i > 0 ? QStringLiteral("\n") : QString()) + block(report));
     }
     if (parser.isSet(asJson))
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
-    return allStart ? ExitOk : ExitRefused;
+    return allStart && unused.isEmpty() ? ExitOk : ExitRefused;
 }

@@ -166,7 +166,14 @@ int packImage(const PackRequest& request)
         return ExitRefused;
     }
 
-    const PackCheck check = checkPack(games, menuArea, loadDats(request.dats));
+    QList<DatSource> datSources;
+    const DatCatalogue catalogue = loadDats(request.dats, &datSources);
+    // Asked to check the games against a DAT that cannot be used, nothing is written.
+    if (!unusedGivenDats(datSources, request.dats).isEmpty()) {
+        printError(Text::tr("nothing written: a DAT given with --dat cannot be used"));
+        return ExitRefused;
+    }
+    const PackCheck check = checkPack(games, menuArea, catalogue);
     for (const PackConcern& concern : check.concerns) {
         if (concern.serious)
             printError(concernLine(concern, concern.games.value(0)));
