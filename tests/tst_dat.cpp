@@ -11,6 +11,14 @@
 
 namespace {
 
+// A Logiqx DAT of one game by that name, with one dump.
+void writeOneGameDat(const QString& path, const QByteArray& name)
+{
+    writeFile(path, "<datafile><game name=\"" + name +
+                        "\"><rom name=\"a.gb\" size=\"32768\" crc=\"0000abcd\"/>"
+                        "</game></datafile>\n");
+}
+
 QString sha1Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
@@ -188,11 +196,7 @@ private slots:
         const QString cache = work.filePath("cache");
         const QString path = work.filePath("list.dat");
         const QString victim = work.filePath("victim");
-        const auto dat = [&](const QByteArray& name) {
-            writeFile(path, "<datafile><game name=\"" + name +
-                                "\"><rom name=\"a.gb\" size=\"32768\" crc=\"0000abcd\"/>"
-                                "</game></datafile>\n");
-        };
+        const auto dat = [&](const QByteArray& name) { writeOneGameDat(path, name); };
         writeFile(victim, "not the cache's");
         dat("Old");
         // Where the record of this DAT goes, learnt from a first read in another folder.
@@ -242,11 +246,7 @@ private slots:
         QTemporaryDir work;
         const QString cache = work.filePath("cache");
         const QString path = work.filePath("list.dat");
-        const auto dat = [&](const QByteArray& name) {
-            writeFile(path, "<datafile><game name=\"" + name +
-                                "\"><rom name=\"a.gb\" size=\"32768\" crc=\"0000abcd\"/>"
-                                "</game></datafile>\n");
-        };
+        const auto dat = [&](const QByteArray& name) { writeOneGameDat(path, name); };
         const auto setTime = [&](const QDateTime& time) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
