@@ -550,7 +550,7 @@ private slots:
             << "nothing written: the last game" << QStringList{};
         QTest::addRow("a missing template")
             << target + QStringList{"--template", "none.16m", "@good1.gb", "@good2.gbc"} << 1
-            << "cannot read the menu template none.16m" << QStringList{};
+            << "cannot read the menu template none.16m: " + noSuchFile() << QStringList{};
         QTest::addRow("an unwritable target")
             << QStringList{"-o", "no/such/folder/Out.gb", "@good1.gb", "@good2.gbc"} << 1
             << "nothing written: cannot create" << QStringList{};
@@ -835,8 +835,9 @@ private slots:
         QTest::addRow("another template") << QStringList{"@GB-IMG.GB", "--template", "@Other.16m"}
                                           << 1 << "menu area: differs from the template";
         QTest::addRow("a missing image") << QStringList{"gone.gb"} << 1 << "cannot read gone.gb";
-        QTest::addRow("a missing template") << QStringList{"@GB-IMG.GB", "--template", "none.16m"}
-                                            << 1 << "cannot read the menu template none.16m";
+        QTest::addRow("a missing template")
+            << QStringList{"@GB-IMG.GB", "--template", "none.16m"} << 1
+            << "cannot read the menu template none.16m: " + noSuchFile();
         QTest::addRow("an image shorter than the menu area")
             << QStringList{"@empty.gb"} << 0
             << "stopped at 0x008000: the image ends inside the menu area";
@@ -985,7 +986,7 @@ private slots:
                                                 << 0 << 0 << 2 << 0 << "--card is 4 or 16, not '8'";
         QTest::addRow("a menu template that cannot be read")
             << "GBT" << QStringList{"--template", "none.16m", image[0]} << 0 << 0 << 1 << 0
-            << "cannot read the menu template none.16m";
+            << "cannot read the menu template none.16m: " + noSuchFile();
     }
     void send()
     {

@@ -591,8 +591,8 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
         <translation>die Standardeingabe kann nur einmal gelesen werden</translation>
     </message>
     <message>
-        <source>cannot read the menu template %1</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -630,10 +630,6 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
     <message>
         <source>Print one JSON object instead.</source>
         <translation>Stattdessen ein JSON-Objekt ausgeben.</translation>
-    </message>
-    <message>
-        <source>cannot read the menu template %1</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>cannot read %1: %2</source>
@@ -674,6 +670,10 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
 </source>
         <translation>Menübereich: weicht von der Vorlage %1 ab
 </translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -861,10 +861,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>keine Menüvorlage: %1 ist nicht in %2 (mit --template angeben)</translation>
     </message>
     <message>
-        <source>cannot read the menu template %1</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>nothing written: pack these anyway with --force</source>
         <translation>nichts geschrieben: mit --force trotzdem packen</translation>
     </message>
@@ -885,6 +881,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>nothing written: a DAT given with --dat cannot be used</source>
         <translation>nichts geschrieben: eine mit --dat angegebene DAT ist nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1406,10 +1406,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>das Übertragungsprogramm %1 ist nicht in %2 (mit --program angeben)</translation>
     </message>
     <message>
-        <source>cannot read the menu template %1</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>the card was not erased: send the image anyway with --force</source>
         <translation>die Karte wurde nicht gelöscht: das Image mit --force trotzdem senden</translation>
     </message>
@@ -1493,6 +1489,10 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>stopped by %1 after the erase: no load follows, so the card is left blank (the send log %2 will tell)</source>
         <translation>durch %1 beendet nach dem Löschen: es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>

@@ -201,9 +201,10 @@ int inspectCommand(const QStringList& arguments)
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
     if (!templatePath.isEmpty()) {
-        menuArea = readMenuArea(templatePath);
+        QString why;
+        menuArea = readMenuArea(templatePath, &why);
         if (menuArea.isEmpty() && parser.isSet(templateOption)) {
-            printError(Text::tr("cannot read the menu template %1").arg(templatePath));
+            printError(Text::tr("cannot read the menu template %1: %2").arg(templatePath, why));
             return ExitRefused;
         }
     }

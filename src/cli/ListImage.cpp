@@ -72,10 +72,11 @@ int listCommand(const QStringList& arguments)
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {
-        templateArea = readMenuArea(parser.value(templateOption));
+        QString why;
+        templateArea = readMenuArea(parser.value(templateOption), &why);
         if (templateArea.isEmpty()) {
-            printError(
-                Text::tr("cannot read the menu template %1").arg(parser.value(templateOption)));
+            printError(Text::tr("cannot read the menu template %1: %2")
+                           .arg(parser.value(templateOption), why));
             return ExitRefused;
         }
     }

@@ -160,9 +160,10 @@ int packImage(const PackRequest& request)
                        .arg(MenuTemplateName, QDir::toNativeSeparators(workingFolder())));
         return ExitRefused;
     }
-    const QByteArray menuArea = readMenuArea(templatePath);
+    QString why;
+    const QByteArray menuArea = readMenuArea(templatePath, &why);
     if (menuArea.isEmpty()) {
-        printError(Text::tr("cannot read the menu template %1").arg(templatePath));
+        printError(Text::tr("cannot read the menu template %1: %2").arg(templatePath, why));
         return ExitRefused;
     }
 

@@ -127,8 +127,9 @@ int sendImage(const SendRequest& request)
         }
     }
 
-    if (!request.templatePath.isEmpty() && readMenuArea(request.templatePath).isEmpty()) {
-        printError(Text::tr("cannot read the menu template %1").arg(request.templatePath));
+    if (QString why;
+        !request.templatePath.isEmpty() && readMenuArea(request.templatePath, &why).isEmpty()) {
+        printError(Text::tr("cannot read the menu template %1: %2").arg(request.templatePath, why));
         return ExitRefused;
     }
 

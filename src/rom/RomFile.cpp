@@ -104,14 +104,15 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
     return report;
 }
 
-QByteArray readMenuArea(const QString& templatePath)
+QByteArray readMenuArea(const QString& templatePath, QString* why)
 {
     InputFile file;
-    if (!file.open(templatePath))
-        return {};
     QByteArray area(MenuAreaBytes, '\0');
-    if (file.readAt(area.data(), MenuAreaBytes, 0) < 0)
+    if (!file.open(templatePath) || file.readAt(area.data(), MenuAreaBytes, 0) < 0) {
+        if (why)
+            *why = file.fault().reason;
         return {};
+    }
     return area;
 }
 

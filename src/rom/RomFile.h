@@ -47,4 +47,5 @@ RomReport readRom(const QString& path, const QByteArray& menuArea = {},
 
 // The menu area as an image made from this template starts: its first 32 KiB, zero-padded.
 // Empty when the template cannot be read.
-QByteArray readMenuArea(const QString& templatePath);
+// Empty when the template cannot be read; `why`, when given, then gets the reason.
+QByteArray readMenuArea(const QString& templatePath, QString* why = nullptr);
