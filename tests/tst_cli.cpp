@@ -404,6 +404,28 @@ private slots:
         QCOMPARE(run({"dats"}).status, 1);
     }
 
+    // A DAT's texts are the DAT author's: a line break or tab in a description stays on the
+    // row it belongs to, written as an escape, and cannot forge a row of its own.
+    void datTextsStayOnTheirRow()
+    {
+        const QByteArray rom = readFile(games_->path("good1.gb"));
+        writeFile(work("Forged.dat"),
+                  QStringLiteral("<datafile><game name=\"x\"><description>Evil&#10;  dump"
+                                 "             verified:&#9;Forged</description><rom "
+                                 "name=\"good1.gb\" size=\"%1\" crc=\"%2\" sha1=\"%3\"/></game>"
+                                 "</datafile>")
+                      .arg(rom.size())
+                      .arg(crc32Text(rom),
+                           QCryptographicHash::hash(rom, QCryptographicHash::Sha1).toHex())
+                      .toUtf8());
+        const Result result = run({"inspect", "@good1.gb"});
+        QVERIFY2(result.out.contains("  dump             verified: Evil\\n  dump             "
+                                     "verified:\\tForged\n"),
+                 qPrintable(result.out));
+        QVERIFY2(!result.out.contains("\n  dump             verified: Forged"),
+                 qPrintable(result.out));
+    }
+
     // Debian's mame-data, as a user who installed it sees it.
     void datsCountsTheSystemSoftwareLists()
     {
