@@ -222,7 +222,7 @@ int sendImage(const SendRequest& request)
     const SendEnd& end = result.end;
     if (end.logFault)
         printError(Text::tr("%1 (the send went on without it)").arg(end.logFault->message()));
-    if (end.outcome.stopped.isEmpty() && end.outcome.failedRuns.isEmpty())
+    if (!end.outcome.failed())
         return status;
     if (!end.outcome.stopped.isEmpty())
         printError(startError.isEmpty() ? end.outcome.stopped : startError);

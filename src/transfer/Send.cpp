@@ -164,11 +164,6 @@ void Send::SendImage()
     step_.clear();
     tail_ = OutputTail();
     progressTimer_.start();
-    const auto idle = [this, &button] {
-        progressTimer_.stop();
-        button.setText(tr("Send"));
-        button.setEnabled(true);
-    };
     const SendProcedure::Result result =
         procedure_->send({QStringLiteral("the window"), tr("the window"),
                           QDir(shownFolder).filePath(imageName), card,
@@ -183,13 +178,15 @@ void Send::SendImage()
             QCoreApplication::exit(128 + result.stoppedBy);
         return; // the window may be gone
     }
-    idle();
+    progressTimer_.stop();
+    button.setText(tr("Send"));
+    button.setEnabled(true);
     if (result.kind == SendProcedure::Result::Declined)
         return;
 
     const SendEnd& end = result.end;
-    showText(end.ending, EndingLines);
-    const bool failed = !end.outcome.failedRuns.isEmpty() || !end.outcome.stopped.isEmpty();
+    showText(sendEnding(end.outcome, end.milliseconds), EndingLines);
+    const bool failed = end.outcome.failed();
     const QString time = elapsedText(end.milliseconds);
     emit this->ended(failed
                          ? tr("Sending %1 failed after %2. %3")

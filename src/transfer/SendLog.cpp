@@ -135,9 +135,9 @@ QString windowClosedText()
     return Text::tr("the window was closed");
 }
 
-QString wentAwayText(const QString& from)
+QString wentAwayText(const QString& who)
 {
-    return Text::tr("%1 went away").arg(from);
+    return Text::tr("%1 went away").arg(who);
 }
 
 QString sendLogPath()

@@ -29,7 +29,7 @@ struct RunRecord
 // Why the one who asked for a send stopped watching it: "the window was closed".
 QString windowClosedText();
 // "the window went away", when it could not say why.
-QString wentAwayText(const QString& from);
+QString wentAwayText(const QString& who);
 
 // One send as the log tells it.
 struct SendRecord

@@ -196,7 +196,7 @@ QByteArray encode(const SendEnd& end)
 {
     return written([&](QDataStream& out) {
         out << end.outcome.failedRuns << end.outcome.stopped << end.outcome.unwatched
-            << quint8(end.outcome.card) << end.ending << end.logFault.has_value()
+            << quint8(end.outcome.card) << end.logFault.has_value()
             << end.logFault.value_or(FileFault()).path << end.logFault.value_or(FileFault()).reason
             << end.logFault.value_or(FileFault()).what << end.milliseconds;
     });
@@ -209,7 +209,7 @@ std::optional<SendEnd> decodeEnd(const QByteArray& payload)
         bool logFault = false;
         FileFault fault;
         in >> end.outcome.failedRuns >> end.outcome.stopped >> end.outcome.unwatched >> card >>
-            end.ending >> logFault >> fault.path >> fault.reason >> fault.what >> end.milliseconds;
+            logFault >> fault.path >> fault.reason >> fault.what >> end.milliseconds;
         if (logFault)
             end.logFault = fault;
         end.outcome.card =

@@ -50,7 +50,6 @@ struct SendOrder
 struct SendEnd
 {
     TransferOutcome outcome;
-    QString ending;                    // the log's last line: "Sent in 0:12"
     std::optional<FileFault> logFault; // why the send could not be logged
     qint64 milliseconds = 0;
 };

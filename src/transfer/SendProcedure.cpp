@@ -2,7 +2,6 @@
 #include "SendProcedure.h"
 
 #include "platform/StopSignals.h"
-#include "transfer/SendLog.h"
 #include "transfer/Sender.h"
 
 #include <QCoreApplication>
@@ -45,7 +44,6 @@ void SendProcedure::letGo(const QString& why)
 {
     if (!sender_)
         return;
-    leftWhy_ = why;
     // Destroying it would end the sender: it is let go instead, and lives as long as we do.
     QProcess* const sender = std::exchange(sender_, nullptr);
     sender->disconnect();
@@ -91,7 +89,6 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                 result.end.outcome.stopped =
                     Text::tr("%1 was changed while the question was open, so nothing was sent.")
                         .arg(QDir::toNativeSeparators(order.imagePath));
-                result.end.ending = sendEnding(result.end.outcome, 0);
                 return result;
             }
         }
@@ -130,7 +127,6 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
         result.kind = Result::Ended;
         result.end.outcome.stopped =
             Text::tr("The send could not be started: %1").arg(sender->errorString());
-        result.end.ending = sendEnding(result.end.outcome, 0);
         delete sender;
         return result;
     }
@@ -138,7 +134,6 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                   SendEvent::frame(SendEvent::GoOn, {}));
     sender_ = sender;
     imageBeingSent_ = order.imagePath;
-    leftWhy_.clear();
 
     QEventLoop wait;
     wait_ = &wait;
@@ -206,12 +201,10 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                                               "unwatched; the send log tells how it ends.");
         result.end.outcome.card =
             runsEnded > 0 || runUnderWay >= 0 ? CardState::PartlyLoaded : CardState::Untouched;
-        result.end.ending = sendEnding(result.end.outcome, 0);
         return result;
     }
     if (!self || sender_ != sender) {
         result.kind = Result::LeftAlone;
-        result.leftWhy = self ? leftWhy_ : windowClosedText();
         result.stoppedBy = stoppedBy;
         result.runUnderWay = runUnderWay;
         result.runsEnded = runsEnded;
@@ -235,7 +228,6 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                            "with exit status %1.")
                       .arg(sender->exitCode());
         result.end.outcome.card = CardState::PartlyLoaded;
-        result.end.ending = sendEnding(result.end.outcome, 0);
     }
     sender->waitForFinished(SettleMilliseconds);
     if (sender->state() == QProcess::NotRunning)

@@ -56,7 +56,6 @@ public:
             LeftAlone, // the watch was given up; the sender sees the send to its end
         } kind = Declined;
         SendEnd end;
-        QString leftWhy;      // why the watch was given up
         int stoppedBy = 0;    // the signal that ended the watch, if one did
         int runUnderWay = -1; // when left alone: the index of the run under way, if any
         int runsEnded = 0;    // when left alone: how many runs had ended
@@ -78,5 +77,4 @@ private:
     QProcess* sender_ = nullptr;
     QEventLoop* wait_ = nullptr;
     QString imageBeingSent_;
-    QString leftWhy_;
 };

@@ -18,15 +18,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
 
 #ifdef Q_OS_WIN
-#include <fcntl.h>
 #include <io.h>
 #else
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -120,8 +119,6 @@ public:
         }
         wake_.notify_one();
     }
-
-    bool gone() const { return gone_; }
 
     // Waits until what was sent has been written, or `milliseconds` have passed.
     void settle(int milliseconds)
@@ -269,8 +266,6 @@ int run(int argc, char* argv[])
     // A watcher that went away must not end us halfway through a transfer; the programs we
     // start get the default back from QProcess.
     std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef Q_OS_UNIX
     // The events leave by a descriptor of their own; descriptor 1 goes nowhere.
     if (const int events = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); events >= 0) {
         eventOutput = events;
@@ -316,7 +311,6 @@ int run(int argc, char* argv[])
                                events.send(SendEvent::Output, SendEvent::encode(channel, bytes),
                                            true);
                            }});
-    bool loadStarted = false;
     bool erasedWatched = true; // the one who asked still watched when the erase ended
     const auto mayStart = [&](const TransferRun& run) -> QString {
         if (!isLoad(run)) {
@@ -334,7 +328,6 @@ int run(int argc, char* argv[])
     TransferOutcome outcome = carryOut(
         order->plan, journal.recording([&](const TransferPlan& plan, const TransferRun& run) {
             const int index = int(plan.runs.indexOf(run));
-            loadStarted = loadStarted || isLoad(run);
             events.send(SendEvent::RunStarted, QByteArray::number(index));
             const RunAttempt attempt = runner.run(plan, run);
             if (!isLoad(run))
@@ -343,13 +336,12 @@ int run(int argc, char* argv[])
             return attempt;
         }),
         order->shownFolder, order->missingProgram, mayStart);
-    if (loadStarted)
+    if (outcome.card == CardState::Loaded || outcome.card == CardState::PartlyLoaded)
         outcome.unwatched = unwatched();
 
     SendEnd end;
     end.outcome = outcome;
     end.milliseconds = journal.elapsed();
-    end.ending = sendEnding(outcome, end.milliseconds);
     end.logFault = journal.finish(outcome, order->logPath);
     if (outcome.card == CardState::Erased && !unwatched().isEmpty()) {
         OutputFile note;

@@ -57,6 +57,8 @@ struct TransferOutcome
     QString stopped;   // why the send stopped before a run could start; empty otherwise
     QString unwatched; // why nobody watched the load to its end ("the window was closed")
     CardState card = CardState::Untouched;
+
+    bool failed() const { return !failedRuns.isEmpty() || !stopped.isEmpty(); }
 };
 
 // Why the run may not start after all, asked just before it would; empty when it may.
