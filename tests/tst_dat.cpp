@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostileDats.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "rom/DatCache.h"
@@ -8,6 +9,12 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -124,8 +131,9 @@ private slots:
         QTest::addRow("malformed") << "<datafile>\n<game name=\"a\">\n<rom size=\"1\" crc=\"1\">\n"
                                       "</game>\n</datafile>\n"
                                    << "Logiqx" << QStringList{} << "line 4: ";
-        QTest::addRow("cut short") << "<datafile>\n<game name=\"a\">\n"
-                                   << "Logiqx" << QStringList{} << "line 3: ";
+        QTest::addRow("cut short")
+            << "<datafile>\n<game name=\"a\">\n"
+            << "Logiqx" << QStringList{} << "line 2: the file ends before the DAT does";
         QTest::addRow("no DAT") << "<?xml version=\"1.0\"?>\n<html><body/></html>"
                                 << "" << QStringList{} << "line 2: <html> is no DAT";
     }
@@ -391,6 +399,67 @@ private slots:
         QCOMPARE(datVerdictText(*report.dat), verdict);
         QVERIFY2(romDetails(report).endsWith("Dump: " + verdict), qPrintable(romDetails(report)));
     }
+
+#ifdef Q_OS_LINUX
+    // Files larger than the memory they may cost: each is refused with its line, and what the
+    // reader holds never follows the file's size. Their times are measured in bench_dats.
+    void hostileDatsCostBoundedMemory_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("reason");
+        const QString tooLong =
+            QStringLiteral("line 2: a comment, a tag or an attribute is longer");
+        const QStringList reasons{
+            tooLong, "line 2: elements are nested more than", "line 1: a description is longer",
+            tooLong, "line 1: a description is longer",       "line 2: Entity 'e' not defined"};
+        const QList<HostileDat> dats = hostileDats();
+        QCOMPARE(dats.size(), reasons.size());
+        for (int row = 0; row < dats.size(); ++row)
+            QTest::addRow("%s", dats[row].name) << row << reasons[row];
+    }
+    void hostileDatsCostBoundedMemory()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, reason);
+        constexpr qint64 FileBytes = 64 << 20;
+        constexpr long MostKiB = 24 << 10;
+        const QString path = dir_.filePath("hostile.dat");
+        QVERIFY(hostileDats()[row].write(path, FileBytes));
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+
+        // In a child of its own, so that its peak is its own.
+        int pipe[2];
+        QVERIFY(::pipe(pipe) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            const DatSource source = readDat(path);
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            const QByteArray told = QByteArray::number(after.ru_maxrss - before.ru_maxrss) + '\n' +
+                                    (source.fault ? source.fault->reason.toUtf8() : QByteArray());
+            [[maybe_unused]] const auto written = ::write(pipe[1], told.data(), told.size());
+            _exit(0);
+        }
+        ::close(pipe[1]);
+        QByteArray told;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            told.append(buffer, got);
+        ::close(pipe[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+
+        const qsizetype lineEnd = told.indexOf('\n');
+        QVERIFY(lineEnd > 0);
+        const long grewKiB = told.left(lineEnd).toLong();
+        const QString fault = QString::fromUtf8(told.mid(lineEnd + 1));
+        QVERIFY2(fault.startsWith(reason), qPrintable(fault));
+        QVERIFY2(grewKiB < MostKiB, qPrintable(QString::number(grewKiB) + " KiB"));
+    }
+#endif
 
     // Debian's mame-data: the real lists this reader was made for.
     void systemSoftwareLists()

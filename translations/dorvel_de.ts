@@ -157,6 +157,30 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>cannot read the DAT file %1</source>
         <translation>die DAT-Datei %1 kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>there is not memory enough to read it</source>
+        <translation>der Speicher reicht nicht, sie zu lesen</translation>
+    </message>
+    <message>
+        <source>a comment, a tag or an attribute is longer than 10 MB</source>
+        <translation>ein Kommentar, ein Tag oder ein Attribut ist länger als 10 MB</translation>
+    </message>
+    <message>
+        <source>the file refers to entities of its own, which no DAT does</source>
+        <translation>die Datei verweist auf eigene Entitäten, was keine DAT tut</translation>
+    </message>
+    <message>
+        <source>elements are nested more than %1 deep</source>
+        <translation>Elemente sind tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>a description is longer than %1 characters</source>
+        <translation>eine Beschreibung ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>the reading was stopped</source>
+        <translation>das Lesen wurde abgebrochen</translation>
+    </message>
 </context>
 <context>
     <name>Dats</name>

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // One known dump as a DAT file lists it.
@@ -27,13 +28,17 @@ struct DatSource
     QList<DatEntry> entries;
     std::optional<FileFault> fault; // why it gave nothing, naming the line; nullopt when read
     bool fromCache = false;         // the entries of an earlier read of the same bytes
+    bool stopped = false;           // the reading was stopped before the end: nothing to keep
 };
 
 // Raised with every change to what the reader makes of a file, so that no cache answers with
 // what an older reader made of it.
-constexpr quint32 DatReaderRevision = 1;
+constexpr quint32 DatReaderRevision = 2;
 
-// Streams the file, so memory follows the entries kept, not the file's size. A file that is
-// not well-formed, or not a DAT, gives no entries and a fault naming its line. `bytesRead`, when
-// given, gets the size and CRC32 of the very bytes parsed.
-DatSource readDat(const QString& path, RomHashes* bytesRead = nullptr);
+// Streams the file, so memory follows the entries kept, not the file's size, and time the
+// file's size: what any one text, comment, attribute or nesting may hold is bounded. A file that
+// is not well-formed, not a DAT, or past a bound gives no entries and a fault naming its line.
+// `bytesRead`, when given, gets the size and CRC32 of the very bytes parsed. Setting `stop` ends
+// the reading within a few kilobytes, with nothing kept.
+DatSource readDat(const QString& path, RomHashes* bytesRead = nullptr,
+                  const std::atomic<bool>* stop = nullptr);
