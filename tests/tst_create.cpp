@@ -3,15 +3,18 @@
 #include "TestSupport.h"
 #include "app/Form1.h"
 #include "platform/FileNames.h"
+#include "rom/DatCatalogue.h"
 #include "rom/RomHash.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #ifdef DORVEL_FAULTS
@@ -59,6 +62,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German));
         program_ = std::make_unique<QTemporaryDir>();
+        // Only the program folder's DATs: the system's lists would still be read at a press.
+        qputenv("XDG_DATA_DIRS", path("no-data").toUtf8());
         QDir(program_->path()).mkpath("games");
         QDir(program_->path()).mkpath("images");
         writeFile(path("DORVEL.16M"), template_); // found whatever its case
@@ -287,6 +292,8 @@ private slots:
                           .toUtf8());
         }
         QVERIFY(openFolder(*form_, path("games")));
+        // Create never waits for the lists: the scan must have read them for a verdict.
+        QTRY_VERIFY(catalogueAtHand(datSourcePaths(program_->path())));
         select("Alpha.gb");
         select(name);
         const QString figures = ui().Combo2->text() + '|' + ui().Combo3->text();
@@ -316,6 +323,43 @@ private slots:
         }
         QCOMPARE(expected.size(), template_.size() + 40000 + content.size());
         QCOMPARE(readFile(path("games/Doubtful.gb")), expected);
+    }
+
+    // A DAT held in the middle of its reading: Create goes on at once and says the lists are
+    // still being checked, and closing the window stops the reading instead of waiting for it.
+    void theWindowNeverWaitsOnADat()
+    {
+        std::atomic<bool> release{false};
+        std::atomic<int> held{0};
+        std::atomic<bool> stopped{false};
+        setDatReadPause([&](const std::atomic<bool>* stop) {
+            ++held;
+            // Bounded, so that a window that does wait fails instead of hanging.
+            const QDeadlineTimer deadline(20000);
+            while (!release && !(stop && *stop) && !deadline.hasExpired())
+                QThread::msleep(1);
+            if (stop && *stop)
+                stopped = true;
+        });
+        const auto unhold = qScopeGuard([&] {
+            release = true;
+            setDatReadPause({});
+        });
+        writeFile(path("Slow.dat"), "<datafile><game name=\"g\"><rom name=\"g.gb\" size=\"1\" "
+                                    "crc=\"1\"/></game></datafile>\n");
+        QVERIFY(openFolder(*form_, path("games")));
+        QTRY_VERIFY(held > 0);
+
+        select("Alpha.gb");
+        select("Beta.gbc");
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QVERIFY(!ui().Command2->isHidden());
+        QVERIFY2(statusRead().startsWith("Checking the lists…"), qPrintable(statusRead()));
+
+        form_.reset();
+        QVERIFY(!release);
+        QVERIFY(stopped);
     }
 
     void aLongListOfDoubtfulGamesIsCut()

@@ -334,6 +334,44 @@ private slots:
         QCOMPARE(next.entries[0].name, name);
     }
 
+    // The catalogue the window shares tells the DAT's states apart as the cache does, and a
+    // reading that was stopped leaves nothing behind.
+    void sharedCatalogueFollowsTheBytes()
+    {
+        QTemporaryDir work;
+        const QString path = work.filePath("list.dat");
+        const QByteArray rom = patterned(32768, 'r');
+        const std::optional<RomHashes> hashes = hashRom(write("rom.gb", rom));
+        QVERIFY(hashes);
+        const auto dat = [&](const char* name) {
+            writeFile(path, QStringLiteral("<datafile><game name=\"%1\"><rom name=\"r.gb\" "
+                                           "size=\"32768\" crc=\"%2\" sha1=\"%3\"/></game>"
+                                           "</datafile>")
+                                .arg(QLatin1String(name))
+                                .arg(hashes->crc32, 8, 16, QChar(u'0'))
+                                .arg(QLatin1String(hashes->sha1.toHex()))
+                                .toUtf8());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000),
+                                     QFileDevice::FileModificationTime));
+        };
+        const auto verdict = [&](const std::shared_ptr<const DatCatalogue>& catalogue) {
+            return catalogue ? datVerdictText(catalogue->match(*hashes)) : QString();
+        };
+
+        dat("Old");
+        QCOMPARE(verdict(catalogueAtHand({path})), QString());
+        const std::atomic<bool> stop{true};
+        QCOMPARE(sharedCatalogue({path}, &stop), nullptr);
+        QCOMPARE(catalogueAtHand({path}), nullptr);
+        QCOMPARE(verdict(sharedCatalogue({path})), QStringLiteral("verified: Old"));
+        QCOMPARE(verdict(catalogueAtHand({path})), QStringLiteral("verified: Old"));
+        dat("New"); // the same size and time
+        QCOMPARE(verdict(sharedCatalogue({path})), QStringLiteral("verified: New"));
+        QCOMPARE(verdict(catalogueAtHand({path})), QStringLiteral("verified: New"));
+    }
+
     void verdicts_data()
     {
         QTest::addColumn<QString>("size"); // as the DAT lists it; "=" for the ROM's own

@@ -123,6 +123,10 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>Choose another name, or write the image once the send has ended.</source>
         <translation>Einen anderen Namen wählen oder das Image schreiben, wenn die Übertragung beendet ist.</translation>
     </message>
+    <message>
+        <source>Checking the lists…: these games are not checked against the DAT files.</source>
+        <translation>Die Listen werden noch geprüft…: diese Spiele sind nicht mit den DAT-Dateien abgeglichen.</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>

@@ -101,6 +101,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
     connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
+    connect(create_.get(), &CreateCommand::notice, statusLine_, &StatusLine::confirm);
     connect(send_.get(), &Send::ended, statusLine_, &StatusLine::confirm);
 
     checkProgramFolder();

@@ -47,7 +47,8 @@ void CreateCommand::collectSelection()
         return;
     }
     const QStringList games = figures_.selectedGames();
-    if (!mayPack(games))
+    bool listsPending = false;
+    if (!mayPack(games, listsPending))
         return;
     pendingList_.clear();
     checked_ = {figures_.chosenCard(), {}};
@@ -56,12 +57,18 @@ void CreateCommand::collectSelection()
         checked_.lengths.append(fileLength(path).value_or(0));
     }
     emit namingViewWanted();
+    if (listsPending)
+        emit notice(tr("Checking the lists…: these games are not checked against the DAT files."));
 }
 
-bool CreateCommand::mayPack(const QStringList& games) const
+bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const
 {
-    const PackCheck check = checkPack(games, readMenuArea(templatePath()),
-                                      *sharedCatalogue(datSourcePaths(programFolder_())));
+    // The window never waits on a DAT: lists still being read give no verdicts yet.
+    const QStringList lists = datSourcePaths(programFolder_());
+    const std::shared_ptr<const DatCatalogue> catalogue = catalogueAtHand(lists);
+    listsPending = !catalogue && !lists.isEmpty();
+    const PackCheck check =
+        checkPack(games, readMenuArea(templatePath()), catalogue ? *catalogue : DatCatalogue());
     // Notes alone tell of games that work, so going on is the likely answer; a game that
     // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||

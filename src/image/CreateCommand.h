@@ -45,12 +45,15 @@ signals:
     void imageWritten(const QString& summary);
     // The image could not be written; the selection view should come back.
     void writeFailed();
+    // Something the user should know of the pack, in a line.
+    void notice(const QString& text);
 
 private:
     void collectSelection();
     // False when the user, told what stands against the games or what they will meet on the
-    // card, would rather not pack them.
-    bool mayPack(const QStringList& games) const;
+    // card, would rather not pack them. `listsPending` tells whether the DAT files were still
+    // being read, so that no game was checked against them.
+    bool mayPack(const QStringList& games, bool& listsPending) const;
     QString templatePath() const;
     void writeImage();
 

@@ -122,11 +122,11 @@ void writeRecord(const QString& folder, const QString& path, const Stamp& stamp,
 
 } // namespace
 
-DatSource readDatCached(const QString& path, const QString& folder)
+DatSource readDatCached(const QString& path, const QString& folder, const std::atomic<bool>* stop)
 {
     const QFileInfo info(path);
     if (folder.isEmpty() || !info.isFile())
-        return readDat(path);
+        return readDat(path, nullptr, stop);
     const QString version =
         QCoreApplication::applicationVersion() + u'/' + QString::number(DatReaderRevision);
     const Stamp now{version, info.absoluteFilePath(), info.size(),
@@ -153,7 +153,7 @@ DatSource readDatCached(const QString& path, const QString& folder)
     }
 
     RomHashes parsed;
-    DatSource source = readDat(path, &parsed);
+    DatSource source = readDat(path, &parsed, stop);
     // Only what the whole file, read as it was measured, gave is kept.
     if (!source.fault && parsed.size == now.size) {
         Stamp stamp = now;
@@ -161,6 +161,18 @@ DatSource readDatCached(const QString& path, const QString& folder)
         writeRecord(folder, record, stamp, source);
     }
     return source;
+}
+
+QString datIdentity(const QString& path)
+{
+    const QFileInfo info(path);
+    const std::optional<RomHashes> sums = hashRom(path, nullptr, HashKinds::Crc32Only);
+    if (!sums)
+        return {};
+    return QStringLiteral("%1 %2 %3")
+        .arg(sums->size)
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(sums->crc32, 8, 16, QChar(u'0'));
 }
 
 QString datCacheFolder()

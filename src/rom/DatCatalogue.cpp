@@ -4,12 +4,12 @@
 #include "rom/DatCache.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 
 namespace {
 
@@ -100,12 +100,13 @@ QStringList datSourcePaths(const QString& programFolder)
     return paths;
 }
 
-DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources)
+DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources,
+                           const std::atomic<bool>* stop)
 {
     // Each file is read on a core of its own; they join the catalogue in the order given.
     const QString cache = datCacheFolder();
     QList<DatSource> read = QtConcurrent::blockingMapped(
-        paths, [&cache](const QString& path) { return readDatCached(path, cache); });
+        paths, [&cache, stop](const QString& path) { return readDatCached(path, cache, stop); });
     DatCatalogue catalogue;
     for (const DatSource& source : read)
         catalogue.add(source);
@@ -114,22 +115,55 @@ DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources)
     return catalogue;
 }
 
-std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths)
+namespace {
+
+// The catalogue read last, with what its sources were then.
+struct Shelf
 {
-    // What the sources were when read: a DAT dropped into the folder or updated is read anew.
-    QStringList stamp;
-    for (const QString& path : paths) {
-        const QFileInfo file(path);
-        stamp << path << QString::number(file.size())
-              << QString::number(file.lastModified().toMSecsSinceEpoch());
+    QMutex mutex;
+    QStringList paths;
+    QStringList identities;
+    std::shared_ptr<const DatCatalogue> catalogue;
+};
+
+Shelf& shelf()
+{
+    static Shelf shelf;
+    return shelf;
+}
+
+} // namespace
+
+std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths,
+                                                    const std::atomic<bool>* stop)
+{
+    // What the sources are now: a DAT dropped into the folder, updated or edited in place is
+    // read anew.
+    QStringList identities;
+    for (const QString& path : paths)
+        identities.append(datIdentity(path));
+    Shelf& kept = shelf();
+    {
+        const QMutexLocker lock(&kept.mutex);
+        if (kept.catalogue && kept.paths == paths && kept.identities == identities)
+            return kept.catalogue;
     }
-    static QMutex mutex;
-    static QStringList cachedStamp;
-    static std::shared_ptr<const DatCatalogue> cached;
-    const QMutexLocker lock(&mutex);
-    if (!cached || stamp != cachedStamp) {
-        cached = std::make_shared<const DatCatalogue>(loadCatalogue(paths));
-        cachedStamp = stamp;
-    }
-    return cached;
+    // Read with no lock held: a reading never makes another caller wait.
+    QList<DatSource> sources;
+    auto catalogue = std::make_shared<const DatCatalogue>(loadCatalogue(paths, &sources, stop));
+    if (std::any_of(sources.cbegin(), sources.cend(),
+                    [](const DatSource& source) { return source.stopped; }))
+        return nullptr;
+    const QMutexLocker lock(&kept.mutex);
+    kept.paths = paths;
+    kept.identities = identities;
+    kept.catalogue = catalogue;
+    return catalogue;
+}
+
+std::shared_ptr<const DatCatalogue> catalogueAtHand(const QStringList& paths)
+{
+    Shelf& kept = shelf();
+    const QMutexLocker lock(&kept.mutex);
+    return kept.paths == paths ? kept.catalogue : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 enum class DatVerdict {
@@ -53,9 +54,17 @@ private:
 // folders of XDG_DATA_DIRS hold them.
 QStringList datSourcePaths(const QString& programFolder);
 
-// Reads every source; `sources` gets each one's account when asked for.
-DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources = nullptr);
+// Reads every source; `sources` gets each one's account when asked for. `stop` ends the
+// readings as readDat() does.
+DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources = nullptr,
+                           const std::atomic<bool>* stop = nullptr);
 
-// The catalogue of these sources, read once and shared while none of them changes (by size or
-// time); safe to call from any thread.
-std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths);
+// The catalogue of these sources, read once and shared while none of them changes (by
+// datIdentity()); safe to call from any thread, and no call waits on another's reading. Null
+// when `stop` was set before the reading ended.
+std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths,
+                                                    const std::atomic<bool>* stop = nullptr);
+
+// The catalogue last read for these very sources, without reading or waiting; null while none
+// has been.
+std::shared_ptr<const DatCatalogue> catalogueAtHand(const QStringList& paths);

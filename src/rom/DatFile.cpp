@@ -276,6 +276,12 @@ private:
     QList<DatEntry> pending_; // the roms of the game being read
 };
 
+std::function<void(const std::atomic<bool>*)>& readPause()
+{
+    static std::function<void(const std::atomic<bool>*)> pause;
+    return pause;
+}
+
 FileFault readFault(const FileFault& fault, const QString& path)
 {
     FileFault told = fault;
@@ -302,6 +308,8 @@ DatSource readDat(const QString& path, RomHashes* bytesRead, const std::atomic<b
     RomHasher hasher(HashKinds::Crc32Only);
     bool stopped = false;
     const auto take = [&](QByteArrayView bytes) {
+        if (readPause())
+            readPause()(stop);
         if (stop && stop->load(std::memory_order_relaxed)) {
             stopped = true;
             return false;
@@ -324,4 +332,9 @@ DatSource readDat(const QString& path, RomHashes* bytesRead, const std::atomic<b
     if (!source.fault && parser.finish() && bytesRead)
         *bytesRead = hasher.result();
     return source;
+}
+
+void setDatReadPause(std::function<void(const std::atomic<bool>* stop)> pause)
+{
+    readPause() = std::move(pause);
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // One known dump as a DAT file lists it.
@@ -42,3 +43,7 @@ constexpr quint32 DatReaderRevision = 2;
 // the reading within a few kilobytes, with nothing kept.
 DatSource readDat(const QString& path, RomHashes* bytesRead = nullptr,
                   const std::atomic<bool>* stop = nullptr);
+
+// For tests: called before each part of a DAT is parsed, with that reading's stop flag, so that a
+// test can hold a reading in progress.
+void setDatReadPause(std::function<void(const std::atomic<bool>* stop)> pause);

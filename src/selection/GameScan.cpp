@@ -92,13 +92,15 @@ void readRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder
 
 void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
                 const QStringList& names, const QString& templatePath, const QString& programFolder,
-                GameScan::SharedLookUp dumpLookUp)
+                GameScan::SharedLookUp dumpLookUp, GameScan::SharedStop stop)
 {
     lowerPriority();
     const QByteArray menuArea = readMenuArea(templatePath);
     readRows(promise, folder, names, {}, menuArea, nullptr);
     const std::shared_ptr<const DatCatalogue> catalogue =
-        sharedCatalogue(datSourcePaths(programFolder));
+        sharedCatalogue(datSourcePaths(programFolder), stop.get());
+    if (!catalogue)
+        return;
     if (catalogue->isEmpty()) {
         *dumpLookUp = GameScan::DumpLookUp::Nobody;
         return;
@@ -113,12 +115,12 @@ void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& fold
 
 void lookUpRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
                 const QStringList& names, const QList<int>& rows, const QString& templatePath,
-                const QString& programFolder)
+                const QString& programFolder, GameScan::SharedStop stop)
 {
     lowerPriority();
     const std::shared_ptr<const DatCatalogue> catalogue =
-        sharedCatalogue(datSourcePaths(programFolder));
-    if (catalogue->isEmpty())
+        sharedCatalogue(datSourcePaths(programFolder), stop.get());
+    if (!catalogue || catalogue->isEmpty())
         return;
     readRows(promise, folder, names, rows, readMenuArea(templatePath), catalogue.get());
 }
@@ -148,6 +150,8 @@ GameScan::GameScan(const Controls& controls, const Platform& platform,
 
 GameScan::~GameScan()
 {
+    // A DAT being read stops within a part: closing never waits for the lists.
+    *stop_ = true;
     for (QFutureWatcher<QList<Finding>>* watcher : {&watcher_, &demand_}) {
         watcher->disconnect(this);
         watcher->cancel();
@@ -202,7 +206,7 @@ void GameScan::launch()
     const QString folder = folderPrefix(controls_.folderList->path());
     watcher_.setFuture(QtConcurrent::run(&thread_, scanFolder, folder, controls_.gameList->names(),
                                          platform_.pathIn(programFolder_(), MenuTemplateName),
-                                         programFolder_(), dumpLookUp_));
+                                         programFolder_(), dumpLookUp_, stop_));
 }
 
 void GameScan::lookUp(const QList<int>& rows)
@@ -227,7 +231,7 @@ void GameScan::lookUp(const QList<int>& rows)
         lookedUp_.insert(row);
     demand_.setFuture(QtConcurrent::run(&thread_, lookUpRows, folder, names, wanted,
                                         platform_.pathIn(programFolder_(), MenuTemplateName),
-                                        programFolder_()));
+                                        programFolder_(), stop_));
 }
 
 bool GameScan::eventFilter(QObject* watched, QEvent* event)

@@ -71,6 +71,8 @@ public:
     // Who looks the listing's dumps up, as the scan finds out.
     enum class DumpLookUp { Unknown, Nobody, Scan, OnDemand };
     using SharedLookUp = std::shared_ptr<std::atomic<DumpLookUp>>;
+    // Set as the scan goes away, to end a DAT's reading under way.
+    using SharedStop = std::shared_ptr<std::atomic<bool>>;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +94,7 @@ private:
     QFutureWatcher<QList<Finding>> watcher_;
     QFutureWatcher<QList<Finding>> demand_;
     SharedLookUp dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
+    SharedStop stop_ = std::make_shared<std::atomic<bool>>(false);
     QSet<int> lookedUp_;   // rows of this listing whose dumps were looked up or are on their way
     QStringList demanded_; // waiting for the look-up under way to end, or to be let go
     bool held_ = false;
