@@ -2,6 +2,7 @@
 #include "HostileDats.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "platform/FileNames.h"
 #include "rom/DatCache.h"
 #include "rom/DatCatalogue.h"
 #include "rom/RomText.h"
@@ -13,6 +14,10 @@
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -333,6 +338,27 @@ private slots:
         QVERIFY(next.fromCache || change == Version);
         QCOMPARE(next.entries[0].name, name);
     }
+
+#ifdef Q_OS_UNIX
+    // A name the system holds as bytes that are not UTF-8 is listed and read all the same.
+    void aDatNamedInOtherBytesIsRead()
+    {
+        QTemporaryDir work;
+        const QString name = decodeFileName("caf\xe9.DAT");
+        const QString path = work.filePath(name);
+        const QByteArray dat = "<datafile><game name=\"g\"><rom name=\"g.gb\" size=\"1\" "
+                               "crc=\"1\"/></game></datafile>\n";
+        const int fd = ::open(encodeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, dat.constData(), dat.size()), dat.size());
+        ::close(fd);
+        qputenv("XDG_DATA_DIRS", work.filePath("none").toUtf8());
+        QCOMPARE(datSourcePaths(work.path()), QStringList{path});
+        QList<DatSource> sources;
+        QCOMPARE(loadCatalogue({path}, &sources).size(), 1);
+        QVERIFY(!sources[0].fault);
+    }
+#endif
 
     // The catalogue the window shares tells the DAT's states apart as the cache does, and a
     // reading that was stopped leaves nothing behind.

@@ -228,6 +228,29 @@ bool isRegularFile(const QString& path)
 
 } // namespace
 
+QStringList filesEndingIn(const QString& folder, const QStringList& suffixes)
+{
+#ifdef Q_OS_UNIX
+    // Qt's own listing drops a name that is not UTF-8 without a word.
+    const QStringList names = entryNames(folder);
+#else
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
+#endif
+    QStringList files;
+    for (const QString& name : names) {
+        if (name.startsWith(u'.'))
+            continue; // hidden, as Qt's listing would have it
+        const bool wanted =
+            std::any_of(suffixes.cbegin(), suffixes.cend(), [&](const QString& end) {
+                return name.endsWith(end, Qt::CaseInsensitive);
+            });
+        if (wanted && isRegularFile(folderPrefix(folder) + name))
+            files.append(name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 QString findNameCaseBlind(const QString& folder, const QString& name)
 {
     if (name.isEmpty())

@@ -36,5 +36,10 @@ QString findNameCaseBlind(const QString& folder, const QString& name);
 // system (none on Linux; .exe, .com, .bat, .cmd on Windows). Empty when there is none.
 QString findProgramCaseBlind(const QString& folder, const QString& name);
 
+// The regular files of `folder` whose names end in one of `suffixes` whatever their case, in
+// the order of their names, each named as decodeFileName gives it: a name that is not UTF-8 is
+// listed too, and opens.
+QStringList filesEndingIn(const QString& folder, const QStringList& suffixes);
+
 // Sorts file names the way a user reads them: case-blind, numbers by value.
 void sortNames(QStringList& names);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatCatalogue.h"
 
+#include "platform/FileNames.h"
 #include "rom/DatCache.h"
 
 #include <QCoreApplication>
@@ -73,8 +74,8 @@ QStringList datSourcePaths(const QString& programFolder)
 {
     QStringList paths;
     const QDir folder(programFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("*.dat"), QStringLiteral("*.xml")},
-                                                QDir::Files, QDir::Name))
+    for (const QString& name :
+         filesEndingIn(programFolder, {QStringLiteral(".dat"), QStringLiteral(".xml")}))
         paths.append(folder.filePath(name));
 
     // Windows has no such folders of its own, and its paths hold a colon: ";" parts them.
