@@ -152,6 +152,40 @@ private slots:
         QCOMPARE(form_->statusBar()->currentMessage(), QString()); // a new round
     }
 
+    // The name box offers the same name every time: a file under it is replaced only when the
+    // user says so, and Cancel (Enter's and Escape's answer) leaves it byte for byte and the
+    // naming view open.
+    void aTakenNameIsReplacedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addRow("Cancel") << false;
+        QTest::addRow("Replace") << true;
+    }
+    void aTakenNameIsReplacedOnlyWhenAsked()
+    {
+        QFETCH(bool, replace);
+        const QByteArray earlier = template_ + game("Gamma.gb");
+        writeFile(path("games/GB-IMG.GB"), earlier);
+        select("Alpha.gb");
+        select("Beta.gbc");
+        pressCreate();
+        QCOMPARE(ui().Combo4->text(), QStringLiteral("GB-IMG.GB"));
+        messages_->answer = replace ? 0 : 1;
+        pressCreate();
+
+        QCOMPARE(messages_->texts, QStringList{"GB-IMG.GB already exists. Replace it?"});
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Replace", "Cancel"}}));
+        QCOMPARE(messages_->defaults, QStringList{"Cancel"});
+        if (!replace) {
+            QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
+            QVERIFY(!ui().Combo4->isHidden());
+            QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
+            return;
+        }
+        QCOMPARE(readFile(path("games/GB-IMG.GB")),
+                 template_ + game("Alpha.gb") + game("Beta.gbc"));
+    }
+
     // A name or a folder holding what once separated the collected games packs like any
     // other: no game splits into others, none is lost, none is added.
     void namesAreNeverSplit_data()
@@ -524,12 +558,16 @@ private slots:
         const auto native = [](const QString& folder) {
             return QDir::toNativeSeparators(QFileInfo(folder).canonicalFilePath());
         };
-        QCOMPARE(messages_->texts, QStringList{"Error Reading File"});
+        // Replacing the earlier image was agreed to; the name of a folder asks nothing.
+        const bool asked = fault != "folder";
+        QCOMPARE(messages_->texts,
+                 (asked ? QStringList{"GB-IMG.GB already exists. Replace it?"} : QStringList{}) +
+                     QStringList{"Error Reading File"});
         QCOMPARE(form_->statusBar()->currentMessage(), QString());
         informative.replace("No such file or directory", noSuchFile());
         informative.replace("GAMES", native(path("games")));
         informative.replace("PROGRAM", native(program_->path()));
-        QCOMPARE(messages_->informative, QStringList{informative});
+        QCOMPARE(messages_->informative.last(), informative);
         QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
         QVERIFY(QFileInfo(path("games/Taken.gb")).isDir());
         QVERIFY(ui().Command2->isHidden());

@@ -127,6 +127,14 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>Checking the lists…: these games are not checked against the DAT files.</source>
         <translation>Die Listen werden noch geprüft…: diese Spiele sind nicht mit den DAT-Dateien abgeglichen.</translation>
     </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 gibt es schon. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>

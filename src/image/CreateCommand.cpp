@@ -99,6 +99,12 @@ void CreateCommand::writeImage()
                             "ended."));
         return;
     }
+    // The name box offers the same name every time: an earlier image under it is the user's
+    // to give up, never replaced unasked.
+    if (fileLength(targetPath) &&
+        !MessageBox::ask(controls_.window, tr("%1 already exists. Replace it?").arg(name),
+                         tr("Replace"), tr("Cancel")))
+        return;
     controls_.abortButton->setEnabled(false);
     controls_.createButton->setEnabled(false);
 
