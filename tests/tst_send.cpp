@@ -360,6 +360,9 @@ private slots:
     {
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
         QVERIFY(!QFile::exists(log_));
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QStringLiteral("No image is chosen: choose the image to send in the list, then "
+                                "press Send."));
         QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
         QVERIFY(ui().Command3->isEnabled());
     }

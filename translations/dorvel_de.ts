@@ -1332,6 +1332,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>the window</source>
         <translation>das Fenster</translation>
     </message>
+    <message>
+        <source>No image is chosen: choose the image to send in the list, then press Send.</source>
+        <translation>Kein Image gewählt: das zu sendende Image in der Liste wählen, dann Senden drücken.</translation>
+    </message>
 </context>
 <context>
     <name>SendCheck</name>

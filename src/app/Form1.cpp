@@ -103,6 +103,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
     connect(create_.get(), &CreateCommand::notice, statusLine_, &StatusLine::confirm);
     connect(send_.get(), &Send::ended, statusLine_, &StatusLine::confirm);
+    connect(send_.get(), &Send::notice, statusLine_, &StatusLine::confirm);
 
     checkProgramFolder();
     if (!startup.files.isEmpty())

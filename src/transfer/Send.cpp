@@ -132,8 +132,12 @@ void Send::SendImage()
     if (isSending())
         return;
     const QList<QListWidgetItem*> chosen = controls_.imageList->selectedItems();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()) {
+        // A press that does nothing, without a word, looks like a tool that hangs.
+        emit notice(tr("No image is chosen: choose the image to send in the list, then press "
+                       "Send."));
         return;
+    }
 
     const QString imageName = chosen.first()->text();
     const QString programFolder = programFolder_();

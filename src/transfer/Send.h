@@ -61,6 +61,8 @@ public:
 signals:
     // How a send ended, in a line for the status line.
     void ended(const QString& summary);
+    // What a press did not do, and why, in a line for the status line.
+    void notice(const QString& text);
 
 private:
     void showProgress();
