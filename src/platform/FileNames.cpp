@@ -241,8 +241,8 @@ QStringList filesEndingIn(const QString& folder, const QStringList& suffixes)
         if (name.startsWith(u'.'))
             continue; // hidden, as Qt's listing would have it
         const bool wanted =
-            std::any_of(suffixes.cbegin(), suffixes.cend(), [&](const QString& end) {
-                return name.endsWith(end, Qt::CaseInsensitive);
+            std::any_of(suffixes.cbegin(), suffixes.cend(), [&](const QString& suffix) {
+                return name.endsWith(suffix, Qt::CaseInsensitive);
             });
         if (wanted && isRegularFile(folderPrefix(folder) + name))
             files.append(name);
