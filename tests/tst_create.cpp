@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -92,19 +93,31 @@ private slots:
         QTest::addColumn<QStringList>("games");
         QTest::addColumn<bool>("fourMbitCard");
         QTest::addColumn<QString>("message");
-        QTest::addRow("no press at all") << QStringList() << false << "Select more files";
-        QTest::addRow("one game") << QStringList{"Alpha.gb"} << false << "Select more files";
-        QTest::addRow("too big, one game") << QStringList{"Huge.gbc"} << false << "File is to big";
+        QTest::addColumn<QString>("why"); // the box's second line
+        const QString more =
+            "A pack holds two games or more: click each game you want in the list.";
+        QTest::addRow("no press at all") << QStringList() << false << "Select more files" << more;
+        QTest::addRow("one game") << QStringList{"Alpha.gb"} << false << "Select more files"
+                                  << more;
+        // (32768 + 2100000) * 8 / 2^20 and (32768 + 40000 + 500000) * 8 / 2^20 Mbit.
+        QTest::addRow("too big, one game")
+            << QStringList{"Huge.gbc"} << false << "File is to big"
+            << "The image would take 16,271728515625 Mbit; the 16 Mbit card holds 16 Mbit. Leave "
+               "some games out.";
         QTest::addRow("too big for the 4 Mbit card")
-            << QStringList{"Alpha.gb", "Medium.gb"} << true << "File is to big";
+            << QStringList{"Alpha.gb", "Medium.gb"} << true << "File is to big"
+            << "The image would take 4,369873046875 Mbit; the 4 Mbit card holds 4 Mbit. Leave some "
+               "games out, or choose the 16 Mbit card.";
         QTest::addRow("three games, 4 Mbit card")
-            << QStringList{"Alpha.gb", "Beta.gbc", "Gamma.gb"} << true << "";
+            << QStringList{"Alpha.gb", "Beta.gbc", "Gamma.gb"} << true << ""
+            << "";
     }
     void checksBeforeCollecting()
     {
         QFETCH(QStringList, games);
         QFETCH(bool, fourMbitCard);
         QFETCH(QString, message);
+        QFETCH(QString, why);
         for (const QString& name : games)
             select(name);
         if (fourMbitCard)
@@ -116,6 +129,7 @@ private slots:
             return;
         }
         QCOMPARE(messages_->texts, QStringList{message});
+        QCOMPARE(messages_->informative, QStringList{why});
         QVERIFY(ui().Command2->isHidden());
         QVERIFY(!ui().File1->isHidden());
     }
@@ -135,8 +149,14 @@ private slots:
                  template_ + game("Alpha.gb") + game("Beta.gbc"));
         // Said where the user looks, without a box: 32768 + 40000 + 60000 bytes.
         QCOMPARE(form_->statusBar()->currentMessage(),
-                 QStringLiteral("Pack One.gb written: 2 games, 1,012939453125 Mbit"));
+                 QStringLiteral("Pack One.gb written: 2 games, 1,012939453125 Mbit. Send, on the "
+                                "menu bar, puts it on the card."));
         QCOMPARE(statusRead(), form_->statusBar()->currentMessage());
+        // The pointer passing over the menu bar sends tips, empty ones too: the line stays.
+        const QString confirmed = statusRead();
+        QStatusTipEvent tip((QString()));
+        QCoreApplication::sendEvent(form_.get(), &tip);
+        QCOMPARE(statusRead(), confirmed);
         QVERIFY(!ui().Command1->isEnabled());
         QVERIFY(!ui().Command2->isEnabled());
         QVERIFY(ui().Command3->isEnabled());
@@ -150,6 +170,36 @@ private slots:
         ui().cre->trigger();
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QCOMPARE(form_->statusBar()->currentMessage(), QString()); // a new round
+    }
+
+    // After a write the status line says what comes next, or why the image cannot be sent
+    // under its name; the Send list bears it out.
+    void theStatusLineSaysWhatComesNext_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::addRow("GB") << "Pack.GB" << true;
+        QTest::addRow("gbc, small letters") << "Pack.gbc" << true;
+        QTest::addRow("no extension") << "Pack" << false;
+        QTest::addRow("bin") << "Pack.bin" << false;
+    }
+    void theStatusLineSaysWhatComesNext()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        ui().Combo4->setText(name);
+        pressCreate();
+        // (32768 + 40000 + 1000) * 8 / 2^20 Mbit.
+        const QString written = name + " written: 2 games, 0,56280517578125 Mbit. ";
+        QCOMPARE(statusRead(),
+                 written + (listed ? "Send, on the menu bar, puts it on the card."
+                                   : "Its name does not end in .GB, so the Send list will not "
+                                     "show it: rename it to send it."));
+        ui().Snd->trigger();
+        QCOMPARE(ui().File2->findItems(name, Qt::MatchExactly).size(), listed ? 1 : 0);
     }
 
     // The name box offers the same name every time: a file under it is replaced only when the
@@ -245,6 +295,9 @@ private slots:
         ui().Combo4->clear();
         pressCreate();
         QCOMPARE(messages_->texts, QStringList{"Select a Imagename"});
+        QCOMPARE(messages_->informative,
+                 QStringList{"Type the image's name in the box, such as GB-IMG.GB; a name ending "
+                             "in .GB is listed for sending."});
         QVERIFY(!ui().Command2->isHidden());
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));

@@ -717,7 +717,8 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(readFile(program_ + "/KEYS.GB").size(), 32768 + 32768 + 65536);
         QCOMPARE(form_->statusBar()->currentMessage(),
-                 QStringLiteral("KEYS.GB written: 2 games, 1 Mbit"));
+                 QStringLiteral("KEYS.GB written: 2 games, 1 Mbit. Send, on the menu bar, puts "
+                                "it on the card."));
 
         press(Qt::Key_S, Qt::AltModifier); // menu Send, not an "s" in the name box
         QVERIFY(!ui().File2->isHidden());

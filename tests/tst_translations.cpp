@@ -376,7 +376,8 @@ private slots:
         QCOMPARE(readFile(path("games/Deutsch.gb")), expected);
         // 32768 + 40000 + 32768 bytes, told in German with a decimal comma.
         QCOMPARE(form_->statusBar()->currentMessage(),
-                 QStringLiteral("Deutsch.gb geschrieben: 2 Spiele, 0,80517578125 Mbit"));
+                 QStringLiteral("Deutsch.gb geschrieben: 2 Spiele, 0,80517578125 Mbit. Senden in "
+                                "der Menüleiste bringt es auf die Karte."));
     }
 
     // --- dorvel-cli ---

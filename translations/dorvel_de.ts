@@ -135,6 +135,30 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
+    <message>
+        <source>The image would take %1; the 4 Mbit card holds 4 Mbit. Leave some games out, or choose the 16 Mbit card.</source>
+        <translation>Das Image bräuchte %1; die 4-Mbit-Karte fasst 4 Mbit. Einige Spiele weglassen oder die 16-Mbit-Karte wählen.</translation>
+    </message>
+    <message>
+        <source>The image would take %1; the 16 Mbit card holds 16 Mbit. Leave some games out.</source>
+        <translation>Das Image bräuchte %1; die 16-Mbit-Karte fasst 16 Mbit. Einige Spiele weglassen.</translation>
+    </message>
+    <message>
+        <source>A pack holds two games or more: click each game you want in the list.</source>
+        <translation>Ein Pack enthält zwei oder mehr Spiele: jedes gewünschte Spiel in der Liste anklicken.</translation>
+    </message>
+    <message>
+        <source>Type the image&apos;s name in the box, such as GB-IMG.GB; a name ending in .GB is listed for sending.</source>
+        <translation>Den Namen des Images in das Feld eingeben, etwa GB-IMG.GB; ein Name auf .GB wird zum Senden angeboten.</translation>
+    </message>
+    <message>
+        <source>Send, on the menu bar, puts it on the card.</source>
+        <translation>Senden in der Menüleiste bringt es auf die Karte.</translation>
+    </message>
+    <message>
+        <source>Its name does not end in .GB, so the Send list will not show it: rename it to send it.</source>
+        <translation>Sein Name endet nicht auf .GB, daher zeigt die Sendeliste es nicht: zum Senden umbenennen.</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>

@@ -26,6 +26,12 @@ StatusLine::StatusLine(QStatusBar& bar)
     bar_.setFixedHeight(bar_.sizeHint().height());
     notice_->hide();
     connect(chooseButton_, &QToolButton::clicked, this, &StatusLine::cardFolderWanted);
+    // A menu's status tip, even an empty one, replaces the bar's message as the pointer
+    // passes: the confirmation comes back once the tip is gone.
+    connect(&bar_, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !confirmation_.isEmpty())
+            bar_.showMessage(confirmation_);
+    });
 }
 
 QWidget* StatusLine::button() const
@@ -48,12 +54,14 @@ bool StatusLine::hasNotice() const
 
 void StatusLine::confirm(const QString& text)
 {
+    confirmation_ = text;
     bar_.showMessage(text);
     showWhatIsDue();
 }
 
 void StatusLine::clearConfirmation()
 {
+    confirmation_.clear();
     bar_.clearMessage();
     showWhatIsDue();
 }

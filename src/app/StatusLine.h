@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QLabel;
 class QStatusBar;
@@ -37,4 +38,5 @@ private:
     QWidget* notice_;
     QLabel* noticeText_;
     QToolButton* chooseButton_;
+    QString confirmation_; // stands until cleared, whatever passes over the bar meanwhile
 };

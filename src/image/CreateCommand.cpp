@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "rom/RomFile.h"
 #include "selection/FolderList.h"
+#include "selection/Navigation.h"
 #include "selection/SelectionFigures.h"
 #include "selection/SizeAccounting.h"
 #include "widgets/MessageBox.h"
@@ -39,11 +40,21 @@ void CreateCommand::collectSelection()
 {
     // The box's colour and the count shown are the verdicts of the figures.
     if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
-        MessageBox::show(controls_.window, tr("File is to big"));
+        const QString size = controls_.imageSizeBox->text();
+        MessageBox::show(controls_.window, tr("File is to big"),
+                         figures_.chosenCard() == Card::Mbit4
+                             ? tr("The image would take %1; the 4 Mbit card holds 4 Mbit. Leave "
+                                  "some games out, or choose the 16 Mbit card.")
+                                   .arg(size)
+                             : tr("The image would take %1; the 16 Mbit card holds 16 Mbit. "
+                                  "Leave some games out.")
+                                   .arg(size));
         return;
     }
     if (leadingNumber(controls_.gameCountBox->text()) < 2) {
-        MessageBox::show(controls_.window, tr("Select more files"));
+        MessageBox::show(controls_.window, tr("Select more files"),
+                         tr("A pack holds two games or more: click each game you want in the "
+                            "list."));
         return;
     }
     const QStringList games = figures_.selectedGames();
@@ -86,7 +97,9 @@ void CreateCommand::writeImage()
 {
     const QString name = controls_.imageNameBox->text();
     if (name.isEmpty()) {
-        MessageBox::show(controls_.window, tr("Select a Imagename"));
+        MessageBox::show(controls_.window, tr("Select a Imagename"),
+                         tr("Type the image's name in the box, such as GB-IMG.GB; a name ending "
+                            "in .GB is listed for sending."));
         return;
     }
     const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
@@ -125,6 +138,13 @@ void CreateCommand::writeImage()
     qint64 gameBytes = 0;
     for (const QString& game : games)
         gameBytes += fileLength(game).value_or(0);
-    emit imageWritten(tr("%1 written: %n games, %2", nullptr, int(games.size()))
-                          .arg(name, mbitText(imageMbit(gameBytes))));
+    const QString written = tr("%1 written: %n games, %2", nullptr, int(games.size()))
+                                .arg(name, mbitText(imageMbit(gameBytes)));
+    // What comes next, or why it cannot: the Send list shows only names the lists show.
+    const QString next =
+        isListedName(name)
+            ? tr("Send, on the menu bar, puts it on the card.")
+            : tr("Its name does not end in .GB, so the Send list will not show it: rename it to "
+                 "send it.");
+    emit imageWritten(written + QStringLiteral(". ") + next);
 }

@@ -12,6 +12,8 @@ class QListWidget;
 
 // What the game list and the image list show of a folder, letter case ignored.
 inline const QString GamePattern = QStringLiteral("*.GB*");
+// Whether the lists show a file of this name.
+bool isListedName(const QString& name);
 
 // Keeps the drive list, the folder list, both file lists and the process's current folder
 // pointing at one folder. A move happens whole or not at all: a folder or drive that cannot
