@@ -158,6 +158,15 @@ private slots:
                  QFileInfo(programFolder_.path()).canonicalFilePath());
         QCOMPARE(ui.Dir2->path(), ui.Dir1->path());
         QCOMPARE(ui.Command1->geometry(), QRect(272, 40, 73, 41));
+        // 3960, 1920, 1335 and 255 twips of the design, at 15 twips a pixel.
+        const auto labelNamed = [&](const char* name) { return form.findChild<QLabel*>(name); };
+        QCOMPARE(labelNamed("Label3")->geometry(), QRect(264, 128, 89, 17));
+        // Each caption whole in its place, as drawn.
+        for (QLabel* label : {labelNamed("Label1"), labelNamed("Label2"), labelNamed("Label3")}) {
+            const int advance = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(advance <= label->contentsRect().width(),
+                     qPrintable(label->text() + ": " + QString::number(advance)));
+        }
         QCOMPARE(ui.File2->geometry(), ui.File1->geometry());
 
         // The captions with their access keys; F1 is the usual key for the help.
@@ -373,7 +382,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         Form1Controls(form).File1->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(platform.openedTextFiles, QStringList{folderPrefix(form.programFolder()) + "ReadMe.TXT"});
+        QCOMPARE(platform.openedTextFiles,
+                 QStringList{folderPrefix(form.programFolder()) + "ReadMe.TXT"});
         bool unloaded = false;
         connect(&form, &Form1::unloaded, this, [&] { unloaded = true; });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);

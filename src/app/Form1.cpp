@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QMimeData>
 #include <QSet>
 #include <QShortcut>
@@ -52,6 +53,17 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
         narrow.setPointSize(8);
         narrow.setStretch(QFont::SemiCondensed);
         control->setFont(narrow);
+    }
+    // A caption still wider than its place is set closer, never cut.
+    for (QLabel* label : ui_->centralwidget->findChildren<QLabel*>()) {
+        QFont font = label->font();
+        const auto fits = [&] {
+            return QFontMetrics(font).horizontalAdvance(label->text()) <=
+                   label->contentsRect().width();
+        };
+        for (int spacing = 98; spacing >= 80 && !fits(); spacing -= 2)
+            font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        label->setFont(font);
     }
     statusLine_ = new StatusLine(*statusBar());
     // Client area of 364 x 230 pixels between the menu bar and the status line.
