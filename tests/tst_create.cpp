@@ -517,8 +517,10 @@ private slots:
         QTest::addColumn<QString>("defaultButton");
         QTest::addRow("a file that will not work")
             << "Advance.gba" << patterned(40000, 'v') << "Cancel";
-        QTest::addRow("a note only: colour only behind a monochrome menu")
-            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0xC0}) << "Pack anyway";
+        QTest::addRow("a colour-only game behind a monochrome menu")
+            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0xC0}) << "Cancel";
+        QTest::addRow("a note only: colour-enhanced behind a monochrome menu")
+            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0x80}) << "Pack anyway";
     }
     void realQuestion()
     {

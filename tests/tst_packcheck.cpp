@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("note"); // empty: none
 
         const QString noColour = "runs without colour behind the monochrome menu: a.gb";
-        const QString wontRun = "will not run behind the monochrome menu (colour only): a.gb";
+        const QString wontRun = "a.gb: will not run behind the monochrome menu (colour only)";
         const QString noPalettes =
             "runs without the compatibility palettes behind the colour menu: a.gb";
         const struct
@@ -193,12 +193,12 @@ private slots:
         QVERIFY(result.hasSerious());
         QCOMPARE(packQuestion(result),
                  "These files will not work as games on the card:\n\n"
+                 "g12.gb: will not run behind the monochrome menu (colour only)\n"
                  "g13.gb: will not start\n\n"
                  "What the games will meet on the card:\n\n"
                  "12 games keep saves; on a card whose save memory all games share, saving in "
                  "one can overwrite another's: g00.gb, g01.gb, g02.gb, g03.gb, g04.gb, g05.gb, "
-                 "g06.gb, g07.gb, g08.gb, g09.gb and 2 more\n"
-                 "will not run behind the monochrome menu (colour only): g12.gb");
+                 "g06.gb, g07.gb, g08.gb, g09.gb and 2 more");
 
         const PackCheck notesOnly = checkPack(paths.first(2), menuOf(Menu::Monochrome));
         QVERIFY(!notesOnly.hasSerious());

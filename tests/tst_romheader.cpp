@@ -603,14 +603,17 @@ private slots:
             if (name != "Warp Zone (bad checksum).gb")
                 good.append(demo + "/" + name);
         }
-        QStringList notes;
+        QStringList notes, serious;
         for (const PackConcern& concern : checkPack(good, menuArea).concerns) {
-            QVERIFY(!concern.serious);
-            notes.append(concern.text);
+            if (concern.serious)
+                serious.append(QFileInfo(concern.games.first()).fileName() + ": " + concern.text);
+            else
+                notes.append(concern.text);
         }
+        QCOMPARE(serious,
+                 QStringList{"ROCKET.GBC: will not run behind the monochrome menu (colour only)"});
         QCOMPARE(notes, QStringList({"3 games keep saves; on a card whose save memory all games "
                                      "share, saving in one can overwrite another's",
-                                     "will not run behind the monochrome menu (colour only)",
                                      "runs without colour behind the monochrome menu",
                                      "loses its Super Game Boy features: the menu's header does "
                                      "not enable them",

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
@@ -63,6 +64,10 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     }
 
     QList<PackConcern> notes;
+    // The console cannot start a colour-only game in monochrome mode: it will not work.
+    for (const QString& game : colourOnly)
+        notes.append(
+            {{game}, Text::tr("will not run behind the monochrome menu (colour only)"), true});
     const auto note = [&notes](const QStringList& named, const QString& text) {
         if (!named.isEmpty())
             notes.append({named, text, false});
@@ -72,7 +77,6 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
         note(saving, Text::tr("%n games keep saves; on a card whose save memory all games "
                               "share, saving in one can overwrite another's",
                               nullptr, int(saving.size())));
-    note(colourOnly, Text::tr("will not run behind the monochrome menu (colour only)"));
     note(withoutColour, Text::tr("runs without colour behind the monochrome menu"));
     note(withoutPalettes,
          Text::tr("runs without the compatibility palettes behind the colour menu"));
@@ -86,13 +90,12 @@ PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                     const DatCatalogue& catalogue)
 {
     // A DAT lookup may read a whole game: the games are read on every core, judged in order.
-    const QList<RomReport> reports =
-        QtConcurrent::blockingMapped(games, [&](const QString& path) {
-            RomReport report = readRom(path, menuArea);
-            if (!isSerious(report.verdict))
-                lookUpDump(report, catalogue);
-            return report;
-        });
+    const QList<RomReport> reports = QtConcurrent::blockingMapped(games, [&](const QString& path) {
+        RomReport report = readRom(path, menuArea);
+        if (!isSerious(report.verdict))
+            lookUpDump(report, catalogue);
+        return report;
+    });
     PackCheck check;
     QList<NotedGame> good;
     for (qsizetype i = 0; i < games.size(); ++i) {
@@ -108,6 +111,17 @@ PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
             good.append({path, gameTraits(*report.header)});
     }
     check.concerns.append(packNotes(good, menuMode(menuArea)));
+    // The serious ones in the order of the games, whatever found them; then the notes.
+    QHash<QString, qsizetype> order;
+    for (qsizetype i = games.size() - 1; i >= 0; --i)
+        order.insert(games[i], i);
+    std::stable_sort(check.concerns.begin(), check.concerns.end(),
+                     [&order](const PackConcern& a, const PackConcern& b) {
+                         if (a.serious != b.serious)
+                             return a.serious;
+                         return a.serious &&
+                                order.value(a.games.first()) < order.value(b.games.first());
+                     });
     return check;
 }
 

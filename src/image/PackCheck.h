@@ -34,8 +34,10 @@ struct NotedGame
     GameTraits traits;
 };
 
-// What the games will meet on a multi-game card: one note per kind, naming its games in order.
-// Without a menu mode (the template's header is not valid) nothing is said of console modes.
+// What the games will meet on a multi-game card: one note per kind, naming its games in order,
+// after a serious concern for each colour-only game behind a monochrome menu, which will not
+// run. Without a menu mode (the template's header is not valid) nothing is said of console
+// modes.
 QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<MenuMode>& menu);
 
 // Reads each game's header against the menu area (the template's first 32 KiB, empty when

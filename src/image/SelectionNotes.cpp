@@ -24,5 +24,5 @@ void SelectionNotes::workOut()
         if (const std::optional<GameTraits> traits = games.traits(row))
             noted.append({games.names().at(row), *traits});
     }
-    controls_.gameCountBox->setToolTip(notesText(packNotes(noted, scan_.menuMode())));
+    controls_.gameCountBox->setToolTip(packQuestion({packNotes(noted, scan_.menuMode())}));
 }
