@@ -129,6 +129,9 @@ class TestCli : public QObject
         pinned.insert("LC_ALL", "C.UTF-8");
         if (!systemDats_)
             pinned.insert("XDG_DATA_DIRS", work_->filePath("no-data"));
+        // Never the card folder the user's own window remembers.
+        if (!environment.contains("XDG_CONFIG_HOME"))
+            pinned.insert("XDG_CONFIG_HOME", work_->filePath("config"));
         process.setProcessEnvironment(pinned);
         if (!input.isEmpty())
             process.setStandardInputFile(resolved({input}).first());
@@ -625,6 +628,48 @@ private slots:
         QCOMPARE(result.status, 0);
         QCOMPARE(readFile(work("Out.gb")), packed({"good1.gb", "good2.gbc"}));
     }
+
+#ifdef Q_OS_UNIX
+    // Run from a folder without the card's files, dorvel-cli takes the template and the
+    // transfer program from the card folder the window remembers, and says so.
+    void theRememberedCardFolderServes()
+    {
+        QFile::remove(work("DORVEL.16M"));
+        QTemporaryDir card;
+        const QByteArray menu = games_->menu;
+        writeFile(card.filePath("Dorvel.16m"), menu);
+        installTransferStandIn(card.filePath("GBT"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", work("config"));
+        QDir().mkpath(work("config/vexo-dorvel"));
+        writeFile(work("config/vexo-dorvel/dorvel.ini"),
+                  "[General]\ncardFolder=" + card.path().toUtf8() + "\n");
+
+        const Result pack = run({"pack", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}, environment);
+        QCOMPARE(pack.status, 0);
+        QVERIFY2(pack.err.contains("Dorvel.16m is not in the current folder: using the one of "
+                                   "the card folder " +
+                                   card.path()),
+                 qPrintable(pack.err));
+        QCOMPARE(readFile(work("Out.gb")).left(menu.size()), menu);
+
+        environment.insert("STUB_LOG", work("log"));
+        environment.insert("XDG_STATE_HOME", work("state"));
+        const Result send = run({"send", "Out.gb"}, environment);
+        QCOMPARE(send.status, 0);
+        QVERIFY2(send.err.contains("GBT is not in the current folder: using the one of the "
+                                   "card folder " +
+                                   card.path()),
+                 qPrintable(send.err));
+        QCOMPARE(QString::fromUtf8(readFile(work("log"))).count("start\t"), 2);
+
+        // The current folder's own comes first, and nothing is said.
+        writeFile(work("DORVEL.16M"), menu);
+        const Result here = run({"pack", "-o", "Here.gb", "@good1.gb", "@good2.gbc"}, environment);
+        QCOMPARE(here.status, 0);
+        QVERIFY2(!here.err.contains("card folder"), qPrintable(here.err));
+    }
+#endif
 
     void packWithoutTemplate()
     {

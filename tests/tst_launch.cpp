@@ -7,6 +7,7 @@
 #include "app/ProgramFolder.h"
 #include "app/StartFolder.h"
 #include "platform/SafeFiles.h"
+#include "platform/UserSettings.h"
 #include "selection/FolderList.h"
 #include "transfer/Sender.h"
 #include "widgets/FolderDialog.h"

@@ -796,6 +796,10 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
         <source>cannot read standard input: %1</source>
         <translation>die Standardeingabe kann nicht gelesen werden: %1</translation>
     </message>
+    <message>
+        <source>%1 is not in the current folder: using the one of the card folder %2</source>
+        <translation>%1 ist nicht im aktuellen Ordner: die Datei des Kartenordners %2 wird verwendet</translation>
+    </message>
 </context>
 <context>
     <name>OutputRelay</name>
@@ -1083,18 +1087,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>No %1 in %2: images cannot be sent</source>
         <translation>Kein %1 in %2: Images können nicht gesendet werden</translation>
-    </message>
-    <message>
-        <source>dorvel: the settings file %1 is passed over: %2</source>
-        <translation>dorvel: die Einstellungsdatei %1 wird übergangen: %2</translation>
-    </message>
-    <message>
-        <source>it is larger than %1 KiB</source>
-        <translation>sie ist größer als %1 KiB</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>sie ist keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>
@@ -1844,6 +1836,21 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>dorvel: the settings file %1 is passed over: %2</source>
+        <translation>dorvel: die Einstellungsdatei %1 wird übergangen: %2</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 KiB</source>
+        <translation>sie ist größer als %1 KiB</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "info/ReadMe.h"
 #include "platform/Platform.h"
 #include "platform/SafeFiles.h"
+#include "platform/UserSettings.h"
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
 #include "selection/GameScan.h"

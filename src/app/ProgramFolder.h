@@ -29,6 +29,3 @@ ProgramFolderChoice chooseProgramFolder(const ProgramFolderSources& sources,
 // "No Dorvel.16m and no GBT in FOLDER" and the like; empty when the folder holds both.
 QString programFolderNotice(const QString& folder, const Platform& platform);
 
-// The card folder the user chose, kept in the user's configuration between runs.
-QString rememberedCardFolder();
-void rememberCardFolder(const QString& folder);

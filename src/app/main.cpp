@@ -9,6 +9,7 @@
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
 #include "platform/Translations.h"
+#include "platform/UserSettings.h"
 #include "selection/DroppedFiles.h"
 #include "selection/Navigation.h"
 #include "transfer/Sender.h"

@@ -119,8 +119,13 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
 int usageError(const QString& command, const QString& message);
 
 // The menu template: `given` when there is one, else the one of the current folder, found
-// whatever the case of its name. Empty when none is there.
+// whatever the case of its name, else the one of the card folder the window remembers (said
+// on standard error). Empty when none is there.
 QString menuTemplatePath(const QString& given);
+
+// The transfer program of the current folder, else that of the card folder the window
+// remembers (said on standard error); empty when neither holds it.
+QString transferProgramPath();
 
 // --dat FILE, which adds a DAT file to those of the current folder and the system.
 QCommandLineOption datOption();

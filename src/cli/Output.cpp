@@ -3,6 +3,7 @@
 #include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/UserSettings.h"
 #include "rom/ImageContents.h"
 #include "rom/RomText.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -178,13 +180,42 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
     return std::nullopt;
 }
 
+namespace {
+
+// A file of the card as `find` finds it in the current folder, else in the card folder the
+// window remembers: run from anywhere, dorvel-cli uses the card the user chose, and says so.
+QString cardFilePath(const QString& name, const std::function<QString(const QString& folder)>& find)
+{
+    const QString here = workingFolder();
+    if (QString found = find(here); !found.isEmpty())
+        return found;
+    const QString card = rememberedCardFolder();
+    if (card.isEmpty() || QFileInfo(card) == QFileInfo(here))
+        return {};
+    QString found = find(card);
+    if (!found.isEmpty())
+        printError(Text::tr("%1 is not in the current folder: using the one of the card folder %2")
+                       .arg(name, QDir::toNativeSeparators(card)));
+    return found;
+}
+
+} // namespace
+
 QString menuTemplatePath(const QString& given)
 {
     if (!given.isEmpty())
         return given;
-    const QString folder = workingFolder();
-    const QString name = findNameCaseBlind(folder, MenuTemplateName);
-    return name.isEmpty() ? QString() : folderPrefix(folder) + name;
+    return cardFilePath(MenuTemplateName, [](const QString& folder) {
+        const QString name = findNameCaseBlind(folder, MenuTemplateName);
+        return name.isEmpty() ? QString() : folderPrefix(folder) + name;
+    });
+}
+
+QString transferProgramPath()
+{
+    return cardFilePath(TransferProgramName, [](const QString& folder) {
+        return findProgramCaseBlind(folder, TransferProgramName);
+    });
 }
 
 QString layoutTable(const QList<LayoutRow>& rows)

@@ -118,7 +118,7 @@ int sendImage(const SendRequest& request)
     if (request.program) {
         program = QFileInfo(*request.program).absoluteFilePath();
     } else {
-        program = findProgramCaseBlind(workingFolder(), TransferProgramName);
+        program = transferProgramPath();
         if (program.isEmpty()) {
             printError(Text::tr("the transfer program %1 is not in %2 (give it with "
                                 "--program)")
