@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
@@ -451,7 +452,7 @@ private slots:
             << "card"
             << ""
             << "home"
-            << "No Dorvel.16m and no GBT in <root>/home";
+            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
         QTest::addRow("a folder argument that holds both") << "card"
                                                            << "home"
                                                            << ""
@@ -482,19 +483,20 @@ private slots:
                                                                               << "games"
                                                                               << "card"
                                                                               << "";
-        QTest::addRow("the remembered folder is gone") << ""
-                                                       << "home"
-                                                       << "gone"
-                                                       << ""
-                                                       << "home"
-                                                       << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("the remembered folder is gone")
+            << ""
+            << "home"
+            << "gone"
+            << ""
+            << "home"
+            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
         QTest::addRow("the remembered folder lost its template")
             << ""
             << "home"
             << "my cards/16m"
             << ""
             << "home"
-            << "No Dorvel.16m and no GBT in <root>/home";
+            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
         QTest::addRow("nothing remembered: the games' folder, without GBT")
             << ""
             << "home"
@@ -502,12 +504,13 @@ private slots:
             << "games"
             << "games"
             << "No GBT in <root>/games: images cannot be sent";
-        QTest::addRow("nothing anywhere") << ""
-                                          << "home"
-                                          << ""
-                                          << ""
-                                          << "home"
-                                          << "No Dorvel.16m and no GBT in <root>/home";
+        QTest::addRow("nothing anywhere")
+            << ""
+            << "home"
+            << ""
+            << ""
+            << "home"
+            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
         QTest::addRow("the template without GBT")
             << ""
             << "my cards"
@@ -557,8 +560,16 @@ private slots:
             QCOMPARE(QAccessible::queryAccessibleInterface(
                          form.findChild<QWidget*>(QStringLiteral("NoticeText")))
                          ->text(QAccessible::Name),
-                     "No Dorvel.16m and no GBT in " +
+                     "No Dorvel.16m and no GBT (card kit files) in " +
                          QDir::toNativeSeparators(canonical(at(QStringLiteral("home")))));
+            // What the eye gets at the window's width: the missing files and where they come
+            // from whole, the folder cut in its middle where the line is too short for it.
+            auto* shown = form.findChild<QLabel*>(QStringLiteral("NoticeText"));
+            const QString whole = "No Dorvel.16m and no GBT (card kit files) in ";
+            QVERIFY2(shown->text().startsWith(whole), qPrintable(shown->text()));
+            QVERIFY2(shown->text() == shown->accessibleName() || shown->text().contains(u'…'),
+                     qPrintable(shown->text()));
+            QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
             // The controls keep their room above the line.
             QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
 

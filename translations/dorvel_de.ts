@@ -1077,16 +1077,16 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
 <context>
     <name>ProgramFolder</name>
     <message>
-        <source>No %1 and no %2 in %3</source>
-        <translation>Kein %1 und kein %2 in %3</translation>
-    </message>
-    <message>
         <source>No %1 in %2: images cannot be written</source>
         <translation>Kein %1 in %2: Images können nicht geschrieben werden</translation>
     </message>
     <message>
         <source>No %1 in %2: images cannot be sent</source>
         <translation>Kein %1 in %2: Images können nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>No %1 and no %2 (card kit files) in %3</source>
+        <translation>Kein %1 und kein %2 (Dateien des Kartensatzes) in %3</translation>
     </message>
 </context>
 <context>

@@ -46,10 +46,13 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
       ui_(std::make_unique<Ui::Form1>()), platform_(platform)
 {
     ui_->setupUi(this);
+    statusLine_ = new StatusLine(*statusBar());
     // The places were made for a narrow 8 point face; the default face here is wider, so
-    // take it at 8 points and slightly condensed to keep the captions whole. Each control
-    // is set itself, since themes give some kinds of control a font of their own.
-    for (QWidget* control : ui_->centralwidget->findChildren<QWidget*>()) {
+    // take it at 8 points and slightly condensed to keep the captions whole; the status line
+    // too, whose first-run notice names two files and a folder. Each control is set itself,
+    // since themes give some kinds of control a font of their own.
+    for (QWidget* control :
+         ui_->centralwidget->findChildren<QWidget*>() + statusBar()->findChildren<QWidget*>()) {
         QFont narrow = control->font();
         narrow.setPointSize(8);
         narrow.setStretch(QFont::SemiCondensed);
@@ -66,7 +69,6 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
             font.setLetterSpacing(QFont::PercentageSpacing, spacing);
         label->setFont(font);
     }
-    statusLine_ = new StatusLine(*statusBar());
     // Client area of 364 x 230 pixels between the menu bar and the status line.
     resize(364, 230 + menuBar()->sizeHint().height() + statusBar()->height());
     setAcceptDrops(true);
@@ -173,7 +175,8 @@ void Form1::setProgramFolder(const QString& folder)
 
 void Form1::checkProgramFolder()
 {
-    statusLine_->setNotice(programFolderNotice(programFolder(), platform_));
+    statusLine_->setNotice(programFolderNotice(programFolder(), platform_),
+                           QDir::toNativeSeparators(programFolder()));
 }
 
 bool Form1::event(QEvent* event)

@@ -47,7 +47,8 @@ QString programFolderNotice(const QString& folder, const Platform& platform)
     const bool noProgram = platform.findProgram(folder, TransferProgramName).isEmpty();
     const QString shown = QDir::toNativeSeparators(folder);
     if (noTemplate && noProgram)
-        return Text::tr("No %1 and no %2 in %3").arg(MenuTemplateName, TransferProgramName, shown);
+        return Text::tr("No %1 and no %2 (card kit files) in %3")
+            .arg(MenuTemplateName, TransferProgramName, shown);
     if (noTemplate)
         return Text::tr("No %1 in %2: images cannot be written").arg(MenuTemplateName, shown);
     if (noProgram)

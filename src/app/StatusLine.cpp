@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StatusLine.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
+#include <algorithm>
 
 StatusLine::StatusLine(QStatusBar& bar)
     : QObject(&bar), bar_(bar), notice_(new QWidget), noticeText_(new QLabel),
@@ -17,6 +19,9 @@ StatusLine::StatusLine(QStatusBar& bar)
     chooseButton_->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QHBoxLayout(notice_);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The line takes the room it is given, whatever the text's length.
+    noticeText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    noticeText_->installEventFilter(this);
     layout->addWidget(noticeText_, 1);
     layout->addWidget(chooseButton_);
     bar_.setSizeGripEnabled(false);
@@ -39,17 +44,45 @@ QWidget* StatusLine::button() const
     return chooseButton_;
 }
 
-void StatusLine::setNotice(const QString& text)
+void StatusLine::setNotice(const QString& text, const QString& folder)
 {
-    noticeText_->setText(text);
-    // A long folder is cut at the right; the whole text stays in reach.
+    noticeFull_ = text;
+    noticeFolder_ = folder;
+    // The whole text stays in reach: in the tooltip and for screen readers.
     noticeText_->setToolTip(text);
+    noticeText_->setAccessibleName(text);
+    fitNotice();
     showWhatIsDue();
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == noticeText_ && event->type() == QEvent::Resize)
+        fitNotice();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusLine::fitNotice()
+{
+    // A long folder is cut in its middle, so that what is missing, before it, and where it
+    // comes from, after it, stay in sight.
+    const QFontMetrics metrics = noticeText_->fontMetrics();
+    const int width = noticeText_->width();
+    QString shown = noticeFull_;
+    const qsizetype at = noticeFolder_.isEmpty() ? -1 : shown.indexOf(noticeFolder_);
+    if (metrics.horizontalAdvance(shown) > width && at >= 0) {
+        const QString before = shown.left(at);
+        const QString after = shown.mid(at + noticeFolder_.size());
+        const int room = width - metrics.horizontalAdvance(before + after);
+        shown =
+            before + metrics.elidedText(noticeFolder_, Qt::ElideMiddle, std::max(room, 0)) + after;
+    }
+    noticeText_->setText(metrics.elidedText(shown, Qt::ElideMiddle, width));
 }
 
 bool StatusLine::hasNotice() const
 {
-    return !noticeText_->text().isEmpty();
+    return !noticeFull_.isEmpty();
 }
 
 void StatusLine::confirm(const QString& text)

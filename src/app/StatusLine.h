@@ -19,8 +19,9 @@ class StatusLine : public QObject
 public:
     explicit StatusLine(QStatusBar& bar);
 
-    // What the program folder lacks; empty when nothing.
-    void setNotice(const QString& text);
+    // What the program folder lacks, naming `folder`, which is what is cut where the line is
+    // short; empty when nothing.
+    void setNotice(const QString& text, const QString& folder = {});
     bool hasNotice() const;
     void confirm(const QString& text);
     void clearConfirmation();
@@ -28,15 +29,21 @@ public:
     // The button of the notice, last in the window's tab order.
     QWidget* button() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void cardFolderWanted();
 
 private:
     void showWhatIsDue();
+    void fitNotice();
 
     QStatusBar& bar_;
     QWidget* notice_;
     QLabel* noticeText_;
     QToolButton* chooseButton_;
+    QString noticeFull_;   // the notice as told; the label shows what fits of it
+    QString noticeFolder_; // the part of it that is cut where the line is short
     QString confirmation_; // stands until cleared, whatever passes over the bar meanwhile
 };
