@@ -3,8 +3,8 @@
 #include "app/Form1.h"
 #include "info/About.h"
 #include "info/ReadMe.h"
-#include "widgets/TextViewer.h"
 #include "platform/FileNames.h"
+#include "widgets/TextViewer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,13 +76,58 @@ private slots:
             QCOMPARE(about.grab().toImage().pixelColor(2, 130), QColor(Qt::black));
             QCOMPARE(about.findChild<QLabel*>("Label4")->font().pointSizeF(), 6.75);
             QVERIFY(about.findChild<QLabel*>("Label7")->font().bold());
-            QCOMPARE(about.findChild<QWidget*>("Line1")->geometry(), QRect(0, 64, 120, 1));
-            QCOMPARE(about.size(), QSize(120, 147));
             QVERIFY(about.windowFlags() & Qt::Tool);
             // The main window takes no input while About shows.
             QCOMPARE(QApplication::activeModalWidget(), &about);
         });
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The design's places where its texts fit in them; else the box grows as a whole, in
+    // proportion, until every text shows whole.
+    void aboutFitsItsTexts_data()
+    {
+        QTest::addColumn<qreal>("points"); // the desktop's face; 0 for the test's own
+        QTest::addColumn<bool>("asDesigned");
+        QTest::addRow("a small face") << 6.0 << true;
+        QTest::addRow("the desktop's face") << 0.0 << false;
+        QTest::addRow("a 12 point face") << 12.0 << false;
+    }
+    void aboutFitsItsTexts()
+    {
+        QFETCH(qreal, points);
+        QFETCH(bool, asDesigned);
+        const QFont before = QApplication::font();
+        QFont face = before;
+        if (points > 0)
+            face.setPointSizeF(points);
+        QApplication::setFont(face);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        const CurrentFolder in(program_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        showAbout(form, [asDesigned](About& about) {
+            const QRect rule = about.findChild<QWidget*>("Line1")->geometry();
+            if (asDesigned) {
+                QCOMPARE(about.size(), QSize(120, 147));
+                QCOMPARE(rule, QRect(0, 64, 120, 1));
+            } else {
+                QVERIFY(about.width() >= 120 && about.height() >= 147);
+                QVERIFY(qAbs(about.width() * 147.0 / about.height() - 120) < 2);
+                QCOMPARE(rule.width(), about.width());
+                QCOMPARE(rule.height(), 1);
+            }
+            for (const QLabel* label : about.findChildren<QLabel*>()) {
+                const QFontMetrics metrics = label->fontMetrics();
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() &&
+                             metrics.ascent() <= label->height(),
+                         qPrintable(label->objectName() + ": " + label->text()));
+            }
+            const auto* button = about.findChild<QPushButton*>("Command1");
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 6,
+                     qPrintable(QString::number(button->width())));
+        });
     }
 
     void aboutIsCentredOnTheWindow_data()

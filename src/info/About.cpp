@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,11 +29,11 @@ About::About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::About>
 {
     ui_->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(120, 147); // client area of 1800 x 2205 twips
     setLabelFont(*ui_->Label1, 0, QFont::SansSerif);
     setLabelFont(*ui_->Label3, 0, QFont::SansSerif);
     setLabelFont(*ui_->Label4, 6.75, QFont::Serif);
     setLabelFont(*ui_->Label7, 8.25, QFont::SansSerif);
+    growToTheTexts();
     // The version --version prints, in the contact line, where there is room for it. The
     // line is narrow: the pointer to the ReadMe gives up its first words before any of it is
     // cut off.
@@ -51,6 +53,33 @@ About::About(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::About>
 }
 
 About::~About() = default;
+
+void About::growToTheTexts()
+{
+    // The places were made for the design's faces; a larger desktop face would clip a text,
+    // so the box grows as a whole, each place by the same factor, as far as its tightest text
+    // needs. The contact line gives up words instead (below).
+    double scale = 1.0;
+    const auto need = [&scale](const QWidget& place, const QString& text, int padding) {
+        const QFontMetrics metrics(place.font());
+        scale = std::max({scale, double(metrics.horizontalAdvance(text) + padding) / place.width(),
+                          double(metrics.ascent()) / place.height()});
+    };
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label != ui_->Label4)
+            need(*label, label->text(), 0);
+    }
+    // A button's frame takes a few pixels of each side.
+    need(*ui_->Command1, ui_->Command1->text(), 6);
+    const auto scaled = [scale](int length) { return int(std::ceil(length * scale)); };
+    for (QWidget* place : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = place->geometry();
+        // The rule under the names stays one pixel high.
+        place->setGeometry(scaled(at.x()), scaled(at.y()), scaled(at.width()),
+                           at.height() == 1 ? 1 : scaled(at.height()));
+    }
+    setFixedSize(scaled(120), scaled(147)); // client area of 1800 x 2205 twips
+}
 
 void About::showCentredOn(const QWidget& window)
 {

@@ -26,6 +26,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void growToTheTexts();
+
     std::unique_ptr<Ui::About> ui_;
     bool closedByCloseBox_ = false;
 };
