@@ -1245,7 +1245,7 @@ private slots:
                                     "erased and holds nothing now; send again\n\n$")
                      .match(record)
                      .hasMatch(),
-                 qPrintable(record));
+                 qPrintable(record.right(400)));
     }
 
     // The sender whose watcher is gone before the erase runs nothing, and its log says why: in
