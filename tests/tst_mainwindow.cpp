@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -51,6 +52,21 @@ const QString SelectionView = "File1 Combo1 Combo2 Combo3 Label1 Label2 Label3 O
                               "Command1 Drive1 Dir1";
 const QString NamingView = "Label4 Combo4 Label5 Command2 Command1 Drive1 Dir1";
 const QString SendView = "Command3 File2 Drive1 Dir1";
+
+// The contrast of two colours as WCAG reckons it, from 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 } // namespace
 
@@ -446,6 +462,52 @@ private slots:
         }
 #endif
         QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The list that has the keyboard is framed in the highlight colour, which stands out
+    // from the black around it and from the list's own background, under a light palette and
+    // a dark one; without the keyboard, the frame is the plain one.
+    void theFocusedListCanBeSeen_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light palette") << false;
+        QTest::addRow("dark palette") << true;
+    }
+    void theFocusedListCanBeSeen()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        if (dark) {
+            QPalette palette = before;
+            palette.setColor(QPalette::Window, QColor(35, 35, 35));
+            palette.setColor(QPalette::Base, QColor(20, 20, 20));
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+            QApplication::setPalette(palette);
+        }
+        const CurrentFolder in(programFolder_.path());
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Form1Controls ui(form);
+        // What the eye gets on the list's left edge, half way down.
+        const auto edge = [&] {
+            QWidget& window = *ui.File1->window();
+            const QPoint at = ui.File1->mapTo(&window, QPoint(0, ui.File1->height() / 2));
+            return window.grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+        };
+        ui.Command1->setFocus();
+        QTRY_VERIFY(ui.Command1->hasFocus());
+        const QColor plain = edge();
+        ui.File1->setFocus();
+        QTRY_VERIFY(ui.File1->hasFocus());
+        const QColor framed = edge();
+        const QColor base = ui.File1->palette().color(QPalette::Base);
+        QVERIFY2(framed != plain, qPrintable(framed.name()));
+        QVERIFY2(contrast(framed, Qt::black) >= 3, qPrintable(framed.name() + " on black"));
+        QVERIFY2(contrast(framed, base) >= 3, qPrintable(framed.name() + " on " + base.name()));
     }
 
     // The window's dark style stays on its own labels and options: a box it owns draws its
