@@ -153,12 +153,12 @@ private slots:
         const QString summary = lines.takeLast();
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
 
-        // The factor took: the grabs are that much larger than the window. Five labels, three
-        // buttons and two options were looked at.
+        // The factor took: the grabs are that much larger than the window. Six labels (the
+        // room left among them), three buttons and two options were looked at.
         const QStringList fields = summary.split(u' ');
         QCOMPARE(fields.value(0), QStringLiteral("scale"));
         QCOMPARE(fields.value(1).toDouble(), factor.toDouble());
-        QCOMPARE(fields.value(5).toInt(), 10);
+        QCOMPARE(fields.value(5).toInt(), 11);
         const QStringList size = fields.value(3).split(u'x');
         for (const char* view : {"selection", "naming", "send"}) {
             const QImage grab(shots + '/' + view + ".png");

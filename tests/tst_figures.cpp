@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -325,6 +326,50 @@ private slots:
         QCOMPARE(ui().Combo2->text(), QStringLiteral("0,25 Mbit"));
     }
 
+    // The room left on the chosen card, in a few words under the count, where it can be seen
+    // without a tooltip; white on the window's black.
+    void theRoomLeftIsShown_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<int>("selected"); // the first N games
+        QTest::addColumn<bool>("fourMbit");
+        QTest::addColumn<QString>("room");
+        // 2097152 - 32768 bytes = 15.75 Mbit; less 1048576 bytes = 7.75 Mbit; and 32768 +
+        // 600000 - 524288 = 108480 bytes = 0.8276 Mbit over the 4 Mbit card.
+        QTest::addRow("nothing selected") << QList<qint64>{1000} << 0 << false << "15,75 Mbit left";
+        QTest::addRow("1 MiB selected")
+            << QList<qint64>{524288, 524288} << 2 << false << "7,75 Mbit left";
+        QTest::addRow("over the 4 Mbit card")
+            << QList<qint64>{300000, 300000} << 2 << true << "0,83 Mbit over";
+    }
+    void theRoomLeftIsShown()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(int, selected);
+        QFETCH(bool, fourMbit);
+        QFETCH(QString, room);
+        open(sizes);
+        for (int row = 0; row < selected; ++row)
+            click(*ui().File1, row);
+        if (fourMbit)
+            QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        auto* label = form_->findChild<QLabel*>("RoomLeft");
+        QCOMPARE(label->text(), room);
+        QVERIFY(label->isVisible());
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        const QImage seen = label->grab().toImage();
+        QCOMPARE(seen.pixelColor(0, 0), QColor(Qt::black));
+        bool inked = false;
+        for (int x = 0; x < seen.width() && !inked; ++x) {
+            for (int y = 0; y < seen.height() && !inked; ++y)
+                inked = qGray(seen.pixel(x, y)) > 200;
+        }
+        QVERIFY(inked); // white letters
+        // Only the selection view shows it.
+        form_->showNamingView();
+        QVERIFY(label->isHidden());
+    }
+
     // The theme's text colour for a fitting image, so the figure stays readable on a dark
     // palette; red for one too big, which Create still refuses.
     void imageSizeUnderADarkPalette_data()
@@ -414,10 +459,11 @@ private slots:
         FolderList folder(&window);
         QLineEdit gameSize(&window), imageSize(&window), count(&window);
         QRadioButton bigCard(&window);
+        QLabel room(&window);
         bigCard.setChecked(true);
         games.setSelectionMode(QAbstractItemView::MultiSelection);
         games.setNames({"g0.gb", "g1.gb", "g2.gb"});
-        SelectionFigures figures({&games, &folder, &gameSize, &imageSize, &count, &bigCard});
+        SelectionFigures figures({&games, &folder, &gameSize, &imageSize, &count, &bigCard, &room});
         QSignalSpy workedOut(&figures, &SelectionFigures::workedOut);
 
         games.item(0)->setSelected(true);

@@ -1773,6 +1773,14 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <source>Room left on the %1 Mbit card: %2</source>
         <translation>Frei auf der %1-Mbit-Karte: %2</translation>
     </message>
+    <message>
+        <source>%1 Mbit over</source>
+        <translation>%1 Mbit zu viel</translation>
+    </message>
+    <message>
+        <source>%1 Mbit left</source>
+        <translation>%1 Mbit frei</translation>
+    </message>
 </context>
 <context>
     <name>StartFolder</name>

@@ -105,7 +105,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
 
     // The figures follow the game list from here on; its first listing leaves the start texts.
     figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
-        ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2});
+        ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2, ui_->RoomLeft});
     notes_ = std::make_unique<SelectionNotes>(SelectionNotes::Controls{ui_->File1, ui_->Combo3},
                                               *figures_, *scan_);
     create_ = std::make_unique<CreateCommand>(
@@ -309,8 +309,8 @@ void Form1::Form_Drop(const DropRequest& request)
 
 QList<QWidget*> Form1::selectionControls() const
 {
-    return {ui_->File1,  ui_->Combo1, ui_->Combo2,  ui_->Combo3, ui_->Label1,
-            ui_->Label2, ui_->Label3, ui_->Option1, ui_->Option2};
+    return {ui_->File1,  ui_->Combo1, ui_->Combo2,  ui_->Combo3,  ui_->Label1,
+            ui_->Label2, ui_->Label3, ui_->Option1, ui_->Option2, ui_->RoomLeft};
 }
 
 QList<QWidget*> Form1::namingControls() const

@@ -5,6 +5,7 @@
 #include "selection/FolderList.h"
 #include "selection/GameList.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -32,6 +33,9 @@ SelectionFigures::SelectionFigures(const Controls& controls) : controls_(control
     connect(games->selectionModel(), &QItemSelectionModel::selectionChanged, this, followChange);
     connect(games->selectionModel(), &QItemSelectionModel::currentChanged, this, followChange);
     connect(games, &GameList::settled, this, &SelectionFigures::workOut);
+    // The boxes keep their start texts until the first change; the room left is ours to tell
+    // at once.
+    controls_.roomLabel->setText(shortRoomText(0, chosenCard()));
 }
 
 QStringList SelectionFigures::namesOf(const QList<int>& rows) const
@@ -79,6 +83,8 @@ void SelectionFigures::showRoomLeft(qint64 selectedBytes)
     const QString room = roomLeftText(selectedBytes, chosenCard());
     controls_.imageSizeBox->setToolTip(room);
     controls_.imageSizeBox->setAccessibleDescription(room);
+    controls_.roomLabel->setText(shortRoomText(selectedBytes, chosenCard()));
+    controls_.roomLabel->setToolTip(room);
     controls_.gameList->setRoomLeft(roomLeft(selectedBytes, chosenCard()));
 }
 

@@ -8,6 +8,7 @@
 
 class FolderList;
 class GameList;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -32,6 +33,7 @@ public:
         QLineEdit* imageSizeBox;
         QLineEdit* gameCountBox;
         QRadioButton* bigCardOption; // the 16 Mbit card; the 4 Mbit card otherwise
+        QLabel* roomLabel;           // the room left, in a few words
     };
 
     explicit SelectionFigures(const Controls& controls);

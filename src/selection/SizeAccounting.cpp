@@ -33,6 +33,13 @@ QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
                : Text::tr("Room left on the %1 Mbit card: %2").arg(capacityMbit(card)).arg(amount);
 }
 
+QString shortRoomText(qint64 selectedBytes, Card card, const QLocale& locale)
+{
+    const qint64 room = roomLeft(selectedBytes, card);
+    const QString mbit = locale.toString(toMbit(room < 0 ? -room : room), 'f', 2);
+    return room < 0 ? Text::tr("%1 Mbit over").arg(mbit) : Text::tr("%1 Mbit left").arg(mbit);
+}
+
 QString countText(int count)
 {
     return count == 0 ? QString() : QString::number(count);

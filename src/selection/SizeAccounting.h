@@ -11,6 +11,8 @@
 // "Room left on the 16 Mbit card: 3,75 Mbit (480 KiB)", or "Too big for the 4 Mbit card, by
 // 0,5 Mbit (64 KiB)", with the number rules of mbitText.
 QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale = QLocale());
+// The same, short enough for the window's right column: "7.75 Mbit left", "0.83 Mbit over".
+QString shortRoomText(qint64 selectedBytes, Card card, const QLocale& locale = QLocale());
 
 // The number-of-games text: empty rather than "0" when nothing is selected.
 QString countText(int count);
