@@ -104,7 +104,14 @@ public:
         if (context_)
             xmlCtxtUseOptions(context_, XML_PARSE_NONET);
     }
-    ~DatParser() { xmlFreeParserCtxt(context_); }
+    ~DatParser()
+    {
+        if (!context_)
+            return;
+        // A document type declaration makes the parser start a document, which is ours to free.
+        xmlFreeDoc(context_->myDoc);
+        xmlFreeParserCtxt(context_);
+    }
     DatParser(const DatParser&) = delete;
     DatParser& operator=(const DatParser&) = delete;
 
