@@ -67,6 +67,24 @@ for program in "$@"; do
     fi
 done
 
+# The demo comes along, and what it lays out packs and sends with the installed dorvel-cli.
+kit=$usr/libexec/vexo-dorvel
+for program in prepare-demo GBT; do
+    [ -x "$kit/$program" ] || fail "missing: libexec/vexo-dorvel/$program"
+done
+if [ -x "$kit/prepare-demo" ] && [ -x "$usr/bin/dorvel-cli" ]; then
+    demo=$work/demo
+    "$kit/prepare-demo" "$demo" >/dev/null || fail "the installed prepare-demo failed"
+    (cd "$demo" && XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config \
+        "$usr/bin/dorvel-cli" pack -o GB-IMG.GB 'Puzzle Garden.gb' tiny.gb >/dev/null &&
+        XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config \
+        "$usr/bin/dorvel-cli" send GB-IMG.GB >/dev/null 2>&1) ||
+        fail "the installed demo does not pack and send"
+    head -c "$(wc -c <"$demo/GB-IMG.GB")" "$demo/card.bin" | cmp -s - "$demo/GB-IMG.GB" ||
+        fail "the demo's card does not hold the image sent"
+    echo "ok: the installed demo packs and sends"
+fi
+
 desktop=$usr/share/applications/$id.desktop
 if [ -f "$desktop" ]; then
     report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"

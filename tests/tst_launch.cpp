@@ -13,6 +13,7 @@
 #include "widgets/FolderDialog.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -593,6 +594,34 @@ private slots:
         QCOMPARE(again.programFolder(), at(QStringLiteral("card")));
         QCOMPARE(Form1Controls(again).Dir1->path(), at(QStringLiteral("card")));
         QVERIFY(again.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
+    }
+
+    // With no card at hand, Info > Try the Demo lays the demo card folder out in the user's
+    // data folder and works there; the card folder the user chose stays remembered.
+    void theDemoOpensFromTheInfoMenu()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        const auto unset = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+        QFile::remove(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini")));
+        rememberCardFolder(at(QStringLiteral("card")));
+        const CurrentFolder in(at(QStringLiteral("home")));
+        FakePlatform platform;
+        Form1 form(platform);
+        form.show();
+        form.findChild<QAction*>(QStringLiteral("DMO"))->trigger();
+
+        const QString demo = data.filePath(QStringLiteral("vexo-dorvel/demo"));
+        QCOMPARE(form.programFolder(), demo);
+        QVERIFY(QFileInfo(demo + "/Dorvel.16m").isFile());
+        QVERIFY(QFileInfo(demo + "/GBT").isExecutable() ||
+                QFileInfo(demo + "/GBT.exe").isExecutable());
+        QCOMPARE(QDir::cleanPath(Form1Controls(form).Dir1->path()), demo);
+        QVERIFY(Form1Controls(form).File1->count() >= 7);
+        QVERIFY(form.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
+        QVERIFY2(form.statusBar()->currentMessage().startsWith("The demo card folder"),
+                 qPrintable(form.statusBar()->currentMessage()));
+        QCOMPARE(rememberedCardFolder(), at(QStringLiteral("card")));
     }
 
 #ifdef Q_OS_UNIX

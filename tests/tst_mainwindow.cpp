@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0]->text(), QStringLiteral("&Info"));
         const QList<QAction*> info = bar[0]->menu()->actions();
-        QCOMPARE(info.size(), 5);
+        QCOMPARE(info.size(), 6);
         QCOMPARE(info[0], ui.ABT);
         QCOMPARE(ui.ABT->text(), QStringLiteral("&About"));
         QCOMPARE(info[1], ui.VRM);
@@ -200,6 +200,7 @@ private slots:
         QCOMPARE(ui.VSL->text(), QStringLiteral("View Send &Log"));
         QVERIFY(info[3]->isSeparator());
         QCOMPARE(info[4]->text(), QStringLiteral("Card &Folder…"));
+        QCOMPARE(info[5]->text(), QStringLiteral("Try the &Demo"));
         QCOMPARE(bar[1], ui.Snd);
         QCOMPARE(bar[1]->text(), QStringLiteral("&Send"));
         QCOMPARE(bar[2], ui.cre);

@@ -264,6 +264,13 @@ Exit-Status: 0, wenn jede Quelle gelesen wurde, sonst 1, 2 bei einem Aufruffehle
     </message>
 </context>
 <context>
+    <name>Demo</name>
+    <message>
+        <source>prepare-demo is not installed beside the tool</source>
+        <translation>prepare-demo ist nicht neben dem Programm installiert</translation>
+    </message>
+</context>
+<context>
     <name>Extract</name>
     <message>
         <source>Writes each game found in a pack image back out as a ROM file of its own, named
@@ -459,6 +466,18 @@ If the window closes now, the run under way finishes alone: a load goes on to it
         <translation>Eine Übertragung zur Karte läuft.
 
 Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu Ende: ein Laden wird abgeschlossen, und nach einem Löschen bleibt die Karte leer, ohne dass geladen wird.</translation>
+    </message>
+    <message>
+        <source>Try the &amp;Demo</source>
+        <translation>&amp;Demo ausprobieren</translation>
+    </message>
+    <message>
+        <source>The demo folder could not be laid out.</source>
+        <translation>Der Demo-Ordner konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The demo card folder: its GBT writes to card.bin there, not to a card.</source>
+        <translation>Der Demo-Kartenordner: sein GBT schreibt in card.bin dort, nicht auf eine Karte.</translation>
     </message>
 </context>
 <context>

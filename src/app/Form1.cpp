@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 
+#include "app/Demo.h"
 #include "app/LaunchSettings.h"
 #include "app/ProgramFolder.h"
 #include "app/StatusLine.h"
@@ -98,6 +99,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(ui_->Snd, &QAction::triggered, this, &Form1::Snd_Click);
     connect(ui_->cre, &QAction::triggered, this, &Form1::cre_Click);
     connect(ui_->CRD, &QAction::triggered, this, &Form1::CRD_Click);
+    connect(ui_->DMO, &QAction::triggered, this, &Form1::openDemo);
     connect(statusLine_, &StatusLine::cardFolderWanted, this, &Form1::CRD_Click);
     keysOfTheWindow();
 
@@ -223,6 +225,20 @@ void Form1::CRD_Click()
     setProgramFolder(folder);
     rememberCardFolder(folder);
     navigation_->openFolder(folder);
+}
+
+void Form1::openDemo()
+{
+    const DemoLayout demo = layOutDemo();
+    if (!demo.fault.isEmpty()) {
+        MessageBox::show(this, tr("The demo folder could not be laid out."), demo.fault);
+        return;
+    }
+    // A round with no card at hand; the card folder the user chose stays remembered.
+    setProgramFolder(demo.folder);
+    navigation_->openFolder(demo.folder);
+    statusLine_->confirm(tr("The demo card folder: its GBT writes to card.bin there, not to a "
+                            "card."));
 }
 
 void Form1::openFiles(const QStringList& files)

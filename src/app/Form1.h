@@ -60,6 +60,9 @@ public:
     void VSL_Click();
     // Makes a folder the user chooses the program folder and walks the lists there.
     void CRD_Click();
+    // Lays the demo card folder out afresh and makes it the program folder, for a round with
+    // no card at hand.
+    void openDemo();
 
 signals:
     // The window has been closed; whatever waits on it must let go.

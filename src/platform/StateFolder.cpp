@@ -43,3 +43,17 @@ QString cacheFolder()
     // No home to put it under: no cache, rather than one at the root.
     return base.isEmpty() ? QString() : QDir::cleanPath(base) + u'/' + ToolFolder;
 }
+
+QString dataFolder()
+{
+#if defined(Q_OS_WIN)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           ToolFolder;
+#else
+    // The base directory rule: a relative XDG_DATA_HOME is to be ignored.
+    const QString given = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base =
+        QDir::isAbsolutePath(given) ? given : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base) + u'/' + ToolFolder;
+#endif
+}

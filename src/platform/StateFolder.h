@@ -12,3 +12,8 @@ QString stateFolder();
 // $XDG_CACHE_HOME/vexo-dorvel, by default ~/.cache/vexo-dorvel (on Windows under the user's
 // local application data); empty when the system names no such place. Nothing here creates it.
 QString cacheFolder();
+
+// The folder for what the tool lays out for the user to keep or change, such as the demo card
+// folder: $XDG_DATA_HOME/vexo-dorvel, by default ~/.local/share/vexo-dorvel (on Windows the
+// user's local application data). Nothing here creates it.
+QString dataFolder();
