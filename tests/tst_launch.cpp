@@ -168,6 +168,10 @@ private slots:
         QTest::addRow("a missing file among files")
             << QStringList{"games/Alpha.gb", "<root>/games/Gone.gb"} << 2 << ""
             << "dorvel: cannot open \"<root>/games/Gone.gb\": No such file or directory\n";
+        QTest::addRow("--demo") << QStringList{"--demo"} << -1 << "" << QString();
+        QTest::addRow("--demo with a folder") << QStringList{"--demo", "<root>/my cards"} << 2 << ""
+                                              << "dorvel: --demo takes no folder or file\n"
+                                                 "Try 'dorvel --help' for more information.\n";
         QTest::addRow("a folder and a file")
             << QStringList{"<root>/games", "<root>/games/Alpha.gb"} << 2 << ""
             << "dorvel: give one folder or game files, not both\n"
@@ -203,6 +207,7 @@ private slots:
                                                       : QString());
         files.removeAll(QString());
         QCOMPARE(outcome.given.files, files);
+        QCOMPARE(outcome.given.demo, arguments.contains("--demo"));
     }
 
     void unreadableFolder()

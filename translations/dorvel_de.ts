@@ -1843,6 +1843,14 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <source>cannot open &quot;%1&quot;: No such file or directory</source>
         <translation>„%1“ kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden</translation>
     </message>
+    <message>
+        <source>Open the demo card folder, laid out afresh, to try a round with no card at hand.</source>
+        <translation>Den Demo-Kartenordner frisch anlegen und öffnen, um ohne Karte eine Runde auszuprobieren.</translation>
+    </message>
+    <message>
+        <source>--demo takes no folder or file</source>
+        <translation>--demo nimmt keinen Ordner und keine Datei</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -35,6 +35,11 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
         Text::tr("Packs Game Boy games into an image for a flash card and sends it."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        Text::tr("Open the demo card folder, laid out afresh, to try a round with no card at "
+                 "hand."));
+    parser.addOption(demo);
     parser.addPositionalArgument(
         Text::tr("folder"),
         Text::tr("The folder to start in, with the menu template and the transfer program "
@@ -59,6 +64,11 @@ std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& o
     }
 
     const QStringList names = parser.positionalArguments();
+    given.demo = parser.isSet(demo);
+    if (given.demo && !names.isEmpty()) {
+        err << name << ": " << Text::tr("--demo takes no folder or file") << '\n' << tryHelp(name);
+        return UsageError;
+    }
     if (names.isEmpty())
         return std::nullopt;
     QStringList folders;

@@ -6,11 +6,12 @@
 
 class QTextStream;
 
-// What the window's command line names: `dorvel [FOLDER | FILE...]`.
+// What the window's command line names: `dorvel [--demo | FOLDER | FILE...]`.
 struct StartArguments
 {
     QString folder;    // the folder to start in, now the current folder; empty when none
     QStringList files; // the files to open, as absolute paths; empty when none
+    bool demo = false; // --demo: open the demo card folder, laid out afresh
 };
 
 // Reads the window's command line. A FOLDER is entered, so that the window starts exactly as

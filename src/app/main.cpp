@@ -67,6 +67,8 @@ int main(int argc, char* argv[])
     QObject::connect(&window, &Form1::painted,
                      [] { QApplication::setWindowIcon(applicationIcon()); });
     window.show();
+    if (given.demo)
+        window.openDemo();
     const int status = app.exec();
     // What the transfer program printed last is on its way to our output yet.
     OutputRelay::settle(500);
