@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -273,12 +274,14 @@ private slots:
         QVERIFY2(distance(ink(3), text) < distance(ink(3), grey), qPrintable(ink(3).name()));
     }
 
-    // What the selected games will meet on the card, in the count's tooltip, as the scan
-    // found them against the menu template of the program folder.
+    // What the selected games will meet on the card, in the count's tooltip and in a line of
+    // the status bar, as the scan found them against the menu template of the program folder.
     void notesFollowTheSelection()
     {
         folder_ = std::make_unique<QTemporaryDir>();
         writeFile(folder_->filePath("Dorvel.16m"), makeRom({.title = "MENU", .seed = 'M'}));
+        // A whole card kit: no notice of what the folder lacks takes the line.
+        installProgram(QCoreApplication::applicationFilePath(), folder_->filePath("GBT"));
         writeFile(folder_->filePath("a.gb"),
                   makeRom({.cartridgeType = 0x03, .ramSizeCode = 0x02, .seed = 'a'}));
         writeFile(folder_->filePath("b.gb"), makeRom({.seed = 'b'}));
@@ -292,20 +295,47 @@ private slots:
         GameList& games = *ui().File1;
         QTRY_VERIFY(!games.item(2)->toolTip().isEmpty());
 
+        auto* line = form_->findChild<QLabel*>("SelectionNotes");
+        QVERIFY(line);
+        // What shows of the line, whole and inside the window.
+        const auto seen = [&]() -> QString {
+            if (!line->isVisible())
+                return {};
+            if (line->fontMetrics().horizontalAdvance(line->text()) > line->width())
+                return "wider than its room: " + line->text();
+            const QRect inWindow(line->mapTo(form_.get(), QPoint()), line->size());
+            if (!form_->rect().contains(inWindow))
+                return "outside the window: " + line->text();
+            return line->text();
+        };
+
         click(games, 0);
         click(games, 1);
         QCOMPARE(ui().Combo3->toolTip(), QString());
+        QCOMPARE(seen(), QString());
         click(games, 2);
-        QCOMPARE(ui().Combo3->toolTip(),
-                 "What the games will meet on the card:\n\n"
-                 "2 games keep saves; on a card whose save memory all games share, saving in "
-                 "one can overwrite another's: a.gb, c.gbc\n"
-                 "runs without colour behind the monochrome menu: c.gbc\n"
-                 "uses a real-time clock: c.gbc");
+        const QString all = "What the games will meet on the card:\n\n"
+                            "2 games keep saves; on a card whose save memory all games share, "
+                            "saving in one can overwrite another's: a.gb, c.gbc\n"
+                            "runs without colour behind the monochrome menu: c.gbc\n"
+                            "uses a real-time clock: c.gbc";
+        QCOMPARE(ui().Combo3->toolTip(), all);
+        QCOMPARE(line->toolTip(), all);
+        QCOMPARE(seen(), "On the card: 2 keep saves; 1 without colour; 1 with a clock");
         click(games, 0);
         QCOMPARE(ui().Combo3->toolTip(), "What the games will meet on the card:\n\n"
                                          "runs without colour behind the monochrome menu: c.gbc\n"
                                          "uses a real-time clock: c.gbc");
+        QCOMPARE(seen(), "On the card: 1 without colour; 1 with a clock");
+
+        // The line concerns the selection: the send view does not show it, and a confirmation
+        // stands in front of it until the selection is back.
+        form_->Snd_Click();
+        QCOMPARE(seen(), QString());
+        form_->Command2_Click();
+        QCOMPARE(seen(), "On the card: 1 without colour; 1 with a clock");
+        form_->statusBar()->showMessage("a confirmation");
+        QCOMPARE(seen(), QString());
     }
 
     // The figures follow the selection whatever changed it, so Create can trust them.

@@ -178,7 +178,7 @@ private slots:
     }
 
     // The window's question: what will not work, then what the games will meet, each cut
-    // short so the box stays on the screen.
+    // short so the box stays on the screen; and the same counted in one line.
     void theQuestion()
     {
         QList<Game> games(12, Game{.cartridgeType = 0x1B, .ramSizeCode = 0x03});
@@ -199,6 +199,7 @@ private slots:
                  "12 games keep saves; on a card whose save memory all games share, saving in "
                  "one can overwrite another's: g00.gb, g01.gb, g02.gb, g03.gb, g04.gb, g05.gb, "
                  "g06.gb, g07.gb, g08.gb, g09.gb and 2 more");
+        QCOMPARE(notesLine(result.concerns), "On the card: 2 will not run; 12 keep saves");
 
         const PackCheck notesOnly = checkPack(paths.first(2), menuOf(Menu::Monochrome));
         QVERIFY(!notesOnly.hasSerious());
@@ -206,6 +207,8 @@ private slots:
                  "What the games will meet on the card:\n\n"
                  "2 games keep saves; on a card whose save memory all games share, saving in "
                  "one can overwrite another's: g00.gb, g01.gb");
+        QCOMPARE(notesLine(notesOnly.concerns), "On the card: 2 keep saves");
+        QCOMPARE(notesLine({}), QString());
     }
 };
 

@@ -1029,6 +1029,52 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
 
 %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n keep saves</source>
+        <translation>
+            <numerusform>%n speichert Spielstände</numerusform>
+            <numerusform>%n speichern Spielstände</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n without colour</source>
+        <translation>
+            <numerusform>%n ohne Farbe</numerusform>
+            <numerusform>%n ohne Farbe</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n without palettes</source>
+        <translation>
+            <numerusform>%n ohne Paletten</numerusform>
+            <numerusform>%n ohne Paletten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n without Super Game Boy features</source>
+        <translation>
+            <numerusform>%n ohne Super-Game-Boy-Funktionen</numerusform>
+            <numerusform>%n ohne Super-Game-Boy-Funktionen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a clock</source>
+        <translation>
+            <numerusform>%n mit Uhr</numerusform>
+            <numerusform>%n mit Uhr</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n will not run</source>
+        <translation>
+            <numerusform>%n läuft nicht</numerusform>
+            <numerusform>%n laufen nicht</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>On the card: %1</source>
+        <translation>Auf der Karte: %1</translation>
+    </message>
 </context>
 <context>
     <name>PackImage</name>

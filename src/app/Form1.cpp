@@ -110,6 +110,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
         ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2, ui_->RoomLeft});
     notes_ = std::make_unique<SelectionNotes>(SelectionNotes::Controls{ui_->File1, ui_->Combo3},
                                               *figures_, *scan_);
+    connect(notes_.get(), &SelectionNotes::told, statusLine_, &StatusLine::setSelectionNotes);
     create_ = std::make_unique<CreateCommand>(
         CreateCommand::Controls{this, ui_->Combo2, ui_->Combo3, ui_->Combo4, ui_->Command1,
                                 ui_->Command2, ui_->Dir1},
@@ -373,6 +374,7 @@ void Form1::returnToSelection()
     ui_->Command1->setEnabled(true);
     ui_->Command3->hide();
     send_->sendViewShown(false);
+    statusLine_->showSelectionNotes(true);
     statusLine_->clearConfirmation();
 }
 
@@ -386,6 +388,7 @@ void Form1::Snd_Click()
     navigation_->refreshImages();
     ui_->File2->show();
     send_->sendViewShown(true);
+    statusLine_->showSelectionNotes(false);
     handFocus(before, ui_->File2);
 }
 

@@ -10,7 +10,7 @@
 
 StatusLine::StatusLine(QStatusBar& bar)
     : QObject(&bar), bar_(bar), notice_(new QWidget), noticeText_(new QLabel),
-      chooseButton_(new QToolButton)
+      chooseButton_(new QToolButton), selectionNotes_(new QLabel)
 {
     notice_->setObjectName(QStringLiteral("Notice"));
     noticeText_->setObjectName(QStringLiteral("NoticeText"));
@@ -26,6 +26,11 @@ StatusLine::StatusLine(QStatusBar& bar)
     layout->addWidget(chooseButton_);
     bar_.setSizeGripEnabled(false);
     bar_.addWidget(notice_, 1);
+    selectionNotes_->setObjectName(QStringLiteral("SelectionNotes"));
+    selectionNotes_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    selectionNotes_->installEventFilter(this);
+    selectionNotes_->hide();
+    bar_.addWidget(selectionNotes_, 1);
     // One line high whether the notice shows or not: the controls above keep their room.
     notice_->show();
     bar_.setFixedHeight(bar_.sizeHint().height());
@@ -59,6 +64,8 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == noticeText_ && event->type() == QEvent::Resize)
         fitNotice();
+    else if (watched == selectionNotes_ && event->type() == QEvent::Resize)
+        fitSelectionNotes();
     return QObject::eventFilter(watched, event);
 }
 
@@ -99,9 +106,34 @@ void StatusLine::clearConfirmation()
     showWhatIsDue();
 }
 
+void StatusLine::setSelectionNotes(const QString& line, const QString& whole)
+{
+    selectionNotesLine_ = line;
+    selectionNotes_->setToolTip(whole);
+    selectionNotes_->setAccessibleName(line);
+    selectionNotes_->setAccessibleDescription(whole);
+    fitSelectionNotes();
+    showWhatIsDue();
+}
+
+void StatusLine::showSelectionNotes(bool shown)
+{
+    selectionNotesShown_ = shown;
+    showWhatIsDue();
+}
+
+void StatusLine::fitSelectionNotes()
+{
+    selectionNotes_->setText(selectionNotes_->fontMetrics().elidedText(
+        selectionNotesLine_, Qt::ElideRight, selectionNotes_->width()));
+}
+
 void StatusLine::showWhatIsDue()
 {
     // The bar hides its widgets behind a message by itself, but shows them again only if
-    // nobody hid them: keep the notice's state here.
-    notice_->setVisible(hasNotice() && bar_.currentMessage().isEmpty());
+    // nobody hid them: keep their state here.
+    const bool free = bar_.currentMessage().isEmpty();
+    notice_->setVisible(hasNotice() && free);
+    selectionNotes_->setVisible(selectionNotesShown_ && !selectionNotesLine_.isEmpty() &&
+                                !hasNotice() && free);
 }

@@ -11,7 +11,8 @@ class QWidget;
 
 // The line below the controls. It says at once what the program folder lacks, with a button
 // to choose the card folder, and confirms what was just done; a confirmation stands in front
-// of the notice until it is cleared. The status bar is what screen readers read as such.
+// of the notice until it is cleared. Below both, the selection's notes, where they concern
+// the view. The status bar is what screen readers read as such.
 class StatusLine : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     void confirm(const QString& text);
     void clearConfirmation();
 
+    // The selection's notes in one line, whole in `whole`; empty when none.
+    void setSelectionNotes(const QString& line, const QString& whole);
+    void showSelectionNotes(bool shown);
+
     // The button of the notice, last in the window's tab order.
     QWidget* button() const;
 
@@ -38,6 +43,7 @@ signals:
 private:
     void showWhatIsDue();
     void fitNotice();
+    void fitSelectionNotes();
 
     QStatusBar& bar_;
     QWidget* notice_;
@@ -46,4 +52,7 @@ private:
     QString noticeFull_;   // the notice as told; the label shows what fits of it
     QString noticeFolder_; // the part of it that is cut where the line is short
     QString confirmation_; // stands until cleared, whatever passes over the bar meanwhile
+    QLabel* selectionNotes_;
+    QString selectionNotesLine_;
+    bool selectionNotesShown_ = true;
 };

@@ -68,21 +68,29 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     for (const QString& game : colourOnly)
         notes.append(
             {{game}, Text::tr("will not run behind the monochrome menu (colour only)"), true});
-    const auto note = [&notes](const QStringList& named, const QString& text) {
+    const auto note = [&notes](const QStringList& named, const QString& text,
+                               const QString& brief) {
         if (!named.isEmpty())
-            notes.append({named, text, false});
+            notes.append({named, text, false, brief});
     };
     // One game keeps its saves to itself.
     if (saving.size() >= 2)
-        note(saving, Text::tr("%n games keep saves; on a card whose save memory all games "
-                              "share, saving in one can overwrite another's",
-                              nullptr, int(saving.size())));
-    note(withoutColour, Text::tr("runs without colour behind the monochrome menu"));
+        note(saving,
+             Text::tr("%n games keep saves; on a card whose save memory all games "
+                      "share, saving in one can overwrite another's",
+                      nullptr, int(saving.size())),
+             Text::tr("%n keep saves", nullptr, int(saving.size())));
+    note(withoutColour, Text::tr("runs without colour behind the monochrome menu"),
+         Text::tr("%n without colour", nullptr, int(withoutColour.size())));
     note(withoutPalettes,
-         Text::tr("runs without the compatibility palettes behind the colour menu"));
-    note(withoutSgb, Text::tr("loses its Super Game Boy features: the menu's header does "
-                              "not enable them"));
-    note(clock, Text::tr("uses a real-time clock"));
+         Text::tr("runs without the compatibility palettes behind the colour menu"),
+         Text::tr("%n without palettes", nullptr, int(withoutPalettes.size())));
+    note(withoutSgb,
+         Text::tr("loses its Super Game Boy features: the menu's header does "
+                  "not enable them"),
+         Text::tr("%n without Super Game Boy features", nullptr, int(withoutSgb.size())));
+    note(clock, Text::tr("uses a real-time clock"),
+         Text::tr("%n with a clock", nullptr, int(clock.size())));
     return notes;
 }
 
@@ -141,6 +149,22 @@ QString notesText(const QList<PackConcern>& concerns)
     if (lines.isEmpty())
         return {};
     return Text::tr("What the games will meet on the card:\n\n%1").arg(lines.join(u'\n'));
+}
+
+QString notesLine(const QList<PackConcern>& concerns)
+{
+    const auto serious = std::count_if(concerns.begin(), concerns.end(),
+                                       [](const PackConcern& concern) { return concern.serious; });
+    QStringList briefs;
+    if (serious > 0)
+        briefs.append(Text::tr("%n will not run", nullptr, int(serious)));
+    for (const PackConcern& concern : concerns) {
+        if (!concern.serious && !concern.brief.isEmpty())
+            briefs.append(concern.brief);
+    }
+    if (briefs.isEmpty())
+        return {};
+    return Text::tr("On the card: %1").arg(briefs.join(QStringLiteral("; ")));
 }
 
 QString packQuestion(const PackCheck& check)

@@ -17,6 +17,7 @@ struct PackConcern
     QStringList games;    // their paths, as collected or given; one for a serious concern
     QString text;         // "will not start", "uses a real-time clock"
     bool serious = false; // the game will not work; otherwise a note on what it will meet
+    QString brief;        // a note in a few words: "2 keep saves"
 };
 
 struct PackCheck
@@ -52,6 +53,10 @@ QString concernLine(const PackConcern& concern, const QString& names);
 // The notes among the concerns, a line each under a heading, their games by file name and at
 // most ten a note; empty when there is none.
 QString notesText(const QList<PackConcern>& concerns);
+
+// The notes as a few words each on one line ("On the card: 2 keep saves; 1 with a clock"),
+// games that will not run counted first; empty when there is none.
+QString notesLine(const QList<PackConcern>& concerns);
 
 // The window's question: the serious concerns by file name, at most 20 of them and then
 // "and N more", then the notes.

@@ -24,5 +24,8 @@ void SelectionNotes::workOut()
         if (const std::optional<GameTraits> traits = games.traits(row))
             noted.append({games.names().at(row), *traits});
     }
-    controls_.gameCountBox->setToolTip(packQuestion({packNotes(noted, scan_.menuMode())}));
+    const QList<PackConcern> notes = packNotes(noted, scan_.menuMode());
+    const QString whole = packQuestion({notes});
+    controls_.gameCountBox->setToolTip(whole);
+    emit told(notesLine(notes), whole);
 }
