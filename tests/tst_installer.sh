@@ -3,10 +3,11 @@
 # The Windows installer and zip, under Wine in a Wine setup of their own: the installer installs
 # silently with a Start-menu entry, and the installed dorvel-cli.exe, which finds nothing but
 # what was installed beside it, packs the demo's games into exactly the bytes of the layout
-# (the menu template's first 32 KiB, then the games back to back), as the Linux build does.
-#   tst_installer.sh CPACK BUILD_DIR WINE_RUN QT_FOLDER VERSION
+# (the menu template's first 32 KiB, then the games back to back), as the Linux build does. The
+# demo comes from the installed demo kit, run as the window runs it (the tool's folder on PATH).
+#   tst_installer.sh CPACK BUILD_DIR WINE_RUN VERSION
 set -eu
-cpack=$1 build=$2 wine_run=$3 qt=$4 version=$5
+cpack=$1 build=$2 wine_run=$3 version=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export DORVEL_WINEPREFIX="$work/wine"
@@ -17,14 +18,17 @@ windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 installer=$(ls "$work"/package/*.exe)
 "$wine_run" - "$installer" /S "/D=$(windows_path "$work/installed")"
 for file in bin/dorvel.exe bin/dorvel-cli.exe bin/Qt6Core.dll bin/platforms/qwindows.dll \
-    README.md LICENSE; do
+    demo-kit/prepare-demo.exe demo-kit/GBT.exe README.md LICENSE; do
     [ -f "$work/installed/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 find "$DORVEL_WINEPREFIX/drive_c" -iname 'Vexo Dorvel.lnk' | grep -q . ||
     { echo "no Start-menu entry"; exit 1; }
 
-"$wine_run" "$qt" "$build/demo-kit/prepare-demo.exe" "$(windows_path "$work/demo")" > /dev/null
+[ ! -e "$work/installed/bin/GBT.exe" ] || { echo "a simulated GBT.exe beside the tool"; exit 1; }
+"$wine_run" "$work/installed" "$work/installed/demo-kit/prepare-demo.exe" \
+    "$(windows_path "$work/demo")" > /dev/null
 cd "$work/demo"
+cmp GBT.exe "$work/installed/demo-kit/GBT.exe"
 "$wine_run" - "$work/installed/bin/dorvel-cli.exe" pack -o Packed.gb "Puzzle Garden.gb" \
     "Big Quest.GBC" tiny.gb
 { head -c 32768 Dorvel.16m; cat "Puzzle Garden.gb" "Big Quest.GBC" tiny.gb; } > expected.gb

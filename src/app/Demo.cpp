@@ -40,6 +40,14 @@ DemoLayout layOutDemo()
         return layout;
     }
     QProcess process;
+#ifdef Q_OS_WIN
+    // Installed in a folder of its own, it finds Qt's libraries beside the tool only so.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + u';' +
+                           environment.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(environment);
+#endif
     process.start(program, {layout.folder});
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
