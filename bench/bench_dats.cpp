@@ -4,7 +4,7 @@
 // one that stops at a bound less, a quadratic one 16.
 #include "../tests/HostileDats.h"
 #include "Median.h"
-#include "rom/DatFile.h"
+#include "core/rom/DatFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

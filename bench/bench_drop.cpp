@@ -3,8 +3,8 @@
 // same move over a bare widget that takes every drag, in the same run. The goal is a move
 // under 1 ms: the games are read once, as the drag enters, not on every move.
 #include "Median.h"
-#include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // against 2,000 bare stat calls on the same files in the same run.
 #include "../tests/RomFixtures.h"
 #include "Median.h"
-#include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

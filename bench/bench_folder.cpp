@@ -4,8 +4,8 @@
 // `find FOLDER -maxdepth 1 -iname '*.gb*' | sort` for the first two, 2,000 bare stat calls for
 // the click.
 #include "Median.h"
-#include "app/Form1.h"
 #include "platform/SystemPlatform.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>

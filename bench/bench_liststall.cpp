@@ -5,10 +5,10 @@
 #include "../tests/RomFixtures.h"
 #include "Median.h"
 #include "platform/SystemPlatform.h"
-#include "selection/FolderList.h"
-#include "selection/GameList.h"
-#include "selection/GameScan.h"
-#include "selection/Navigation.h"
+#include "window/selection/FolderList.h"
+#include "window/selection/GameList.h"
+#include "window/selection/GameScan.h"
+#include "window/selection/Navigation.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 //   bench_pack memory idle|write FOLDER
 //                                peak resident memory, idle or writing a 1 GiB game
 #include "Median.h"
-#include "image/PackImage.h"
+#include "core/image/PackImage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // loop that opens each file and reads 336 bytes, in the same run.
 #include "../tests/RomFixtures.h"
 #include "Median.h"
-#include "rom/RomText.h"
+#include "core/rom/RomText.h"
 
 #include <QCoreApplication>
 #include <QDir>

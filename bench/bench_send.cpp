@@ -2,9 +2,9 @@
 // Processor time the tool spends while the Send command waits 10 seconds for the transfer
 // program, as a share of one core; the same process spinning for a second gives the scale.
 #include "../tests/RomFixtures.h"
-#include "app/Form1.h"
+#include "core/transfer/Sender.h"
 #include "platform/SystemPlatform.h"
-#include "transfer/Sender.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

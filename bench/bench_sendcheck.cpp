@@ -4,8 +4,8 @@
 // SHA-256 for the send log, worked out beside the erase, is timed too.
 #include "../tests/RomFixtures.h"
 #include "Median.h"
-#include "transfer/SendCheck.h"
-#include "transfer/SendLog.h"
+#include "core/transfer/SendCheck.h"
+#include "core/transfer/SendLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

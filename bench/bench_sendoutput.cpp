@@ -5,9 +5,9 @@
 // lateness. The benchmark is its own transfer program: run as GBT, it prints or keeps still.
 #include "../tests/RomFixtures.h"
 #include "Median.h"
-#include "app/Form1.h"
+#include "core/transfer/Sender.h"
 #include "platform/SystemPlatform.h"
-#include "transfer/Sender.h"
+#include "window/Form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -116,8 +116,8 @@ int main(int argc, char* argv[])
     const std::uintmax_t length = fs::file_size(image, fault);
     const std::string lengthText = std::to_string(length);
     if (length > size) {
-        say(stderr, "GBT: " + imageText + " (" + lengthText + " bytes) does not fit the " + mbitText +
-                        " Mbit card");
+        say(stderr, "GBT: " + imageText + " (" + lengthText + " bytes) does not fit the " +
+                        mbitText + " Mbit card");
         return 4;
     }
     if (!fs::exists(card, fault)) {

@@ -10,8 +10,9 @@
 
 namespace {
 
-const QByteArray Logo = QByteArray::fromHex("CEED6666CC0D000B03730083000C000D0008111F8889000EDCCC6EE6"
-                                            "DDDDD999BBBB67636E0EECCCDDDC999FBBB9333E");
+const QByteArray Logo =
+    QByteArray::fromHex("CEED6666CC0D000B03730083000C000D0008111F8889000EDCCC6EE6"
+                        "DDDDD999BBBB67636E0EECCCDDDC999FBBB9333E");
 
 enum class Extra { None, BrokenChecksum, SuperGameBoy };
 
@@ -44,16 +45,16 @@ void putHeader(QByteArray& rom, const Header& header)
     fields += char(header.type);
     fields += char(header.romCode);
     fields += char(header.ramCode);
-    fields += '\0'; // region
+    fields += '\0';                    // region
     fields += char(sgb ? 0x33 : 0x00); // old licensee: 0x33 for the Super Game Boy's functions
-    fields += '\0'; // version
+    fields += '\0';                    // version
     quint8 checksum = 0;
     for (const char c : std::as_const(fields))
         checksum = quint8(checksum - quint8(c) - 1);
     if (header.extra == Extra::BrokenChecksum)
         ++checksum;
-    const QByteArray block = QByteArray::fromHex("00C35001") + Logo + fields + char(checksum) +
-                             QByteArray(2, '\0');
+    const QByteArray block =
+        QByteArray::fromHex("00C35001") + Logo + fields + char(checksum) + QByteArray(2, '\0');
     rom.replace(0x100, block.size(), block);
 }
 
@@ -122,16 +123,17 @@ int main(int argc, char* argv[])
         {"space_trip.gbc", "SPACE", {"SPACE TRIP", 0x80, 0x10, 4, 0x03}},
         {"Big Quest.GBC", "QUEST", {"BIG QUEST", 0x80, 0x1B, 5, 0x03}},
         {"tiny.gb", "TINY", {"TINY", 0x00, 0x01, 1, 0x00}},
-        {"Warp Zone (bad checksum).gb", "WARP", {"WARP ZONE", 0x00, 0x00, 0, 0x00, Extra::BrokenChecksum}},
+        {"Warp Zone (bad checksum).gb",
+         "WARP",
+         {"WARP ZONE", 0x00, 0x00, 0, 0x00, Extra::BrokenChecksum}},
     };
     for (const auto& game : games)
         ok = writeGame(in(QString::fromUtf8(game.name)), game.text, game.header) && ok;
 
     ok = write(in("Gbt.BIF"), "GBT launch settings (sample)\n") && ok;
-    ok = write(in("ReadMe.TXT"), [] {
-        QFile readMe(":/demo/ReadMe.TXT");
-        return readMe.open(QIODevice::ReadOnly) ? readMe.readAll() : QByteArray();
-    }()) && ok;
+    QFile readMe(":/demo/ReadMe.TXT");
+    const QByteArray guide = readMe.open(QIODevice::ReadOnly) ? readMe.readAll() : QByteArray();
+    ok = write(in("ReadMe.TXT"), guide) && ok;
 
     // The simulated transfer program, under the name the tool looks for.
     const QDir here(QCoreApplication::applicationDirPath());
@@ -141,7 +143,7 @@ int main(int argc, char* argv[])
     }
     if (!ok)
         return 1;
-    QTextStream(stdout) << "Demo program folder ready: " << QDir::toNativeSeparators(folder.absolutePath())
-                        << Qt::endl;
+    QTextStream(stdout) << "Demo program folder ready: "
+                        << QDir::toNativeSeparators(folder.absolutePath()) << Qt::endl;
     return 0;
 }

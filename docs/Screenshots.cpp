@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the README's pictures of the window from a prepared demo folder, headless:
 // dorvel-screenshots DEMO_FOLDER OUTPUT_FOLDER
-#include "app/ApplicationIcon.h"
-#include "app/Form1.h"
 #include "platform/SystemPlatform.h"
 #include "platform/Translations.h"
-#include "selection/GameList.h"
+#include "window/ApplicationIcon.h"
+#include "window/Form1.h"
+#include "window/selection/GameList.h"
 
 #include <QAction>
 #include <QApplication>

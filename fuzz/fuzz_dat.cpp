@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The DAT reader, on any bytes: both formats, and whatever is neither.
 #include "MemoryFile.h"
-#include "rom/DatFile.h"
+#include "core/rom/DatFile.h"
 
 #include <cstdint>
 

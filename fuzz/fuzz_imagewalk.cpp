@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The walk over the games of a pack image, on any bytes.
 #include "MemoryFile.h"
-#include "rom/ImageContents.h"
+#include "core/rom/ImageContents.h"
 
 #include <cstdint>
 

@@ -2,11 +2,11 @@
 // The cartridge header reader and the texts it makes, on any bytes.
 #include "MemoryFile.h"
 #include "card/Card.h"
-#include "rom/CartridgeCodes.h"
-#include "rom/RomFile.h"
-#include "rom/RomHeader.h"
-#include "rom/RomText.h"
-#include "rom/RomVerdict.h"
+#include "core/rom/CartridgeCodes.h"
+#include "core/rom/RomFile.h"
+#include "core/rom/RomHeader.h"
+#include "core/rom/RomText.h"
+#include "core/rom/RomVerdict.h"
 
 #include <cstdint>
 

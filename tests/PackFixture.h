@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "image/PackImage.h"
+#include "core/image/PackImage.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/Form1.h"
 #include "platform/SystemPlatform.h"
-#include "selection/FolderList.h"
-#include "selection/GameList.h"
-#include "widgets/MessageBox.h"
+#include "window/Form1.h"
+#include "window/selection/FolderList.h"
+#include "window/selection/GameList.h"
+#include "window/widgets/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,8 +77,8 @@ struct Form1Controls
           Command3(find<QPushButton>(form, "Command3")),
           Option1(find<QRadioButton>(form, "Option1")),
           Option2(find<QRadioButton>(form, "Option2")), Label4(find<QLabel>(form, "Label4")),
-          Label6(find<QLabel>(form, "Label6")), ABT(find<QAction>(form, "ABT")),
-          VRM(find<QAction>(form, "VRM")), VSL(find<QAction>(form, "VSL")),
+          SendProgress(find<QLabel>(form, "SendProgress")), ABT(find<QAction>(form, "ABT")),
+          VRM(find<QAction>(form, "VRM")), ViewSendLog(find<QAction>(form, "ViewSendLog")),
           Snd(find<QAction>(form, "Snd")), cre(find<QAction>(form, "cre"))
     {
     }
@@ -98,10 +98,10 @@ struct Form1Controls
     QRadioButton* Option1;
     QRadioButton* Option2;
     QLabel* Label4;
-    QLabel* Label6; // how a send goes
+    QLabel* SendProgress; // how a send goes
     QAction* ABT;
     QAction* VRM;
-    QAction* VSL;
+    QAction* ViewSendLog;
     QAction* Snd;
     QAction* cre;
 
@@ -229,8 +229,8 @@ inline QString installProgram(const QString& from, const QString& path)
     QFile::remove(program);
     if (!QFile::copy(from, program))
         qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(program));
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(program,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return program;
 }
 
@@ -267,9 +267,18 @@ inline QString systemText([[maybe_unused]] int windowsError, [[maybe_unused]] in
 #endif
 }
 // A file, or the folder it should be in, that is not there; a file already there.
-inline QString noSuchFile() { return systemText(2, ENOENT); }   // ERROR_FILE_NOT_FOUND
-inline QString noSuchFolder() { return systemText(3, ENOENT); } // ERROR_PATH_NOT_FOUND
-inline QString fileExists() { return systemText(80, EEXIST); }  // ERROR_FILE_EXISTS
+inline QString noSuchFile()
+{
+    return systemText(2 /* ERROR_FILE_NOT_FOUND */, ENOENT);
+}
+inline QString noSuchFolder()
+{
+    return systemText(3 /* ERROR_PATH_NOT_FOUND */, ENOENT);
+}
+inline QString fileExists()
+{
+    return systemText(80 /* ERROR_FILE_EXISTS */, EEXIST);
+}
 
 // Wine, which runs the Windows build's tests on Linux. Under it a process that had a window
 // may wait in its exit for good, and the offscreen platform draws with the fonts of a folder,

@@ -2,7 +2,7 @@
 // Every caption of the main window whole at the scale factors of common screens. Each factor
 // is tried in a child process of this test, since Qt reads QT_SCALE_FACTOR once, at start.
 #include "TestSupport.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,10 +2,10 @@
 // Runs the built dorvel-cli as a user's script would, on small fixtures.
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/Form1.h"
-#include "rom/RomText.h"
-#include "selection/SizeAccounting.h"
-#include "transfer/SendLog.h"
+#include "core/rom/RomText.h"
+#include "core/selection/SizeAccounting.h"
+#include "core/transfer/SendLog.h"
+#include "window/Form1.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -172,7 +172,10 @@ class TestCli : public QObject
     }
 
 private slots:
-    void initTestCase() { games_ = std::make_unique<Games>(); }
+    void initTestCase()
+    {
+        games_ = std::make_unique<Games>();
+    }
 
     void init()
     {
@@ -501,7 +504,8 @@ private slots:
         QTest::addColumn<QString>("dat");
         QTest::addColumn<QString>("why");
         QTest::addRow("missing") << "missing.dat" << noSuchFile();
-        QTest::addRow("not a DAT") << "other.xml" << "";
+        QTest::addRow("not a DAT") << "other.xml"
+                                   << "";
     }
     void aGivenDatThatCannotBeUsedFails()
     {
@@ -984,17 +988,15 @@ private slots:
         QTest::addRow("pack --template -")
             << QStringList{"pack", "--template", "-", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}
             << "" << 2 << "dorvel-cli: the menu template is read from a file";
-        QTest::addRow("inspect --dat -")
-            << QStringList{"inspect", "--dat", "-", "@good1.gb"} << "" << 2
-            << "dorvel-cli: DAT files are read from files";
+        QTest::addRow("inspect --dat -") << QStringList{"inspect", "--dat", "-", "@good1.gb"} << ""
+                                         << 2 << "dorvel-cli: DAT files are read from files";
         QTest::addRow("list --template -")
             << QStringList{"list", "@GB-IMG.GB", "--template", "-"} << "" << 2
             << "dorvel-cli: the menu template is read from a file";
         QTest::addRow("extract -") << QStringList{"extract", "-d", "games", "-"} << "@GB-IMG.GB"
                                    << 0 << QDir::toNativeSeparators("games/02 GOOD TWO.gbc\n");
-        QTest::addRow("extract -d -")
-            << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
-            << "dorvel-cli: the games are written as files into a folder";
+        QTest::addRow("extract -d -") << QStringList{"extract", "-d", "-", "@GB-IMG.GB"} << "" << 2
+                                      << "dorvel-cli: the games are written as files into a folder";
         QTest::addRow("send -") << QStringList{"send", "-"} << "@GB-IMG.GB" << 2
                                 << "dorvel-cli: the transfer program loads the image from a file "
                                    "by its name";

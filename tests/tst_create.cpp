@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/Form1.h"
+#include "core/rom/DatCatalogue.h"
+#include "core/rom/RomHash.h"
 #include "platform/FileNames.h"
-#include "rom/DatCatalogue.h"
-#include "rom/RomHash.h"
+#include "window/Form1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

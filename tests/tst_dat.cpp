@@ -2,10 +2,10 @@
 #include "HostileDats.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "core/rom/DatCache.h"
+#include "core/rom/DatCatalogue.h"
+#include "core/rom/RomText.h"
 #include "platform/FileNames.h"
-#include "rom/DatCache.h"
-#include "rom/DatCatalogue.h"
-#include "rom/RomText.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders dropped on the main window, as a file manager hands them over.
 #include "TestSupport.h"
-#include "app/Form1.h"
+#include "window/Form1.h"
 
 #include <QTemporaryDir>
 

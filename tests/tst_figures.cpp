@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/Form1.h"
+#include "core/selection/SizeAccounting.h"
 #include "platform/FileNames.h"
-#include "selection/SelectionFigures.h"
-#include "selection/SizeAccounting.h"
+#include "window/Form1.h"
+#include "window/selection/SelectionFigures.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -205,7 +205,7 @@ private slots:
     }
 
     // Games that would no longer fit in the room left are drawn in the disabled text colour,
-    // and stay selectable; the selected ones never are.
+    // as they are seen, and stay selectable; the selected ones never are.
     void gamesBeyondTheRoomLeftAreGreyed()
     {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -219,10 +219,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         GameList& games = *ui().File1;
         QTRY_VERIFY(!games.item(3)->toolTip().isEmpty()); // the scan has measured them all
-        const auto greyed = [&games] {
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor text = games.palette().color(QPalette::Text);
+        QVERIFY(distance(grey, text) >= 60);
+        // The unselected rows whose ink, the pixel furthest from the background, is nearer the
+        // disabled text colour than the text's: how near depends on how the system smooths
+        // type. The focus frame is taken away first, so that its colour is not taken for ink.
+        const auto greyed = [&] {
+            games.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            const QImage image = games.viewport()->grab().toImage();
+            const QColor base = games.palette().color(QPalette::Base);
             QList<int> rows;
             for (int row = 0; row < games.count(); ++row) {
-                if (games.isBeyondRoom(row))
+                if (games.item(row)->isSelected())
+                    continue;
+                QColor ink = base;
+                const QRect rect = games.visualItemRect(games.item(row));
+                for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                    for (int x = rect.left(); x <= rect.right(); ++x) {
+                        const QColor pixel = image.pixelColor(x, y);
+                        if (distance(pixel, base) > distance(ink, base))
+                            ink = pixel;
+                    }
+                }
+                if (distance(ink, grey) < distance(ink, text))
                     rows.append(row);
             }
             return rows;
@@ -242,36 +266,6 @@ private slots:
         QCOMPARE(greyed(), QList<int>({3}));
         click(games, 1); // 515808 bytes left
         QCOMPARE(greyed(), QList<int>({1}));
-
-        // As drawn: the ink of a greyed row is the palette's disabled text colour. The focus
-        // frame goes elsewhere, so that its colour is not taken for the text's.
-        games.setCurrentRow(3, QItemSelectionModel::NoUpdate);
-        QCOMPARE(greyed(), QList<int>({1}));
-        const QImage image = games.viewport()->grab().toImage();
-        const auto distance = [](QColor a, QColor b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                   std::abs(a.blue() - b.blue());
-        };
-        const auto ink = [&](int row) {
-            const QColor base = games.palette().color(QPalette::Base);
-            QColor found = base;
-            const QRect rect = games.visualItemRect(games.item(row));
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    const QColor pixel = image.pixelColor(x, y);
-                    if (distance(pixel, base) > distance(found, base))
-                        found = pixel;
-                }
-            }
-            return found;
-        };
-        // The darkest pixel of a row is nearer its own colour than the other; how near depends
-        // on how the system smooths type.
-        const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
-        const QColor text = games.palette().color(QPalette::Text);
-        QVERIFY(distance(grey, text) >= 60);
-        QVERIFY2(distance(ink(1), grey) < distance(ink(1), text), qPrintable(ink(1).name()));
-        QVERIFY2(distance(ink(3), text) < distance(ink(3), grey), qPrintable(ink(3).name()));
     }
 
     // What the selected games will meet on the card, in the count's tooltip and in a line of

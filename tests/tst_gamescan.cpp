@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "rom/RomHash.h"
-#include "selection/GameScan.h"
-#include "selection/Navigation.h"
+#include "core/rom/RomHash.h"
+#include "window/selection/GameScan.h"
+#include "window/selection/Navigation.h"
 
 #include <QAccessible>
 #include <QCryptographicHash>

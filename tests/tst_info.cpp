@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
-#include "app/Form1.h"
-#include "info/About.h"
-#include "info/ReadMe.h"
 #include "platform/FileNames.h"
-#include "widgets/TextViewer.h"
+#include "window/Form1.h"
+#include "window/info/About.h"
+#include "window/info/ReadMe.h"
+#include "window/widgets/TextViewer.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/ApplicationIcon.h"
-#include "app/DeferredIconStyle.h"
-#include "app/Form1.h"
-#include "app/ProgramFolder.h"
-#include "app/StartFolder.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/StartFolder.h"
+#include "core/transfer/Sender.h"
 #include "platform/SafeFiles.h"
 #include "platform/UserSettings.h"
-#include "selection/FolderList.h"
-#include "transfer/Sender.h"
-#include "widgets/FolderDialog.h"
+#include "window/ApplicationIcon.h"
+#include "window/DeferredIconStyle.h"
+#include "window/Form1.h"
+#include "window/selection/FolderList.h"
+#include "window/widgets/FolderDialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -537,10 +537,10 @@ private slots:
             return name.isEmpty() ? QString() : root_.filePath(name);
         };
         FakePlatform platform;
-        const ProgramFolderChoice choice = chooseProgramFolder(
+        const QString folder = chooseProgramFolder(
             {place(argument), place(current), place(remembered), place(games)}, platform);
-        QCOMPARE(choice.folder, place(chosen));
-        QCOMPARE(choice.notice, told(notice));
+        QCOMPARE(folder, place(chosen));
+        QCOMPARE(programFolderNotice(folder, platform), told(notice));
     }
 
     // The window says at once what it lacks, and the card folder chosen from there is where
@@ -592,10 +592,10 @@ private slots:
 
         // Started again from the home folder, as a menu starts it.
         QVERIFY(QDir::setCurrent(at(QStringLiteral("home"))));
-        const ProgramFolderChoice choice =
+        const QString folder =
             chooseProgramFolder({{}, QDir::currentPath(), rememberedCardFolder(), {}}, platform);
-        QCOMPARE(choice.folder, at(QStringLiteral("card")));
-        Form1 again(platform, {choice.folder, {}});
+        QCOMPARE(folder, at(QStringLiteral("card")));
+        Form1 again(platform, {folder, {}});
         QCOMPARE(again.programFolder(), at(QStringLiteral("card")));
         QCOMPARE(Form1Controls(again).Dir1->path(), at(QStringLiteral("card")));
         QVERIFY(again.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
@@ -614,7 +614,7 @@ private slots:
         FakePlatform platform;
         Form1 form(platform);
         form.show();
-        form.findChild<QAction*>(QStringLiteral("DMO"))->trigger();
+        form.findChild<QAction*>(QStringLiteral("TryDemo"))->trigger();
 
         const QString demo = data.filePath(QStringLiteral("vexo-dorvel/demo"));
         QCOMPARE(form.programFolder(), demo);

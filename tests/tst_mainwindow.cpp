@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
-#include "app/Form1.h"
 #include "platform/FileNames.h"
+#include "window/Form1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -196,8 +196,8 @@ private slots:
         QCOMPARE(info[1], ui.VRM);
         QCOMPARE(ui.VRM->text(), QStringLiteral("View &ReadMe"));
         QCOMPARE(ui.VRM->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(info[2], ui.VSL);
-        QCOMPARE(ui.VSL->text(), QStringLiteral("View Send &Log"));
+        QCOMPARE(info[2], ui.ViewSendLog);
+        QCOMPARE(ui.ViewSendLog->text(), QStringLiteral("View Send &Log"));
         QVERIFY(info[3]->isSeparator());
         QCOMPARE(info[4]->text(), QStringLiteral("Card &Folder…"));
         QCOMPARE(info[5]->text(), QStringLiteral("Try the &Demo"));

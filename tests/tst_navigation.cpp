@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
-#include "app/Form1.h"
-#include "selection/FolderList.h"
+#include "window/Form1.h"
+#include "window/selection/FolderList.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // What the pack check says of a selection: the notes on saves, console mode and clocks.
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "image/PackCheck.h"
+#include "core/image/PackCheck.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PackFixture.h"
 #include "RomFixtures.h"
-#include "image/ExtractGames.h"
-#include "image/PendingList.h"
+#include "core/image/ExtractGames.h"
+#include "core/image/PendingList.h"
 #include "platform/SafeFiles.h"
 
 #include <QRandomGenerator>
@@ -207,14 +207,16 @@ private slots:
         QTest::addColumn<QString>("text");
         // Under the root, so that the folder is the same on every system and drive.
         const QString root = QDir::rootPath();
-        QTest::addRow("a file to blame") << root + "cards/Dorvel.16m"
-                                         << "No such file or directory"
-                                         << "Dorvel.16m in " + QDir::toNativeSeparators(root + "cards") +
-                                                ": No such file or directory";
+        QTest::addRow("a file to blame")
+            << root + "cards/Dorvel.16m"
+            << "No such file or directory"
+            << "Dorvel.16m in " + QDir::toNativeSeparators(root + "cards") +
+                   ": No such file or directory";
         QTest::addRow("a name with blanks")
             << root + "my cards/GB IMG.GB"
             << "Disk quota exceeded"
-            << "GB IMG.GB in " + QDir::toNativeSeparators(root + "my cards") + ": Disk quota exceeded";
+            << "GB IMG.GB in " + QDir::toNativeSeparators(root + "my cards") +
+                   ": Disk quota exceeded";
         QTest::addRow("no file to blame") << QString() << "No space left on device"
                                           << "No space left on device";
     }

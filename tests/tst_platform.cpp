@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
-#include "image/PackImage.h"
+#include "core/image/PackImage.h"
+#include "core/selection/SizeAccounting.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
-#include "selection/Navigation.h"
-#include "selection/SizeAccounting.h"
+#include "window/selection/Navigation.h"
 
 #include <QTemporaryDir>
 
@@ -77,7 +77,8 @@ private slots:
         const QString program = "gbt";
 #endif
         writeFile(dir.filePath(program), "program");
-        QFile::setPermissions(dir.filePath(program), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath(program),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QCOMPARE(platform.findProgram(dir.path(), "GBT"), folderPrefix(dir.path()) + program);
     }
 
@@ -146,11 +147,12 @@ private slots:
         const QString linked = QDir::toNativeSeparators(dir.filePath("link.16m"));
         const QString target = QDir::toNativeSeparators(dir.filePath("Dorvel.16m"));
 #ifdef Q_OS_WIN
-        QVERIFY(CreateHardLinkW(linked.toStdWString().c_str(), target.toStdWString().c_str(),
-                                nullptr));
+        QVERIFY(
+            CreateHardLinkW(linked.toStdWString().c_str(), target.toStdWString().c_str(), nullptr));
 #else
-        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(linked).constData()),
-                 0);
+        QCOMPARE(
+            ::link(QFile::encodeName(target).constData(), QFile::encodeName(linked).constData()),
+            0);
 #endif
         if (other == "DORVEL.16M")
             same = QFileInfo::exists(dir.filePath(other));
@@ -167,15 +169,17 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("game.gb"), "x");
         const auto everything = [&] {
-            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot, QDir::Name);
+            return QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
         };
         SystemPlatform platform;
         {
             OutputFile image;
             QVERIFY(image.open(dir.filePath("GB-IMG.GB")));
             QVERIFY(image.write("image", 5));
-            const std::optional<FolderContents> listed = platform.readFolder(dir.path(), GamePattern);
+            const std::optional<FolderContents> listed =
+                platform.readFolder(dir.path(), GamePattern);
             QVERIFY(listed);
             QCOMPARE(listed->files, QStringList({"game.gb"}));
             for (const QString& name : everything()) {

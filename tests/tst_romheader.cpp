@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "image/PackCheck.h"
-#include "rom/CartridgeCodes.h"
-#include "rom/ConsoleMode.h"
-#include "rom/RomText.h"
+#include "core/image/PackCheck.h"
+#include "core/rom/CartridgeCodes.h"
+#include "core/rom/ConsoleMode.h"
+#include "core/rom/RomText.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

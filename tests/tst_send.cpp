@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/Form1.h"
-#include "info/About.h"
+#include "core/transfer/SendLog.h"
+#include "core/transfer/SendOrder.h"
+#include "core/transfer/SendReport.h"
+#include "core/transfer/Sender.h"
 #include "platform/StateFolder.h"
-#include "transfer/SendLog.h"
-#include "transfer/SendOrder.h"
-#include "transfer/SendReport.h"
-#include "transfer/Sender.h"
-#include "widgets/TextViewer.h"
+#include "window/Form1.h"
+#include "window/info/About.h"
+#include "window/widgets/TextViewer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -913,7 +913,7 @@ private slots:
         startIn(images_);
         qputenv("STUB_EARLY", "3");
         choose("GB-IMG.GB");
-        QLabel& progress = *ui().Label6;
+        QLabel& progress = *ui().SendProgress;
         double during = 0;
         pressSendAndDuring([&] {
             QTRY_VERIFY(progress.text().endsWith("erase early 3"));
@@ -934,7 +934,7 @@ private slots:
     {
         qputenv("STUB_EARLY", "3");
         choose("GB-IMG.GB");
-        QLabel& progress = *ui().Label6;
+        QLabel& progress = *ui().SendProgress;
         QString during;
         bool shownDuring = false;
         QStringList overlapped;
@@ -1107,17 +1107,17 @@ private slots:
 
     void viewSendLogOpensTheLog()
     {
-        ui().VSL->trigger();
+        ui().ViewSendLog->trigger();
         QCOMPARE(messages_->texts, QStringList{"No send has been logged yet."});
         QCOMPARE(platform_.openedTextFiles, QStringList());
         choose("GB-IMG.GB");
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
-        ui().VSL->trigger();
+        ui().ViewSendLog->trigger();
         QCOMPARE(platform_.openedTextFiles, QStringList{sendLogPath()});
 
         // With no program for text files, the log shows in a viewer of our own.
         platform_.noEditor = true;
-        ui().VSL->trigger();
+        ui().ViewSendLog->trigger();
         auto* viewer = form_->findChild<TextViewer*>();
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains("GB-IMG.GB"));
@@ -1214,8 +1214,14 @@ private slots:
         QCOMPARE(logLines().size(), 4);
     }
 #else
-    void aFloodTakesNoSpace() { QSKIP("measures disk space through /proc"); }
-    void aStalledReaderLeavesTheWindowLive() { QSKIP("needs a pipe as standard output of a child"); }
+    void aFloodTakesNoSpace()
+    {
+        QSKIP("measures disk space through /proc");
+    }
+    void aStalledReaderLeavesTheWindowLive()
+    {
+        QSKIP("needs a pipe as standard output of a child");
+    }
 #endif
 
     // "Close anyway" during the erase: the run prints after the window has gone and still ends

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/selection/SizeAccounting.h"
 #include "platform/FileNames.h"
-#include "selection/SizeAccounting.h"
 
 #include <QTest>
 

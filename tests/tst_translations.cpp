@@ -4,8 +4,8 @@
 // stays the same in every language.
 #include "RomFixtures.h"
 #include "TestSupport.h"
-#include "app/Form1.h"
 #include "platform/Translations.h"
+#include "window/Form1.h"
 
 #include <QDirIterator>
 #include <QMenu>
@@ -293,7 +293,7 @@ private slots:
             << "File1" << QByteArray("accessibleName") << "Spiele";
         QTest::addRow("menu Info") << "INF" << QByteArray("title") << "&Info";
         QTest::addRow("About") << "ABT" << QByteArray("text") << "Ü&ber";
-        QTest::addRow("Card Folder…") << "CRD" << QByteArray("text") << "&Kartenordner…";
+        QTest::addRow("Card Folder…") << "CardFolder" << QByteArray("text") << "&Kartenordner…";
         QTest::addRow("menu Send") << "Snd" << QByteArray("text") << "&Senden";
         QTest::addRow("button of the status line")
             << "ChooseCardFolder" << QByteArray("text") << "Kartenordner…";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Card.h"
+#include "card/Card.h"
 
 #include <algorithm>
 #include <cmath>

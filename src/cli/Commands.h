@@ -2,8 +2,8 @@
 #pragma once
 
 #include "card/Card.h"
-#include "rom/CartridgeCodes.h"
-#include "rom/DatCatalogue.h"
+#include "core/rom/CartridgeCodes.h"
+#include "core/rom/DatCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>

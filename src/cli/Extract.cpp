@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
-#include "image/ExtractGames.h"
+#include "cli/Commands.h"
+#include "core/image/ExtractGames.h"
+#include "core/rom/ImageContents.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
-#include "rom/ImageContents.h"
 
 #include <QCoreApplication>
 #include <QDir>

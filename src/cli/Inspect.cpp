@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
+#include "cli/Commands.h"
+#include "core/rom/CartridgeCodes.h"
+#include "core/rom/RomText.h"
 #include "platform/Translations.h"
-#include "rom/CartridgeCodes.h"
-#include "rom/RomText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,9 +243,8 @@ int inspectCommand(const QStringList& arguments)
         if (path == StandardStream)
             path = standardInput.path();
     }
-    QList<RomReport> reports = QtConcurrent::blockingMapped(paths, [&](const QString& path) {
-        return readRom(path, menuArea, RomRead::WholeFile);
-    });
+    QList<RomReport> reports = QtConcurrent::blockingMapped(
+        paths, [&](const QString& path) { return readRom(path, menuArea, RomRead::WholeFile); });
     const DatCatalogue catalogue = dats.get();
     tellDatFaults(datSources);
     const QList<DatSource> unused = unusedGivenDats(datSources, parser.values(datOption()));
@@ -273,8 +272,7 @@ int inspectCommand(const QStringList& arguments)
                 object["unusedDats"] = dats;
             }
             array.append(object);
-        }
-        else
+        } else
             printOut((i > 0 ? QStringLiteral("\n") : QString()) + block(report));
     }
     if (parser.isSet(asJson))

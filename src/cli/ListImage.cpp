@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
+#include "cli/Commands.h"
+#include "core/rom/CartridgeCodes.h"
+#include "core/rom/ImageContents.h"
+#include "core/rom/RomFile.h"
+#include "core/rom/RomText.h"
 #include "platform/Translations.h"
-#include "rom/CartridgeCodes.h"
-#include "rom/ImageContents.h"
-#include "rom/RomFile.h"
-#include "rom/RomText.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

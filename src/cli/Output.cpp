@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
+#include "cli/Commands.h"
+#include "core/rom/ImageContents.h"
+#include "core/rom/RomText.h"
 #include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/UserSettings.h"
-#include "rom/ImageContents.h"
-#include "rom/RomText.h"
 
 #include <QCoreApplication>
 #include <QDir>

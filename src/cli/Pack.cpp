@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
-#include "image/PackCheck.h"
-#include "image/PackImage.h"
+#include "cli/Commands.h"
+#include "core/image/PackCheck.h"
+#include "core/image/PackImage.h"
+#include "core/rom/RomFile.h"
+#include "core/rom/RomText.h"
+#include "core/selection/SizeAccounting.h"
 #include "platform/SafeFiles.h"
-#include "rom/RomFile.h"
-#include "rom/RomText.h"
-#include "selection/SizeAccounting.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
 #include "card/Card.h"
+#include "cli/Commands.h"
+#include "core/rom/RomFile.h"
+#include "core/selection/SizeAccounting.h"
+#include "core/transfer/SendCheck.h"
+#include "core/transfer/SendLog.h"
+#include "core/transfer/SendProcedure.h"
+#include "core/transfer/TransferPlan.h"
 #include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/StopSignals.h"
-#include "rom/RomFile.h"
-#include "selection/SizeAccounting.h"
-#include "transfer/SendCheck.h"
-#include "transfer/SendLog.h"
-#include "transfer/SendProcedure.h"
-#include "transfer/TransferPlan.h"
 
 #include <QCoreApplication>
 #include <QDir>

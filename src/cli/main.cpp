@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dorvel-cli: the tool's work without the window, for scripts and machines without a desktop.
-#include "Commands.h"
+#include "cli/Commands.h"
+#include "core/transfer/Sender.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 #include "platform/Translations.h"
-#include "transfer/Sender.h"
 
 #include <QCoreApplication>
 

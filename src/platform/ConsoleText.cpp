@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConsoleText.h"
+#include "platform/ConsoleText.h"
 
 #include "platform/FileNames.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileFault.h"
+#include "platform/FileFault.h"
 
 #include <QCoreApplication>
 #include <QDir>

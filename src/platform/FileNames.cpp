@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileNames.h"
+#include "platform/FileNames.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -261,7 +261,8 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
     if (name.contains(u'*') || name.contains(u'?'))
         return {};
     WIN32_FIND_DATAW entry = {};
-    const HANDLE found = FindFirstFileW((folderPrefix(folder) + name).toStdWString().c_str(), &entry);
+    const HANDLE found =
+        FindFirstFileW((folderPrefix(folder) + name).toStdWString().c_str(), &entry);
     if (found == INVALID_HANDLE_VALUE)
         return {};
     FindClose(found);
@@ -305,8 +306,9 @@ void sortNames(QStringList& names)
 #ifdef Q_OS_WIN
     // Qt's Windows sort keys compare wrongly (a byte key held as 16-bit text), so the collator
     // is asked at every step there.
-    std::stable_sort(names.begin(), names.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
 #else
     // A key per name, then plain byte compares: several times quicker than asking the
     // collator at every step of a sort of 100,000 names.

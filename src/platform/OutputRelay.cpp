@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OutputRelay.h"
+#include "platform/OutputRelay.h"
+
 #include "platform/ConsoleText.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform.h"
+#include "platform/Platform.h"
 
-#include "FileNames.h"
+#include "platform/FileNames.h"
 
 QString Platform::pathIn(const QString& folder, const QString& name) const
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StateFolder.h"
+#include "platform/StateFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

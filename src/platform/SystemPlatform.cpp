@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SystemPlatform.h"
+#include "platform/SystemPlatform.h"
 
-#include "FileNames.h"
-#include "SafeFiles.h"
+#include "platform/FileNames.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

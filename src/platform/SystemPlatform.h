@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 // The machine the program runs on.
 class SystemPlatform : public Platform

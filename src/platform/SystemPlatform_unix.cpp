@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileNames.h"
-#include "SystemPlatform.h"
+#include "platform/FileNames.h"
+#include "platform/SystemPlatform.h"
 
 #include <QDir>
 #include <QFileInfo>

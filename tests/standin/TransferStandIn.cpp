@@ -101,7 +101,8 @@ int main(int argc, char* argv[])
     if (const int seconds = number("STUB_FLOOD")) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         const std::string line = step + " floods the output with a line of some length\n";
-        while (std::chrono::steady_clock::now() < until && std::fputs(line.c_str(), stdout) != EOF) {
+        while (std::chrono::steady_clock::now() < until &&
+               std::fputs(line.c_str(), stdout) != EOF) {
         }
         std::fflush(stdout);
     }

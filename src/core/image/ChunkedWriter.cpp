@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/image/ChunkedWriter.h"
+
+#include <algorithm>
+
+namespace {
+
+// Large enough that copying costs no more than cat, small enough that memory stays flat.
+constexpr qint64 ChunkBytes = 1 << 20;
+
+} // namespace
+
+ChunkedWriter::ChunkedWriter(OutputFile& target) : target_(target), buffer_(ChunkBytes) {}
+
+bool ChunkedWriter::copy(InputFile& source, qint64 length)
+{
+    const qint64 fast = target_.copyFast(source, length);
+    written_ += fast;
+    length -= fast;
+    while (length > 0) {
+        const qint64 chunk = std::min(length, ChunkBytes);
+        if (!source.read(buffer_.data(), chunk)) {
+            fault_ = source.fault();
+            return false;
+        }
+        if (!write(buffer_.data(), chunk))
+            return false;
+        length -= chunk;
+    }
+    return true;
+}
+
+bool ChunkedWriter::writeZeros(qint64 length)
+{
+    std::fill(buffer_.begin(), buffer_.end(), char(0));
+    while (length > 0) {
+        const qint64 chunk = std::min(length, ChunkBytes);
+        if (!write(buffer_.data(), chunk))
+            return false;
+        length -= chunk;
+    }
+    return true;
+}
+
+bool ChunkedWriter::write(const char* data, qint64 length)
+{
+    if (!target_.write(data, length)) {
+        fault_ = target_.fault();
+        return false;
+    }
+    written_ += length;
+    return true;
+}

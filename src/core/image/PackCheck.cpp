@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/image/PackCheck.h"
+
+#include "core/rom/RomFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(PackCheck)
+};
+
+// A box taller than the screen hides its buttons.
+constexpr qsizetype MostNamed = 20;
+constexpr qsizetype MostNamedInANote = 10;
+
+// "A, B, C and 7 more", by file name: a note may name thousands of games.
+QString namesText(const QStringList& paths, qsizetype most)
+{
+    QStringList names;
+    for (const QString& path : paths.first(std::min(most, paths.size())))
+        names.append(QFileInfo(path).fileName());
+    const QString shown = names.join(QStringLiteral(", "));
+    return paths.size() <= most
+               ? shown
+               : Text::tr("%1 and %n more", nullptr, int(paths.size() - most)).arg(shown);
+}
+
+} // namespace
+
+bool PackCheck::hasSerious() const
+{
+    return std::any_of(concerns.begin(), concerns.end(),
+                       [](const PackConcern& concern) { return concern.serious; });
+}
+
+QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<MenuMode>& menu)
+{
+    QStringList saving, colourOnly, withoutColour, withoutPalettes, withoutSgb, clock;
+    for (const NotedGame& game : games) {
+        const GameTraits& traits = game.traits;
+        const CartridgeFeatures features = traits.features();
+        if (features.saves.kept())
+            saving.append(game.game);
+        if (menu) {
+            if (!menu->colour && traits.colourOnly())
+                colourOnly.append(game.game);
+            else if (!menu->colour && traits.wantsColour())
+                withoutColour.append(game.game);
+            else if (menu->colour && !traits.wantsColour())
+                withoutPalettes.append(game.game);
+            if (traits.sgb && !menu->sgb)
+                withoutSgb.append(game.game);
+        }
+        if (features.clock.value_or(false))
+            clock.append(game.game);
+    }
+
+    QList<PackConcern> notes;
+    // The console cannot start a colour-only game in monochrome mode: it will not work.
+    for (const QString& game : colourOnly)
+        notes.append(
+            {{game}, Text::tr("will not run behind the monochrome menu (colour only)"), true});
+    const auto note = [&notes](const QStringList& named, const QString& text,
+                               const QString& brief) {
+        if (!named.isEmpty())
+            notes.append({named, text, false, brief});
+    };
+    // One game keeps its saves to itself.
+    if (saving.size() >= 2)
+        note(saving,
+             Text::tr("%n games keep saves; on a card whose save memory all games "
+                      "share, saving in one can overwrite another's",
+                      nullptr, int(saving.size())),
+             Text::tr("%n keep saves", nullptr, int(saving.size())));
+    note(withoutColour, Text::tr("runs without colour behind the monochrome menu"),
+         Text::tr("%n without colour", nullptr, int(withoutColour.size())));
+    note(withoutPalettes,
+         Text::tr("runs without the compatibility palettes behind the colour menu"),
+         Text::tr("%n without palettes", nullptr, int(withoutPalettes.size())));
+    note(withoutSgb,
+         Text::tr("loses its Super Game Boy features: the menu's header does "
+                  "not enable them"),
+         Text::tr("%n without Super Game Boy features", nullptr, int(withoutSgb.size())));
+    note(clock, Text::tr("uses a real-time clock"),
+         Text::tr("%n with a clock", nullptr, int(clock.size())));
+    return notes;
+}
+
+PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
+                    const DatCatalogue& catalogue)
+{
+    // A DAT lookup may read a whole game: the games are read on every core, judged in order.
+    const QList<RomReport> reports = QtConcurrent::blockingMapped(games, [&](const QString& path) {
+        RomReport report = readRom(path, menuArea);
+        if (!isSerious(report.verdict))
+            lookUpDump(report, catalogue);
+        return report;
+    });
+    PackCheck check;
+    QList<NotedGame> good;
+    for (qsizetype i = 0; i < games.size(); ++i) {
+        const QString& path = games[i];
+        const RomReport& report = reports[i];
+        if (isSerious(report.verdict)) {
+            check.concerns.append({{path}, verdictText(report.verdict), true});
+            continue;
+        }
+        if (report.dat && report.dat->verdict == DatVerdict::BadDump)
+            check.concerns.append({{path}, datVerdictText(*report.dat), true});
+        else if (report.verdict == RomVerdict::Good)
+            good.append({path, gameTraits(*report.header)});
+    }
+    check.concerns.append(packNotes(good, menuMode(menuArea)));
+    // The serious ones in the order of the games, whatever found them; then the notes.
+    QHash<QString, qsizetype> order;
+    for (qsizetype i = games.size() - 1; i >= 0; --i)
+        order.insert(games[i], i);
+    std::stable_sort(check.concerns.begin(), check.concerns.end(),
+                     [&order](const PackConcern& a, const PackConcern& b) {
+                         if (a.serious != b.serious)
+                             return a.serious;
+                         return a.serious &&
+                                order.value(a.games.first()) < order.value(b.games.first());
+                     });
+    return check;
+}
+
+QString concernLine(const PackConcern& concern, const QString& names)
+{
+    return concern.serious ? QStringLiteral("%1: %2").arg(names, concern.text)
+                           : QStringLiteral("%1: %2").arg(concern.text, names);
+}
+
+QString notesText(const QList<PackConcern>& concerns)
+{
+    QStringList lines;
+    for (const PackConcern& concern : concerns) {
+        if (!concern.serious)
+            lines.append(concernLine(concern, namesText(concern.games, MostNamedInANote)));
+    }
+    if (lines.isEmpty())
+        return {};
+    return Text::tr("What the games will meet on the card:\n\n%1").arg(lines.join(u'\n'));
+}
+
+QString notesLine(const QList<PackConcern>& concerns)
+{
+    const auto serious = std::count_if(concerns.begin(), concerns.end(),
+                                       [](const PackConcern& concern) { return concern.serious; });
+    QStringList briefs;
+    if (serious > 0)
+        briefs.append(Text::tr("%n will not run", nullptr, int(serious)));
+    for (const PackConcern& concern : concerns) {
+        if (!concern.serious && !concern.brief.isEmpty())
+            briefs.append(concern.brief);
+    }
+    if (briefs.isEmpty())
+        return {};
+    return Text::tr("On the card: %1").arg(briefs.join(QStringLiteral("; ")));
+}
+
+QString packQuestion(const PackCheck& check)
+{
+    QStringList serious;
+    qsizetype seriousCount = 0;
+    for (const PackConcern& concern : check.concerns) {
+        if (concern.serious && ++seriousCount <= MostNamed)
+            serious.append(concernLine(concern, namesText(concern.games, 1)));
+    }
+    if (seriousCount > MostNamed)
+        serious.append(Text::tr("and %n more", nullptr, int(seriousCount - MostNamed)));
+
+    QStringList parts;
+    if (!serious.isEmpty())
+        parts << Text::tr("These files will not work as games on the card:\n\n%1")
+                     .arg(serious.join(u'\n'));
+    if (const QString notes = notesText(check.concerns); !notes.isEmpty())
+        parts << notes;
+    return parts.join(QStringLiteral("\n\n"));
+}

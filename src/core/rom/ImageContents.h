@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/rom/RomHeader.h"
+#include "platform/FileFault.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class InputFile;
+
+// A game found inside a pack image.
+struct ImageGame
+{
+    qint64 offset = 0;
+    qint64 length = 0; // as its ROM-size byte declares
+    RomHeader header;
+};
+
+// Why the walk stopped.
+enum class WalkStop {
+    End,            // at the image's last byte, behind a whole game or the menu area
+    InsideMenuArea, // the image is shorter than the menu area
+    TooFewBytes,    // fewer bytes left than a header takes
+    NoHeader,       // no Game Boy logo where a game should begin
+    UnknownSize,    // a header whose ROM-size code names no size
+    CutShort,       // a game that declares more bytes than are left
+    Unreadable,
+};
+
+// The games of a pack image as far as their headers lead. The image has no table of contents:
+// each game's length comes from its own size byte, so a game written at another length than
+// it declares sends the walk astray, and the walk stops there.
+struct ImageContents
+{
+    std::optional<FileFault> fault; // why the image could not be read; nullopt when it was
+    qint64 length = 0;
+    QList<ImageGame> games;
+    qint64 stoppedAt = 0;
+    WalkStop stop = WalkStop::End;
+    quint8 stopSizeCode = 0; // the ROM-size byte where the walk stopped, for UnknownSize, CutShort
+};
+
+// The first game starts behind the menu area, at MenuAreaBytes.
+ImageContents readImageContents(const QString& imagePath);
+// The same of a file already open.
+ImageContents readImageContents(InputFile& image);
+
+// Why the walk stopped, in words: "end of the image", "no Game Boy header at 0x0A0000".
+QString stopReason(const ImageContents& contents);
+
+// 16 KiB banks: the unit the cartridge's memory controller switches.
+inline constexpr qint64 BankBytes = 16 * 1024;
+
+// An offset in an image as the walk names it: "0x008000".
+QString hexOffset(qint64 offset);

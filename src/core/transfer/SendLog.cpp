@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/transfer/SendLog.h"
+
+#include "platform/SafeFiles.h"
+#include "platform/StateFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendLog)
+};
+
+QString timeText(const QDateTime& when)
+{
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString secondsText(qint64 milliseconds)
+{
+    return QStringLiteral("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 2);
+}
+
+// An argument as a shell would take it back, so that a name with blanks reads as one.
+QString quoted(const QString& argument)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./@%+=:,-]+$"));
+    if (plain.match(argument).hasMatch())
+        return argument;
+    QString text = argument;
+    text.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + text + u'\'';
+}
+
+QString lowered(QString text)
+{
+    if (text.size() > 1 && text[0].isUpper() && !text[1].isUpper())
+        text[0] = text[0].toLower();
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString runEnding(const RunRecord& run)
+{
+    if (run.attempt.outcome == RunAttempt::NotStarted)
+        return Text::tr("could not be started: %1").arg(run.attempt.startError);
+    return run.attempt.end.crashed
+               ? Text::tr("crashed")
+               : Text::tr("with exit status %1").arg(run.attempt.end.exitStatus);
+}
+
+// The field's name, then its value, lined up.
+QString field(const QString& name, const QString& value)
+{
+    return name.leftJustified(10) + value + u'\n';
+}
+
+QString indented(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += QString(10, u' ') + line + u'\n';
+    return text;
+}
+
+// Why what lies at `path` cannot take a log's record, without opening it; empty when nothing
+// lies there or a regular file does.
+QString notALogFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? Text::tr("it is a folder") : Text::tr("it is not a regular file");
+}
+
+} // namespace
+
+QString sendRecordText(const SendRecord& record)
+{
+    QString text =
+        QStringLiteral("==== %1  sent from %2\n").arg(timeText(record.when), record.from);
+    text += field(QStringLiteral("image"), QDir::toNativeSeparators(record.image));
+    if (!record.print.fault.isEmpty()) {
+        text += field(QStringLiteral("size"), record.print.size
+                                                  ? Text::tr("%1 bytes").arg(*record.print.size)
+                                                  : Text::tr("unknown"));
+        text += field(QStringLiteral("sha-256"),
+                      Text::tr("cannot be read: %1").arg(record.print.fault));
+    } else {
+        text += field(QStringLiteral("size"), Text::tr("%1 bytes").arg(*record.print.size));
+        text += field(QStringLiteral("sha-256"), QString::fromLatin1(record.print.sha256));
+    }
+    text += field(QStringLiteral("card"), mbitText(capacityMbit(record.card)));
+    if (!record.findings.isEmpty())
+        text += QStringLiteral("sent in spite of\n") + indented(record.findings);
+    for (const RunRecord& run : record.runs) {
+        text += QStringLiteral("---- %1\n").arg(run.step);
+        QStringList command{quoted(QDir::toNativeSeparators(run.program))};
+        for (const QString& argument : run.arguments)
+            command.append(quoted(argument));
+        text += field(QStringLiteral("command"), command.join(u' '));
+        text += field(QStringLiteral("folder"), QDir::toNativeSeparators(run.folder));
+        text += field(QStringLiteral("started"), timeText(run.started));
+        text += field(QStringLiteral("ended"), runEnding(run));
+        text += field(QStringLiteral("took"), secondsText(run.milliseconds));
+        if (run.attempt.outcome == RunAttempt::Ended) {
+            text += field(QStringLiteral("output"), run.attempt.output.isEmpty()
+                                                        ? Text::tr("none")
+                                                        : Text::tr("its last %n lines", nullptr,
+                                                                   int(run.attempt.output.size())));
+            text += indented(run.attempt.output);
+        }
+    }
+    text += QStringLiteral("==== %1\n\n").arg(record.ending);
+    return text;
+}
+
+QString windowClosedText()
+{
+    return Text::tr("the window was closed");
+}
+
+QString wentAwayText(const QString& who)
+{
+    return Text::tr("%1 went away").arg(who);
+}
+
+QString sendLogPath()
+{
+    return stateFolder() + QStringLiteral("/send.log");
+}
+
+std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text)
+{
+    const QString what =
+        Text::tr("cannot write the send log %1").arg(QDir::toNativeSeparators(logPath));
+    const QFileInfo info(logPath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return FileFault(info.absolutePath(), Text::tr("the folder cannot be made"), what);
+    const QString earlier = logPath + QStringLiteral(".1");
+    for (const QString& path : {logPath, earlier}) {
+        if (const QString why = notALogFile(path); !why.isEmpty())
+            return FileFault(
+                path,
+                path == logPath ? why
+                                : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why),
+                what);
+    }
+    if (info.size() > SendLogBound) {
+        QFile::remove(earlier);
+        QFile::rename(logPath, earlier);
+    }
+    QFile log;
+#ifdef Q_OS_UNIX
+    // A named pipe swapped in after the look above would hold an open without O_NONBLOCK.
+    const int fd = ::open(QFile::encodeName(logPath).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return FileFault(logPath, qt_error_string(errno), what);
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileFault(logPath, Text::tr("it is not a regular file"), what);
+    }
+    log.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+             QFileDevice::AutoCloseHandle);
+#else
+    log.setFileName(logPath);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return FileFault(logPath, log.errorString(), what);
+#endif
+    const QByteArray bytes = text.toUtf8();
+    if (log.write(bytes) != bytes.size())
+        return FileFault(logPath, log.errorString(), what);
+    return std::nullopt;
+}
+
+QString elapsedText(qint64 milliseconds)
+{
+    const qint64 seconds = milliseconds / 1000;
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+QString cardStateText(CardState card)
+{
+    switch (card) {
+    case CardState::Erased:
+        return Text::tr("the card has been erased and holds nothing now; send again");
+    case CardState::PartlyLoaded:
+        return Text::tr("the card may hold part of the image; send again");
+    case CardState::Untouched:
+    case CardState::Loaded:
+        break;
+    }
+    return {};
+}
+
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds)
+{
+    const QString time = elapsedText(milliseconds);
+    QStringList why;
+    for (const RunEnd& run : outcome.failedRuns)
+        why.append(runEndText(run));
+    if (!outcome.stopped.isEmpty())
+        why.append(lowered(outcome.stopped));
+    if (why.isEmpty()) {
+        const QString sent = Text::tr("Sent in %1").arg(time);
+        return outcome.unwatched.isEmpty()
+                   ? sent
+                   : Text::tr("%1; %2 during the load, which went on to its end")
+                         .arg(sent, outcome.unwatched);
+    }
+    if (!outcome.unwatched.isEmpty())
+        why.append(Text::tr("%1 during the load").arg(outcome.unwatched));
+    if (const QString card = cardStateText(outcome.card); !card.isEmpty())
+        why.append(card);
+    return Text::tr("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
+}
+
+SendJournal::SendJournal(const SendOrder& order)
+{
+    clock_.start();
+    record_.when = QDateTime::currentDateTime();
+    record_.from = order.from;
+    record_.image = QFileInfo(order.imagePath).absoluteFilePath();
+    record_.card = order.card;
+    record_.findings = order.findings;
+    record_.print = order.print;
+}
+
+Runner SendJournal::recording(Runner runner)
+{
+    return [this, runner = std::move(runner)](const TransferPlan& plan, const TransferRun& run) {
+        RunRecord record{
+            run.step, plan.program, run.arguments, plan.folder, QDateTime::currentDateTime(), 0,
+            {}};
+        QElapsedTimer clock;
+        clock.start();
+        record.attempt = runner(plan, run);
+        record.milliseconds = clock.elapsed();
+        record_.runs.append(record);
+        return record.attempt;
+    };
+}
+
+std::optional<FileFault> SendJournal::finish(const TransferOutcome& outcome, const QString& logPath)
+{
+    record_.ending = sendEnding(outcome, clock_.elapsed());
+    return appendToSendLog(logPath, sendRecordText(record_));
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "card/Card.h"
+#include "core/transfer/SendOrder.h"
+#include "core/transfer/TransferPlan.h"
+#include "platform/FileFault.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One run as the log tells it.
+struct RunRecord
+{
+    QString step;
+    QString program;
+    QStringList arguments;
+    QString folder;
+    QDateTime started;
+    qint64 milliseconds = 0;
+    RunAttempt attempt;
+};
+
+// Why the one who asked for a send stopped watching it: "the window was closed".
+QString windowClosedText();
+// "the window went away", when it could not say why.
+QString wentAwayText(const QString& who);
+
+// One send as the log tells it.
+struct SendRecord
+{
+    QDateTime when;
+    QString from; // "the window", "dorvel-cli"
+    QString image;
+    ImagePrint print;
+    Card card = Card::Mbit16;
+    QStringList findings; // what the check found, and the user sent it anyway
+    QList<RunRecord> runs;
+    QString ending; // how it ended
+};
+
+QString sendRecordText(const SendRecord& record);
+
+// $XDG_STATE_HOME/vexo-dorvel/send.log, by default under ~/.local/state.
+QString sendLogPath();
+
+// Past this the log is moved to "send.log.1", replacing the one there, and begins anew.
+inline constexpr qint64 SendLogBound = 1024 * 1024;
+
+// Adds the text to the log in one write, so that two sends at once do not mix their records.
+// Anything but a regular file at the log's path, or at its predecessor's, is refused without
+// waiting on it.
+std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text);
+
+// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …; the card has been erased
+// and holds nothing now; send again".
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds);
+
+// What the card holds after a send that did not end well, as a clause: "the card has been
+// erased and holds nothing now; send again"; empty when it holds what it held or the image.
+QString cardStateText(CardState card);
+
+// "0:07", "12:30", "1:02:03".
+QString elapsedText(qint64 milliseconds);
+
+// Keeps the record of one send as it goes.
+class SendJournal
+{
+public:
+    explicit SendJournal(const SendOrder& order);
+
+    // The runner, keeping the record of each run it runs.
+    Runner recording(Runner runner);
+
+    qint64 elapsed() const { return clock_.elapsed(); }
+
+    // Writes the record of the send with how it ended; the fault when the log could not be
+    // written.
+    std::optional<FileFault> finish(const TransferOutcome& outcome, const QString& logPath);
+
+private:
+    SendRecord record_;
+    QElapsedTimer clock_;
+};

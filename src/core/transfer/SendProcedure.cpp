@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/transfer/SendProcedure.h"
+
+#include "core/transfer/Sender.h"
+#include "platform/StopSignals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SendProcedure)
+};
+
+// How long the sender may take to say its last word once it has told how the send ended, and
+// to take our last word once we leave.
+constexpr int SettleMilliseconds = 5000;
+
+} // namespace
+
+SendProcedure::SendProcedure(QObject* parent) : QObject(parent) {}
+
+SendProcedure::~SendProcedure()
+{
+    if (sender_)
+        letGo(QString());
+}
+
+void SendProcedure::letGo(const QString& why)
+{
+    if (!sender_)
+        return;
+    // Destroying it would end the sender: it is let go instead, and lives as long as we do.
+    QProcess* const sender = std::exchange(sender_, nullptr);
+    sender->disconnect();
+    if (!why.isEmpty()) {
+        sender->write(SendEvent::frame(SendEvent::Leaving, why.toUtf8()));
+        sender->waitForBytesWritten(SettleMilliseconds);
+    }
+    sender->closeWriteChannel();
+    sender->closeReadChannel(QProcess::StandardOutput);
+    imageBeingSent_.clear();
+    if (wait_)
+        wait_->quit();
+}
+
+SendProcedure::Result SendProcedure::send(const Request& request, const Watch& watch)
+{
+    Result result;
+    if (sender_)
+        return result;
+    SendOrder order;
+    order.from = request.from;
+    order.who = request.who;
+    order.imagePath = QFileInfo(request.imagePath).absoluteFilePath();
+    order.card = request.card;
+    order.plan =
+        planTransfer(request.program, request.folder, QFileInfo(request.imagePath).fileName());
+    order.shownFolder = request.shownFolder;
+    order.missingProgram = request.missingProgram;
+    order.channels = request.channels;
+    order.logPath = request.logPath;
+    // What the check reads is what is loaded: the image is taken in before it, and held
+    // against that again once the question, which may stay open a while, has its answer.
+    order.print = fingerprint(order.imagePath);
+    // A send that cannot start says so at once, without a check; the sender logs it.
+    if (cannotStart(order.plan, order.shownFolder, order.missingProgram).isEmpty()) {
+        const SendCheck check = checkSend(request.imagePath, request.card, request.templatePath);
+        if (!check.findings.isEmpty()) {
+            if (!(watch.sendAnyway && watch.sendAnyway(check)))
+                return result;
+            if (const QString changed = changedSince(order.print, order.imagePath);
+                !changed.isEmpty()) {
+                result.kind = Result::Ended;
+                result.end.outcome.stopped =
+                    Text::tr("%1 was changed while the question was open, so nothing was sent.")
+                        .arg(QDir::toNativeSeparators(order.imagePath));
+                return result;
+            }
+        }
+        order.findings = check.findings;
+    }
+
+    auto* sender = new QProcess;
+    sender->setProgram(QCoreApplication::applicationFilePath());
+    sender->setArguments({QString::fromLatin1(Sender::Argument)});
+    sender->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_UNIX
+    int input = -1;
+    if (request.forwardInput)
+        input = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    order.input = input;
+    // A session of its own: a terminal's Ctrl+C and hang-up reach us, never the sender or the
+    // transfer program it runs.
+    sender->setChildProcessModifier([input] {
+        setsid();
+        if (input >= 0)
+            fcntl(input, F_SETFD, 0);
+    });
+#endif
+#ifdef Q_OS_WIN
+    // A console's Ctrl+C reaches us, never the sender or the transfer program it runs.
+    sender->setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NEW_PROCESS_GROUP; });
+#endif
+    sender->start();
+    const bool started = sender->waitForStarted(-1);
+#ifdef Q_OS_UNIX
+    if (input >= 0)
+        ::close(input);
+#endif
+    if (!started) {
+        result.kind = Result::Ended;
+        result.end.outcome.stopped =
+            Text::tr("The send could not be started: %1").arg(sender->errorString());
+        delete sender;
+        return result;
+    }
+    sender->write(SendEvent::frame(SendEvent::Order, SendEvent::encode(order)) +
+                  SendEvent::frame(SendEvent::GoOn, {}));
+    sender_ = sender;
+    imageBeingSent_ = order.imagePath;
+
+    QEventLoop wait;
+    wait_ = &wait;
+    const QPointer<SendProcedure> self(this);
+    std::optional<SendEnd> end;
+    SendEvent::Reader reader;
+    int runUnderWay = -1;
+    int runsEnded = 0;
+    bool unreadable = false;
+    const auto readEvents = [&] {
+        reader.append(sender->readAllStandardOutput());
+        while (const auto frame = reader.next()) {
+            const auto& [kind, payload] = *frame;
+            if (kind == SendEvent::RunStarted) {
+                runUnderWay = payload.toInt();
+                if (watch.runStarted && runUnderWay >= 0 && runUnderWay < order.plan.runs.size())
+                    watch.runStarted(order.plan.runs[runUnderWay]);
+            } else if (kind == SendEvent::Output) {
+                if (const auto output = SendEvent::decodeOutput(payload); output && watch.output)
+                    watch.output(output->first, output->second);
+            } else if (kind == SendEvent::RunEnded) {
+                const auto ended = SendEvent::decodeRunEnded(payload);
+                if (ended && watch.runEnded && ended->first >= 0 &&
+                    ended->first < order.plan.runs.size())
+                    watch.runEnded(order.plan.runs[ended->first], ended->second);
+                runUnderWay = -1;
+                ++runsEnded;
+                wait.quit();
+            } else if (kind == SendEvent::Ended) {
+                end = SendEvent::decodeEnd(payload);
+                wait.quit();
+            }
+            if (!self || sender_ != sender)
+                return; // the watch was given up from within
+        }
+        if (reader.broken()) {
+            unreadable = true;
+            letGo(Text::tr("its events could not be read"));
+        }
+    };
+    connect(sender, &QProcess::readyReadStandardOutput, &wait, readEvents);
+    connect(sender, &QProcess::finished, &wait, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
+    // Told to end, we give up the watch; the send goes on alone.
+    StopSignals stops;
+    int stoppedBy = 0;
+    connect(&stops, &StopSignals::received, &wait, [&](int signal) {
+        stoppedBy = signal;
+        letGo(Text::tr("%1 was stopped by %2").arg(request.who, StopSignals::name(signal)));
+    });
+    // The wait for a run ends before the next may start: a box opened meanwhile holds it.
+    for (int allowed = 0;; ++allowed) {
+        wait.exec();
+        if (!self || sender_ != sender || end || sender->state() == QProcess::NotRunning ||
+            runsEnded <= allowed)
+            break;
+        sender->write(SendEvent::frame(SendEvent::GoOn, {}));
+    }
+    if (self)
+        wait_ = nullptr;
+    if (unreadable) {
+        // Nothing more can be known of the send here; the sender still logs how it ends.
+        result.kind = Result::Ended;
+        result.end.outcome.stopped = Text::tr("The send's events could not be read, so it goes on "
+                                              "unwatched; the send log tells how it ends.");
+        result.end.outcome.card =
+            runsEnded > 0 || runUnderWay >= 0 ? CardState::PartlyLoaded : CardState::Untouched;
+        return result;
+    }
+    if (!self || sender_ != sender) {
+        result.kind = Result::LeftAlone;
+        result.stoppedBy = stoppedBy;
+        result.runUnderWay = runUnderWay;
+        result.runsEnded = runsEnded;
+        return result;
+    }
+    if (!end) {
+        // Whatever it left unread, then why it said nothing more.
+        sender->waitForFinished(SettleMilliseconds);
+        readEvents();
+    }
+    sender_ = nullptr;
+    imageBeingSent_.clear();
+    result.kind = Result::Ended;
+    if (end) {
+        result.end = *end;
+    } else {
+        result.end.outcome.stopped =
+            sender->exitStatus() == QProcess::CrashExit
+                ? Text::tr("The send ended without a word on how it went: the sender crashed.")
+                : Text::tr("The send ended without a word on how it went: the sender ended "
+                           "with exit status %1.")
+                      .arg(sender->exitCode());
+        result.end.outcome.card = CardState::PartlyLoaded;
+    }
+    sender->waitForFinished(SettleMilliseconds);
+    if (sender->state() == QProcess::NotRunning)
+        delete sender;
+    else
+        sender->disconnect(); // it may yet be writing the log: never killed
+    return result;
+}

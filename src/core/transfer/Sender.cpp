@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/transfer/Sender.h"
+
+#include "core/transfer/SendLog.h"
+#include "core/transfer/SendOrder.h"
+#include "core/transfer/TransferRunner.h"
+#include "platform/SafeFiles.h"
+#include "platform/StopSignals.h"
+#include "platform/Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Sender)
+};
+
+// Output the one who watches has not read yet, past which more is dropped: a second or so of
+// a chatty transfer program. Events are never dropped.
+constexpr qsizetype MostWaiting = 1 << 20;
+
+QString leftBlankNotePath(const QString& logPath)
+{
+    return QFileInfo(logPath).dir().filePath(QStringLiteral("card-left-blank"));
+}
+
+qsizetype readInput(char* data, qsizetype most)
+{
+#ifdef Q_OS_WIN
+    return _read(0, data, unsigned(most));
+#else
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, data, size_t(most));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+#endif
+}
+
+// Where the events go: our standard output as we were started, moved away from descriptor 1
+// where we can, so that nothing a program we start writes there can mix with them.
+int eventOutput = 1;
+
+// False once nobody reads.
+bool writeOutput(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+#ifdef Q_OS_WIN
+        const int wrote = _write(eventOutput, data, unsigned(left));
+#else
+        const ssize_t wrote = ::write(eventOutput, data, size_t(left));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+#endif
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        left -= wrote;
+    }
+    return true;
+}
+
+// Writes the events to our standard output from a thread of its own, so that one who watches
+// but does not read holds up neither us nor the transfer program behind us.
+class EventRelay
+{
+public:
+    EventRelay()
+    {
+        std::thread([this] { writeOn(); }).detach(); // may sit in a write when we end
+    }
+
+    void send(SendEvent::Kind kind, const QByteArray& payload, bool mayDrop = false)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (gone_)
+                return;
+            if (mayDrop && waiting_ + payload.size() > MostWaiting) {
+                dropped_ += payload.size();
+                return;
+            }
+            if (dropped_ > 0) {
+                queue(SendEvent::Output,
+                      SendEvent::encode(QProcess::StandardOutput,
+                                        '\n' +
+                                            Text::tr("[%1 bytes of output dropped: they were "
+                                                     "not read fast enough]")
+                                                .arg(dropped_)
+                                                .toLocal8Bit() +
+                                            '\n'));
+                dropped_ = 0;
+            }
+            queue(kind, payload);
+        }
+        wake_.notify_one();
+    }
+
+    // Waits until what was sent has been written, or `milliseconds` have passed.
+    void settle(int milliseconds)
+    {
+        std::unique_lock lock(mutex_);
+        written_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                          [this] { return gone_ || (frames_.empty() && !writing_); });
+    }
+
+private:
+    void queue(SendEvent::Kind kind, const QByteArray& payload)
+    {
+        frames_.push_back(SendEvent::frame(kind, payload));
+        waiting_ += frames_.back().size();
+    }
+
+    void writeOn()
+    {
+        for (;;) {
+            QByteArray bytes;
+            {
+                std::unique_lock lock(mutex_);
+                writing_ = false;
+                written_.notify_all();
+                wake_.wait(lock, [this] { return !frames_.empty(); });
+                bytes = std::move(frames_.front());
+                frames_.pop_front();
+                waiting_ -= bytes.size();
+                writing_ = true;
+            }
+            if (!writeOutput(bytes)) {
+                const std::lock_guard lock(mutex_);
+                gone_ = true;
+                frames_.clear();
+                writing_ = false;
+                written_.notify_all();
+                return;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable written_;
+    std::deque<QByteArray> frames_;
+    qsizetype waiting_ = 0;
+    qint64 dropped_ = 0;
+    bool writing_ = false;
+    std::atomic<bool> gone_ = false;
+};
+
+// Reads the order, the first frame of our standard input; what came behind it stays in
+// `reader`.
+std::optional<SendOrder> readOrder(SendEvent::Reader& reader)
+{
+    char buffer[65536];
+    for (;;) {
+        if (const auto frame = reader.next()) {
+            if (frame->first != SendEvent::Order)
+                return std::nullopt;
+            return SendEvent::decodeOrder(frame->second);
+        }
+        if (reader.broken())
+            return std::nullopt;
+        const qsizetype got = readInput(buffer, sizeof buffer);
+        if (got <= 0)
+            return std::nullopt;
+        reader.append(QByteArrayView(buffer, got));
+    }
+}
+
+// Why the one who asked stopped watching, once it has: it says so on our standard input
+// before it goes, or that input ends when it goes away without a word.
+class Watcher : public QObject
+{
+public:
+    // `reader` holds what came behind the order.
+    Watcher(QString who, SendEvent::Reader reader) : who_(std::move(who))
+    {
+        std::thread([this, reader = std::move(reader)]() mutable {
+            QString why;
+            const auto take = [&] {
+                while (const auto frame = reader.next()) {
+                    if (frame->first == SendEvent::Leaving)
+                        why = QString::fromUtf8(frame->second);
+                    else if (frame->first == SendEvent::GoOn)
+                        QMetaObject::invokeMethod(
+                            this, [this] { ++goOns_; }, Qt::QueuedConnection);
+                }
+            };
+            take();
+            char buffer[4096];
+            for (qsizetype got; (got = readInput(buffer, sizeof buffer)) > 0;) {
+                reader.append(QByteArrayView(buffer, got));
+                take();
+            }
+            // Never destroyed before the program ends, so the call finds it.
+            QMetaObject::invokeMethod(
+                this, [this, why] { leave(why); }, Qt::QueuedConnection);
+        }).detach();
+    }
+
+    void leave(const QString& why)
+    {
+        if (why_.isEmpty())
+            why_ = why.isEmpty() ? wentAwayText(who_) : why;
+    }
+    // Why it stopped watching; empty while it watches.
+    QString why() const { return why_; }
+
+    // Waits until the one who watches lets the next run start (the first at once, each other
+    // as its own wait for the last one ends), or it stops watching; false then.
+    bool waitForGoOn()
+    {
+        while (goOns_ == 0 && why_.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!why_.isEmpty())
+            return false;
+        --goOns_;
+        return true;
+    }
+
+private:
+    QString who_;
+    QString why_;
+    int goOns_ = 0;
+};
+
+} // namespace
+
+namespace Sender {
+
+bool isAsked(int argc, char* argv[])
+{
+    return argc == 2 && std::strcmp(argv[1], Argument) == 0;
+}
+
+int run(int argc, char* argv[])
+{
+    ensureStandardDescriptors();
+#ifdef Q_OS_WIN
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+#else
+    // A watcher that went away must not end us halfway through a transfer; the programs we
+    // start get the default back from QProcess.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The events leave by a descriptor of their own; descriptor 1 goes nowhere.
+    if (const int events = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); events >= 0) {
+        eventOutput = events;
+        if (const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            ::close(nowhere);
+        }
+    }
+#endif
+    QCoreApplication application(argc, argv);
+    const Translations translations;
+    SendEvent::Reader input;
+    const std::optional<SendOrder> order = readOrder(input);
+    if (!order) {
+        std::fprintf(stderr, "%s: %s\n", argv[0],
+                     qPrintable(Text::tr("this starts a send for the window or dorvel-cli, "
+                                         "which hand it what to send")));
+        return 2;
+    }
+#ifdef Q_OS_UNIX
+    // The runs are handed what they read as their standard input, and nothing more.
+    if (order->input >= 0)
+        fcntl(int(order->input), F_SETFD, FD_CLOEXEC);
+#endif
+    QFile::remove(leftBlankNotePath(order->logPath)); // this send says what the card holds
+
+    // Neither is ever destroyed: their threads may sit in a read or a write when we end.
+    EventRelay& events = *new EventRelay;
+    auto* watcher = new Watcher(order->who, std::move(input));
+    // Told to end, we go on as when the one who watches goes: the run under way finishes.
+    StopSignals stops;
+    QObject::connect(&stops, &StopSignals::received, watcher, [watcher](int signal) {
+        watcher->leave(Text::tr("the send was told to stop by %1").arg(StopSignals::name(signal)));
+    });
+    const auto unwatched = [&] {
+        QCoreApplication::processEvents();
+        return watcher->why();
+    };
+
+    SendJournal journal(*order);
+    TransferRunner runner({order->channels, order->input,
+                           [&](QProcess::ProcessChannel channel, QByteArrayView bytes) {
+                               events.send(SendEvent::Output, SendEvent::encode(channel, bytes),
+                                           true);
+                           }});
+    bool erasedWatched = true; // the one who asked still watched when the erase ended
+    const auto mayStart = [&](const TransferRun& run) -> QString {
+        if (!isLoad(run)) {
+            // Gone before anything ran: the card is left as it is.
+            if (!watcher->waitForGoOn())
+                return Text::tr("%1 before the erase, so nothing was run").arg(watcher->why());
+            return {};
+        }
+        if (!watcher->waitForGoOn())
+            return (erasedWatched ? Text::tr("%1 after the erase, so the load did not follow")
+                                  : Text::tr("%1 during the erase, so the load did not follow"))
+                .arg(watcher->why());
+        return changedSince(order->print, order->imagePath);
+    };
+    TransferOutcome outcome = carryOut(
+        order->plan, journal.recording([&](const TransferPlan& plan, const TransferRun& run) {
+            const int index = int(plan.runs.indexOf(run));
+            events.send(SendEvent::RunStarted, QByteArray::number(index));
+            const RunAttempt attempt = runner.run(plan, run);
+            if (!isLoad(run))
+                erasedWatched = unwatched().isEmpty();
+            events.send(SendEvent::RunEnded, SendEvent::encode(index, attempt));
+            return attempt;
+        }),
+        order->shownFolder, order->missingProgram, mayStart);
+    if (outcome.card == CardState::Loaded || outcome.card == CardState::PartlyLoaded)
+        outcome.unwatched = unwatched();
+
+    SendEnd end;
+    end.outcome = outcome;
+    end.milliseconds = journal.elapsed();
+    end.logFault = journal.finish(outcome, order->logPath);
+    if (outcome.card == CardState::Erased && !unwatched().isEmpty()) {
+        OutputFile note;
+        const QByteArray text = QDir::toNativeSeparators(order->imagePath).toUtf8();
+        if (note.open(leftBlankNotePath(order->logPath)) && note.write(text, text.size()))
+            note.commit(OutputFile::Flush::Skip);
+    }
+    events.send(SendEvent::Ended, SendEvent::encode(end));
+    events.settle(2000);
+    return 0;
+}
+
+} // namespace Sender
+
+std::optional<QString> takeLeftBlankNote(const QString& logPath)
+{
+    const QString path = leftBlankNotePath(logPath);
+    InputFile note;
+    if (!note.open(path))
+        return std::nullopt;
+    QByteArray image(qMin<qint64>(note.size(), 64 * 1024), Qt::Uninitialized);
+    const bool read = note.read(image.data(), image.size());
+    QFile::remove(path);
+    if (!read)
+        return std::nullopt;
+    return Text::tr("The last send of %1 was cut off after the erase: the card holds nothing "
+                    "now. Send again.")
+        .arg(QString::fromUtf8(image));
+}

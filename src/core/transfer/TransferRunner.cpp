@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/transfer/TransferRunner.h"
+
+#include <QEventLoop>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+TransferRunner::TransferRunner(Setup setup, QObject* parent)
+    : QObject(parent), setup_(std::move(setup))
+{
+}
+
+RunAttempt TransferRunner::run(const TransferPlan& plan, const TransferRun& run)
+{
+    QProcess process;
+    process.setProgram(plan.program);
+    process.setArguments(run.arguments);
+    process.setWorkingDirectory(plan.folder);
+    if (setup_.input < 0)
+        process.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    // The transfer program's window, if it has one, starts minimised.
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+    });
+#endif
+    RunOutput output(setup_.channels);
+    output.prepare(process);
+#ifdef Q_OS_UNIX
+    if (setup_.input >= 0) {
+        const int input = int(setup_.input);
+        const auto handOutput = process.childProcessModifier();
+        process.setChildProcessModifier([input, handOutput] {
+            dup2(input, STDIN_FILENO);
+            if (handOutput)
+                handOutput();
+        });
+    }
+#endif
+    OutputTail tail;
+    connect(&output, &RunOutput::arrived, this,
+            [this, &tail](QProcess::ProcessChannel channel, const QByteArray& bytes) {
+                tail.append(bytes);
+                if (setup_.passOn)
+                    setup_.passOn(channel, bytes);
+            });
+
+    QEventLoop wait;
+    connect(&process, &QProcess::finished, &wait, &QEventLoop::quit);
+    process.start();
+    const bool started = process.waitForStarted(-1);
+    output.started();
+    if (!started)
+        return {RunAttempt::NotStarted, {}, process.errorString(), {}};
+    if (process.state() != QProcess::NotRunning)
+        wait.exec();
+    output.drain();
+    RunAttempt attempt;
+    attempt.end.crashed = process.exitStatus() == QProcess::CrashExit;
+    attempt.end.exitStatus = process.exitCode();
+    attempt.end.lastLines = tail.lastLines(ReportedLines);
+    attempt.output = tail.lastLines(LoggedLines, LoggedLineLength);
+    return attempt;
+}

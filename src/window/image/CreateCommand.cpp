@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/image/CreateCommand.h"
+
+#include "card/Card.h"
+#include "core/image/PackCheck.h"
+#include "core/image/PackImage.h"
+#include "core/rom/RomFile.h"
+#include "core/selection/SizeAccounting.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "window/selection/FolderList.h"
+#include "window/selection/Navigation.h"
+#include "window/selection/SelectionFigures.h"
+#include "window/widgets/MessageBox.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtDebug>
+
+CreateCommand::CreateCommand(const Controls& controls, const SelectionFigures& figures,
+                             const Platform& platform, std::function<QString()> programFolder,
+                             std::function<QString()> imageBeingSent)
+    : controls_(controls), figures_(figures), platform_(platform),
+      programFolder_(std::move(programFolder)), imageBeingSent_(std::move(imageBeingSent))
+{
+}
+
+void CreateCommand::run()
+{
+    // Abort shows only in the naming view, where a press writes.
+    const bool naming = !controls_.abortButton->isHidden();
+    if (naming)
+        writeImage();
+    else
+        collectSelection();
+}
+
+void CreateCommand::collectSelection()
+{
+    // The box's colour and the count shown are the verdicts of the figures.
+    if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
+        const QString size = controls_.imageSizeBox->text();
+        MessageBox::show(controls_.window, tr("File is to big"),
+                         figures_.chosenCard() == Card::Mbit4
+                             ? tr("The image would take %1; the 4 Mbit card holds 4 Mbit. Leave "
+                                  "some games out, or choose the 16 Mbit card.")
+                                   .arg(size)
+                             : tr("The image would take %1; the 16 Mbit card holds 16 Mbit. "
+                                  "Leave some games out.")
+                                   .arg(size));
+        return;
+    }
+    if (leadingNumber(controls_.gameCountBox->text()) < 2) {
+        MessageBox::show(controls_.window, tr("Select more files"),
+                         tr("A pack holds two games or more: click each game you want in the "
+                            "list."));
+        return;
+    }
+    const QStringList games = figures_.selectedGames();
+    bool listsPending = false;
+    if (!mayPack(games, listsPending))
+        return;
+    pendingList_.clear();
+    checked_ = {figures_.chosenCard(), {}};
+    for (const QString& path : games) {
+        pendingList_.append(path);
+        checked_.lengths.append(fileLength(path).value_or(0));
+    }
+    emit namingViewWanted();
+    if (listsPending)
+        emit notice(tr("Checking the lists…: these games are not checked against the DAT files."));
+}
+
+bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const
+{
+    // The window never waits on a DAT: lists still being read give no verdicts yet.
+    const QStringList lists = datSourcePaths(programFolder_());
+    const std::shared_ptr<const DatCatalogue> catalogue = catalogueAtHand(lists);
+    listsPending = !catalogue && !lists.isEmpty();
+    const PackCheck check =
+        checkPack(games, readMenuArea(templatePath()), catalogue ? *catalogue : DatCatalogue());
+    // Notes alone tell of games that work, so going on is the likely answer; a game that
+    // will not work keeps Cancel the default.
+    return check.concerns.isEmpty() ||
+           MessageBox::ask(controls_.window, packQuestion(check), tr("Pack anyway"), tr("Cancel"),
+                           check.hasSerious() ? MessageBox::Default::Stop
+                                              : MessageBox::Default::GoOn);
+}
+
+QString CreateCommand::templatePath() const
+{
+    return platform_.pathIn(programFolder_(), MenuTemplateName);
+}
+
+void CreateCommand::writeImage()
+{
+    const QString name = controls_.imageNameBox->text();
+    if (name.isEmpty()) {
+        MessageBox::show(controls_.window, tr("Select a Imagename"),
+                         tr("Type the image's name in the box, such as GB-IMG.GB; a name ending "
+                            "in .GB is listed for sending."));
+        return;
+    }
+    const QString targetPath = folderPrefix(controls_.folderList->path()) + name;
+    // The load reads the image by its name after the erase: a new one under that name would
+    // reach the card unchecked.
+    if (const QString sent = imageBeingSent_ ? imageBeingSent_() : QString();
+        !sent.isEmpty() && QFileInfo(sent) == QFileInfo(targetPath)) {
+        MessageBox::show(controls_.window, tr("%1 is being sent to the card.").arg(name),
+                         tr("Choose another name, or write the image once the send has "
+                            "ended."));
+        return;
+    }
+    // The name box offers the same name every time: an earlier image under it is the user's
+    // to give up, never replaced unasked.
+    if (fileLength(targetPath) &&
+        !MessageBox::ask(controls_.window, tr("%1 already exists. Replace it?").arg(name),
+                         tr("Replace"), tr("Cancel")))
+        return;
+    controls_.abortButton->setEnabled(false);
+    controls_.createButton->setEnabled(false);
+
+    // The games checked against the card are the ones collected; the figures may since
+    // describe another folder the user walked to for the destination.
+    const QStringList games = pendingList_.takeAll();
+
+    // A game may have grown since the first press: the image must still fit the card it was
+    // checked against then.
+    if (const std::optional<FileFault> fault =
+            writePackImage(templatePath(), targetPath, games, checked_)) {
+        qWarning().noquote() << "Image not written:" << fault->message();
+        // Standard error is thrown away by a desktop launch; the box must say what failed.
+        MessageBox::show(controls_.window, tr("Error Reading File"), fault->informativeText());
+        emit writeFailed();
+        return;
+    }
+    qint64 gameBytes = 0;
+    for (const QString& game : games)
+        gameBytes += fileLength(game).value_or(0);
+    const QString written = tr("%1 written: %n games, %2", nullptr, int(games.size()))
+                                .arg(name, mbitText(imageMbit(gameBytes)));
+    // What comes next, or why it cannot: the Send list shows only names the lists show.
+    const QString next =
+        isListedName(name)
+            ? tr("Send, on the menu bar, puts it on the card.")
+            : tr("Its name does not end in .GB, so the Send list will not show it: rename it to "
+                 "send it.");
+    emit imageWritten(written + QStringLiteral(". ") + next);
+}

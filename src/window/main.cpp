@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/selection/DroppedFiles.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/StartFolder.h"
+#include "core/transfer/Sender.h"
+#include "platform/FileNames.h"
+#include "platform/OutputRelay.h"
+#include "platform/SafeFiles.h"
+#include "platform/SystemPlatform.h"
+#include "platform/Translations.h"
+#include "platform/UserSettings.h"
+#include "window/ApplicationIcon.h"
+#include "window/DeferredIconStyle.h"
+#include "window/Form1.h"
+#include "window/selection/Navigation.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    // Before anything of the window: the sender must not depend on the display.
+    if (Sender::isAsked(argc, argv))
+        return Sender::run(argc, argv);
+    ensureStandardDescriptors();
+    ignoreFileSizeLimitSignal();
+#ifdef Q_OS_LINUX
+    // With no display Qt would end the program before it has read its command line; --help,
+    // --version and a wrong folder still get their answers, and the window a clear refusal.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
+    const bool noDisplay = false;
+#endif
+    QApplication app(argc, argv);
+    // Before any window: the style is chosen once, and the menu bar asks it as it is made.
+    QApplication::setStyle(new DeferredIconStyle);
+    QApplication::setApplicationVersion(QStringLiteral(DORVEL_VERSION));
+    // Lets the desktop match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
+    const Translations translations;
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // Qt has taken its own options out of argv by now; a folder's name is kept as its bytes.
+    const QStringList arguments = commandLineArguments(argc, argv);
+    StartArguments given;
+    if (const std::optional<int> status = enterStartFolder(arguments, out, err, given))
+        return *status;
+    if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        err << "dorvel: "
+            << QCoreApplication::translate("main", "there is no display to open the window on")
+            << '\n';
+        return 1;
+    }
+
+    SystemPlatform platform;
+    const QString programFolder =
+        chooseProgramFolder({given.folder, platform.currentFolder(), rememberedCardFolder(),
+                             readOpenedFiles(given.files, GamePattern).folder},
+                            platform);
+    Form1 window(platform, {programFolder, given.files});
+    // Every size of the icon is decoded for the window system; the window need not wait.
+    QObject::connect(&window, &Form1::painted,
+                     [] { QApplication::setWindowIcon(applicationIcon()); });
+    window.show();
+    if (given.demo)
+        window.openDemo();
+    const int status = app.exec();
+    // What the transfer program printed last is on its way to our output yet.
+    OutputRelay::settle(500);
+    return status;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/rom/ConsoleMode.h"
+
+#include <QListWidget>
+#include <optional>
+#include <vector>
+
+// The list of games. One press, key or refill can change the selection and the current entry
+// several times over; `settled` follows once it is all over, and while `isSettling()` the
+// finer change signals are only steps on the way.
+class GameList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GameList(QWidget* parent = nullptr);
+
+    void setNames(const QStringList& names);
+    // The names listed, as given to setNames.
+    const QStringList& names() const { return names_; }
+    bool isSettling() const { return settling_; }
+    // The selected rows in list order, read from the selection's ranges.
+    QList<int> selectedRows() const;
+
+    // Selects exactly the entries of these names, as one change; the entry under the focus
+    // becomes the first of them that is listed.
+    void selectNames(const QStringList& names);
+
+    // What the header scan found of an entry: its length, and what a good game asks of the
+    // card. Forgotten when the list is refilled.
+    void setScanned(int row, qint64 length, const std::optional<GameTraits>& traits);
+    std::optional<GameTraits> traits(int row) const;
+
+    // Entries not selected whose length exceeds the room left on the card are drawn in the
+    // disabled text colour (and stay selectable); nullopt marks none.
+    void setRoomLeft(std::optional<qint64> bytes);
+    // Longer than the room left, selected or not.
+    bool exceedsRoom(int row) const;
+
+signals:
+    void settled();
+    // The list holds the names of another listing.
+    void refilled();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    template <typename Change> void settle(Change change);
+
+    // Sixteen bytes an entry: a list of 100,000 names keeps them all.
+    struct Scanned
+    {
+        qint64 length = -1; // not scanned yet
+        GameTraits traits;
+        bool good = false; // traits hold what a good game's header says
+    };
+
+    bool settling_ = false;
+    QStringList names_;
+    std::vector<Scanned> scanned_;
+    std::optional<qint64> roomLeft_;
+};

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/selection/GameScan.h"
+
+#include "card/Card.h"
+#include "core/rom/DatCatalogue.h"
+#include "core/rom/RomText.h"
+#include "core/selection/SizeAccounting.h"
+#include "platform/FileNames.h"
+#include "platform/Platform.h"
+#include "window/selection/FolderList.h"
+#include "window/selection/GameList.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtConcurrent>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(GameScan)
+};
+
+// Findings travel to the window in batches: few enough to keep the queue short, small enough
+// that applying one never stalls the window.
+constexpr int BatchSize = 256;
+
+void lowerPriority()
+{
+#ifdef Q_OS_LINUX
+    // Linux gives one weight to every priority Qt can ask for but the idle one; a nice value
+    // is what it weighs.
+    static thread_local const bool yielding = setpriority(PRIO_PROCESS, gettid(), 10) == 0;
+    Q_UNUSED(yielding);
+#endif
+}
+
+GameScan::Finding findingOf(int row, const QString& name, const RomReport& report)
+{
+    // A tooltip that looks like markup is drawn as markup, and a title is the file's to
+    // choose: "<b>BIG</b>" must read as written.
+    const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
+    const bool warn = isSerious(report.verdict) || badDump;
+    // A bad dump's header is often sound: then the dump is what there is to say.
+    QStringList told;
+    if (!badDump || isSerious(report.verdict))
+        told.append(verdictText(report.verdict));
+    if (badDump)
+        told.append(datVerdictText(*report.dat));
+    QString description = told.join(QStringLiteral("; "));
+    if (warn)
+        description.prepend(Text::tr("Warning: "));
+    const bool good = report.verdict == RomVerdict::Good;
+    return {row,
+            name,
+            Qt::convertFromPlainText(romDetails(report)),
+            description,
+            warn,
+            report.fault ? -1 : report.length,
+            good ? std::optional(gameTraits(*report.header)) : std::nullopt};
+}
+
+// Reads and judges the rows given (all of them when `rows` is empty), in batches.
+void readRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+              const QStringList& names, const QList<int>& rows, const QByteArray& menuArea,
+              const DatCatalogue* catalogue)
+{
+    QList<GameScan::Finding> batch;
+    const qsizetype count = rows.isEmpty() ? names.size() : rows.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (promise.isCanceled())
+            return;
+        const int row = rows.isEmpty() ? int(i) : rows[i];
+        RomReport report = readRom(folder + names[row], menuArea,
+                                   catalogue ? RomRead::WholeFile : RomRead::Header);
+        if (catalogue)
+            lookUpDump(report, *catalogue);
+        batch.append(findingOf(row, names[row], report));
+        if (batch.size() == BatchSize || i + 1 == count)
+            promise.addResult(std::exchange(batch, {}));
+    }
+}
+
+void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                const QStringList& names, const QString& templatePath, const QString& programFolder,
+                GameScan::SharedLookUp dumpLookUp, GameScan::SharedStop stop)
+{
+    lowerPriority();
+    const QByteArray menuArea = readMenuArea(templatePath);
+    readRows(promise, folder, names, {}, menuArea, nullptr);
+    const std::shared_ptr<const DatCatalogue> catalogue =
+        sharedCatalogue(datSourcePaths(programFolder), stop.get());
+    if (!catalogue)
+        return;
+    if (catalogue->holdsNoGame()) {
+        *dumpLookUp = GameScan::DumpLookUp::Nobody;
+        return;
+    }
+    if (sumOfLengths(folder, names) > GameScan::WholeFolderBytes) {
+        *dumpLookUp = GameScan::DumpLookUp::OnDemand;
+        return;
+    }
+    *dumpLookUp = GameScan::DumpLookUp::Scan;
+    readRows(promise, folder, names, {}, menuArea, catalogue.get());
+}
+
+void lookUpRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                const QStringList& names, const QList<int>& rows, const QString& templatePath,
+                const QString& programFolder, GameScan::SharedStop stop)
+{
+    lowerPriority();
+    const std::shared_ptr<const DatCatalogue> catalogue =
+        sharedCatalogue(datSourcePaths(programFolder), stop.get());
+    if (!catalogue || catalogue->holdsNoGame())
+        return;
+    readRows(promise, folder, names, rows, readMenuArea(templatePath), catalogue.get());
+}
+
+} // namespace
+
+GameScan::GameScan(const Controls& controls, const Platform& platform,
+                   std::function<QString()> programFolder)
+    : controls_(controls), platform_(platform), programFolder_(std::move(programFolder))
+{
+    // One thread, kept behind the window's: the window must stay smooth on a busy machine,
+    // and each scan replaces the one before.
+    thread_.setMaxThreadCount(1);
+    thread_.setThreadPriority(QThread::LowPriority);
+    connect(controls_.gameList, &GameList::refilled, this, &GameScan::start);
+    connect(&watcher_, &QFutureWatcherBase::resultsReadyAt, this,
+            [this](int begin, int end) { apply(watcher_, begin, end); });
+    connect(&demand_, &QFutureWatcherBase::resultsReadyAt, this,
+            [this](int begin, int end) { apply(demand_, begin, end); });
+    connect(&demand_, &QFutureWatcherBase::finished, this, &GameScan::lookUpDemanded);
+    connect(controls_.gameList, &GameList::settled, this, [this] {
+        if (*dumpLookUp_ == DumpLookUp::OnDemand || *dumpLookUp_ == DumpLookUp::Unknown)
+            lookUp(controls_.gameList->selectedRows());
+    });
+    controls_.gameList->viewport()->installEventFilter(this);
+}
+
+GameScan::~GameScan()
+{
+    // A DAT being read stops within a part: closing never waits for the lists.
+    *stop_ = true;
+    for (QFutureWatcher<QList<Finding>>* watcher : {&watcher_, &demand_}) {
+        watcher->disconnect(this);
+        watcher->cancel();
+        watcher->waitForFinished();
+    }
+}
+
+void GameScan::start()
+{
+    watcher_.cancel();
+    demand_.cancel();
+    lookedUp_.clear();
+    demanded_.clear();
+    // Read here, once a listing: the figures weigh every selection against the menu's mode.
+    menuMode_ = ::menuMode(readMenuArea(platform_.pathIn(programFolder_(), MenuTemplateName)));
+    // The scan replaced may still be running: the new one gets a flag of its own.
+    dumpLookUp_ = std::make_shared<std::atomic<DumpLookUp>>(DumpLookUp::Unknown);
+    waiting_ = held_;
+    if (!held_)
+        launch();
+}
+
+void GameScan::hold()
+{
+    held_ = true;
+}
+
+void GameScan::letGo()
+{
+    held_ = false;
+    if (std::exchange(waiting_, false))
+        launch();
+    lookUpDemanded();
+}
+
+void GameScan::lookUpDemanded()
+{
+    if (demanded_.isEmpty())
+        return;
+    QList<int> rows;
+    for (const QString& name : std::exchange(demanded_, {})) {
+        const QList<QListWidgetItem*> items = controls_.gameList->findItems(name, Qt::MatchExactly);
+        if (!items.isEmpty())
+            rows.append(controls_.gameList->row(items.first()));
+    }
+    lookUp(rows);
+}
+
+void GameScan::launch()
+{
+    // Results of the scan replaced are dropped: the watcher reports only its present future.
+    const QString folder = folderPrefix(controls_.folderList->path());
+    watcher_.setFuture(QtConcurrent::run(&thread_, scanFolder, folder, controls_.gameList->names(),
+                                         platform_.pathIn(programFolder_(), MenuTemplateName),
+                                         programFolder_(), dumpLookUp_, stop_));
+}
+
+void GameScan::lookUp(const QList<int>& rows)
+{
+    if (*dumpLookUp_ == DumpLookUp::Scan || *dumpLookUp_ == DumpLookUp::Nobody)
+        return;
+    QList<int> wanted;
+    for (int row : rows) {
+        if (!lookedUp_.contains(row))
+            wanted.append(row);
+    }
+    if (wanted.isEmpty())
+        return;
+    const QString folder = folderPrefix(controls_.folderList->path());
+    const QStringList& names = controls_.gameList->names();
+    if (held_ || demand_.isRunning()) {
+        for (int row : wanted)
+            demanded_.append(names.value(row));
+        return;
+    }
+    for (int row : wanted)
+        lookedUp_.insert(row);
+    demand_.setFuture(QtConcurrent::run(&thread_, lookUpRows, folder, names, wanted,
+                                        platform_.pathIn(programFolder_(), MenuTemplateName),
+                                        programFolder_(), stop_));
+}
+
+bool GameScan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        if (const QListWidgetItem* item = controls_.gameList->itemAt(at))
+            lookUp({controls_.gameList->row(item)});
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, int end)
+{
+    GameList& games = *controls_.gameList;
+    for (int index = begin; index < end; ++index) {
+        for (const Finding& finding : watcher.resultAt(index)) {
+            QListWidgetItem* item = games.item(finding.row);
+            if (!item || item->text() != finding.name)
+                continue;
+            item->setToolTip(finding.details);
+            // What the icon and the tooltip tell the eye, a screen reader reads here.
+            item->setData(Qt::AccessibleDescriptionRole, finding.description);
+            if (finding.warn && warning_.isNull())
+                warning_ = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            item->setIcon(finding.warn ? warning_ : QIcon());
+            games.setScanned(finding.row, finding.length, finding.traits);
+        }
+    }
+}

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/selection/Navigation.h"
+
+#include "platform/Platform.h"
+#include "window/selection/FolderList.h"
+#include "window/selection/GameList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+namespace {
+
+QString driveLabel(const Volume& volume)
+{
+    const QString root = QDir::toNativeSeparators(volume.root);
+    return volume.label.isEmpty() ? root : QStringLiteral("%1  [%2]").arg(root, volume.label);
+}
+
+} // namespace
+
+bool isListedName(const QString& name)
+{
+    // As the platform's listing matches the pattern.
+    static const QRegularExpression listed(
+        QRegularExpression::wildcardToRegularExpression(GamePattern),
+        QRegularExpression::CaseInsensitiveOption);
+    return listed.match(name).hasMatch();
+}
+
+Navigation::Navigation(const Controls& controls, Platform& platform)
+    : controls_(controls), platform_(platform)
+{
+}
+
+void Navigation::start(const QString& folder)
+{
+    {
+        const QSignalBlocker blocker(controls_.driveList);
+        for (const Volume& volume : platform_.volumes())
+            controls_.driveList->addItem(driveLabel(volume), volume.root);
+    }
+    if (!openFolder(folder)) {
+        // The folder the program started in cannot be listed; show it, empty.
+        controls_.folderList->display(folder, {});
+        selectDrive(platform_.volumeOf(folder));
+    }
+}
+
+void Navigation::driveChosen()
+{
+    const QString root = controls_.driveList->currentData().toString();
+    // The folder last shown on the drive may have gone since: the nearest one above it then.
+    QString folder = QDir::cleanPath(lastFolderOn_.value(root, root));
+    while (!openFolder(folder)) {
+        const QString above = QFileInfo(folder).path();
+        if (folder == QDir::cleanPath(root) || above == folder) {
+            selectDrive(platform_.volumeOf(controls_.folderList->path()));
+            return;
+        }
+        folder = above;
+    }
+}
+
+bool Navigation::openFolder(const QString& path)
+{
+    const QString folder = QDir::cleanPath(path);
+    const std::optional<FolderContents> contents = platform_.readFolder(folder, GamePattern);
+    if (!contents || !platform_.setCurrentFolder(folder))
+        return false;
+
+    controls_.folderList->display(folder, contents->folders);
+    controls_.gameList->setNames(contents->files);
+    fillImages(contents->files);
+
+    const QString root = platform_.volumeOf(folder);
+    lastFolderOn_.insert(root, folder);
+    selectDrive(root);
+    return true;
+}
+
+void Navigation::refreshImages()
+{
+    const std::optional<FolderContents> contents =
+        platform_.readFolder(controls_.folderList->path(), GamePattern);
+    if (!contents)
+        return;
+    QListWidget& images = *controls_.imageList;
+    if (contents->files == imageNames_)
+        return;
+    const QList<QListWidgetItem*> chosen = images.selectedItems();
+    const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
+    fillImages(contents->files);
+    const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
+    if (!chosenName.isEmpty() && !again.isEmpty()) {
+        images.setCurrentItem(again.first());
+        again.first()->setSelected(true);
+    }
+}
+
+void Navigation::fillImages(const QStringList& names)
+{
+    controls_.imageList->clear();
+    controls_.imageList->addItems(names);
+    imageNames_ = names;
+}
+
+void Navigation::selectDrive(const QString& root)
+{
+    QComboBox& drives = *controls_.driveList;
+    const QSignalBlocker blocker(drives);
+    int index = drives.findData(root);
+    if (index < 0 && !root.isEmpty()) {
+        // A volume reached through the folder list that the drive list did not offer.
+        drives.addItem(driveLabel({root, {}}), root);
+        index = drives.count() - 1;
+    }
+    drives.setCurrentIndex(index);
+}
