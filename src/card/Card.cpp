@@ -11,7 +11,7 @@ int capacityMbit(Card card)
 
 double toMbit(qint64 bytes)
 {
-    return static_cast<double>(bytes) / 1024.0 / 128.0;
+    return static_cast<double>(bytes) / double(MbitBytes);
 }
 
 QString plainNumber(double number, const QLocale& locale)
@@ -52,5 +52,5 @@ bool exceedsCard(qint64 selectedBytes, Card card)
 
 qint64 roomLeft(qint64 selectedBytes, Card card)
 {
-    return capacityMbit(card) * MbitBytes - MenuAreaBytes - selectedBytes;
+    return capacityBytes(card) - MenuAreaBytes - selectedBytes;
 }

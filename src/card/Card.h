@@ -18,11 +18,15 @@ inline const QString TransferProgramName = QStringLiteral("GBT");
 
 enum class Card { Mbit4, Mbit16 };
 
-// What the card holds, in Mbit.
-int capacityMbit(Card card);
-
 // The unit sizes are shown in.
 inline constexpr qint64 MbitBytes = 131072;
+
+// What the card holds, in Mbit and in bytes.
+int capacityMbit(Card card);
+inline qint64 capacityBytes(Card card)
+{
+    return capacityMbit(card) * MbitBytes;
+}
 
 double toMbit(qint64 bytes);
 

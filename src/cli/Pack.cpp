@@ -149,7 +149,7 @@ int packImage(const PackRequest& request)
                        .arg(mbitText(imageMbit(selectedBytes)), mbitText(capacityMbit(card))));
         return ExitRefused;
     }
-    if (games.size() < 2) {
+    if (games.size() < FewestGames) {
         printError(Text::tr("too few games: a pack image needs at least two"));
         return ExitRefused;
     }

@@ -33,7 +33,8 @@ void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
     writeBytes(channel == QProcess::StandardError ? stderr : stdout, bytes);
 }
 
-QString secondsText(qint64 milliseconds)
+// For the reader, to a tenth: "12.3 s".
+QString runningSeconds(qint64 milliseconds)
 {
     return Text::tr("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 1);
 }
@@ -157,15 +158,15 @@ int sendImage(const SendRequest& request)
     };
     watch.runStarted = [&](const TransferRun& run) {
         ++step;
-        printError(
-            QStringLiteral("%1: %2 %3").arg(secondsText(clock.elapsed()), stepText(run), run.step));
+        printError(QStringLiteral("%1: %2 %3")
+                       .arg(runningSeconds(clock.elapsed()), stepText(run), run.step));
     };
     watch.output = passOn;
     int status = ExitOk;
     QString startError;
     watch.runEnded = [&](const TransferRun& run, const RunAttempt& attempt) {
         const QString what = stepText(run);
-        const QString at = secondsText(clock.elapsed());
+        const QString at = runningSeconds(clock.elapsed());
         if (attempt.outcome == RunAttempt::NotStarted) {
             startError =
                 Text::tr("%1 could not be started: %2")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/image/PackCheck.h"
 
+#include "core/BoxLines.h"
 #include "core/rom/RomFile.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,6 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(PackCheck)
 };
 
-// A box taller than the screen hides its buttons.
-constexpr qsizetype MostNamed = 20;
 constexpr qsizetype MostNamedInANote = 10;
 
 // "A, B, C and 7 more", by file name: a note may name thousands of games.
@@ -67,7 +66,7 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     // The console cannot start a colour-only game in monochrome mode: it will not work.
     for (const QString& game : colourOnly)
         notes.append(
-            {{game}, Text::tr("will not run behind the monochrome menu (colour only)"), true});
+            {{game}, Text::tr("will not run behind the monochrome menu (colour only)"), true, {}});
     const auto note = [&notes](const QStringList& named, const QString& text,
                                const QString& brief) {
         if (!named.isEmpty())
@@ -110,11 +109,11 @@ PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
         const QString& path = games[i];
         const RomReport& report = reports[i];
         if (isSerious(report.verdict)) {
-            check.concerns.append({{path}, verdictText(report.verdict), true});
+            check.concerns.append({{path}, verdictText(report.verdict), true, {}});
             continue;
         }
         if (report.dat && report.dat->verdict == DatVerdict::BadDump)
-            check.concerns.append({{path}, datVerdictText(*report.dat), true});
+            check.concerns.append({{path}, datVerdictText(*report.dat), true, {}});
         else if (report.verdict == RomVerdict::Good)
             good.append({path, gameTraits(*report.header)});
     }
@@ -170,18 +169,16 @@ QString notesLine(const QList<PackConcern>& concerns)
 QString packQuestion(const PackCheck& check)
 {
     QStringList serious;
-    qsizetype seriousCount = 0;
     for (const PackConcern& concern : check.concerns) {
-        if (concern.serious && ++seriousCount <= MostNamed)
+        if (concern.serious)
             serious.append(concernLine(concern, namesText(concern.games, 1)));
     }
-    if (seriousCount > MostNamed)
-        serious.append(Text::tr("and %n more", nullptr, int(seriousCount - MostNamed)));
 
     QStringList parts;
     if (!serious.isEmpty())
         parts << Text::tr("These files will not work as games on the card:\n\n%1")
-                     .arg(serious.join(u'\n'));
+                     .arg(boxLines(
+                         serious, [](int left) { return Text::tr("and %n more", nullptr, left); }));
     if (const QString notes = notesText(check.concerns); !notes.isEmpty())
         parts << notes;
     return parts.join(QStringLiteral("\n\n"));

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <optional>
 
+// A pack holds two games or more: the window and dorvel-cli refuse fewer.
+inline constexpr qsizetype FewestGames = 2;
+
 // What stands against packing the collected games, or is worth knowing before, worked out the
 // same way for the window's question and dorvel-cli's messages.
 struct PackConcern

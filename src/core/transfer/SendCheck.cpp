@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transfer/SendCheck.h"
 
+#include "core/BoxLines.h"
 #include "core/rom/ImageContents.h"
 #include "core/rom/RomText.h"
 #include "platform/SafeFiles.h"
@@ -16,9 +17,6 @@ class Text
 {
     Q_DECLARE_TR_FUNCTIONS(SendCheck)
 };
-
-// A box taller than the screen hides its buttons.
-constexpr qsizetype MostNamed = 20;
 
 QString gameName(const ImageGame& game)
 {
@@ -93,8 +91,7 @@ SendCheck checkSend(const QString& imagePath, Card card, const QString& template
         return check;
     }
 
-    const qint64 capacity = qint64(capacityMbit(card)) * 1024 * 128;
-    if (file.size() > capacity)
+    if (file.size() > capacityBytes(card))
         check.findings.append(
             Text::tr("%1, more than the %2 card holds")
                 .arg(mbitText(toMbit(file.size())), mbitText(capacityMbit(card))));
@@ -129,14 +126,8 @@ SendCheck checkSend(const QString& imagePath, Card card, const QString& template
 
 QString sendQuestion(const SendCheck& check)
 {
-    QStringList lines;
-    for (const QString& finding : check.findings) {
-        if (lines.size() == MostNamed) {
-            lines.append(Text::tr("and %n more", nullptr, int(check.findings.size() - MostNamed)));
-            break;
-        }
-        lines.append(finding);
-    }
     return Text::tr("%1 may not work on the card, and sending it erases the card first:\n\n%2")
-        .arg(QFileInfo(check.image).fileName(), lines.join(u'\n'));
+        .arg(QFileInfo(check.image).fileName(), boxLines(check.findings, [](int left) {
+                 return Text::tr("and %n more", nullptr, left);
+             }));
 }

@@ -30,7 +30,8 @@ QString timeText(const QDateTime& when)
     return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-QString secondsText(qint64 milliseconds)
+// The log's own field, to a hundredth and in no language: "12.34 s".
+QString logSeconds(qint64 milliseconds)
 {
     return QStringLiteral("%1 s").arg(double(milliseconds) / 1000.0, 0, 'f', 2);
 }
@@ -117,7 +118,7 @@ QString sendRecordText(const SendRecord& record)
         text += field(QStringLiteral("folder"), QDir::toNativeSeparators(run.folder));
         text += field(QStringLiteral("started"), timeText(run.started));
         text += field(QStringLiteral("ended"), runEnding(run));
-        text += field(QStringLiteral("took"), secondsText(run.milliseconds));
+        text += field(QStringLiteral("took"), logSeconds(run.milliseconds));
         if (run.attempt.outcome == RunAttempt::Ended) {
             text += field(QStringLiteral("output"), run.attempt.output.isEmpty()
                                                         ? Text::tr("none")

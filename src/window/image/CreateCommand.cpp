@@ -51,7 +51,7 @@ void CreateCommand::collectSelection()
                                    .arg(size));
         return;
     }
-    if (leadingNumber(controls_.gameCountBox->text()) < 2) {
+    if (leadingNumber(controls_.gameCountBox->text()) < FewestGames) {
         MessageBox::show(controls_.window, tr("Select more files"),
                          tr("A pack holds two games or more: click each game you want in the "
                             "list."));
