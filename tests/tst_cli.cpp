@@ -397,6 +397,10 @@ private slots:
             result.err.contains(games_->path("good2.gbc") + ": listed as a bad dump: Good Two\n"),
             qPrintable(result.err));
         QVERIFY(!QFile::exists(work("Out.gb")));
+        // Written while the dumps were summed, the image is dropped whole, its hidden
+        // temporary too.
+        QCOMPARE(QDir(work_->path()).entryList({".Out.gb*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
         QCOMPARE(run({"pack", "--force", "-o", "Out.gb", "@good1.gb", "@good2.gbc"}).status, 0);
 
         // The same DAT named from elsewhere; a broken one beside it is told, by its line.

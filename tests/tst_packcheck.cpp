@@ -3,6 +3,8 @@
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "core/image/PackCheck.h"
+#include "core/image/PackImage.h"
+#include "core/rom/RomHash.h"
 
 #include <QTemporaryDir>
 
@@ -175,6 +177,59 @@ private slots:
         QFETCH(QList<Game>, games);
         QFETCH(QStringList, lines);
         QCOMPARE(check(games), lines);
+    }
+
+    // A game is read once: the CRC32 a PackWriter summed while copying it stands for the file's
+    // bytes in the DAT check, unless the file's length has changed since. The DAT lists the
+    // game as a bad dump, so whichever CRC32 the check took shows in the verdict.
+    void theCopiedCrcSparesASecondRead_data()
+    {
+        QTest::addColumn<bool>("sameLength");
+        QTest::addColumn<bool>("copiedIsTrue");
+        QTest::addColumn<QStringList>("lines");
+        const QString bad = "b.gb: listed as a bad dump: Game B";
+        QTest::addRow("copied CRC32 of the bytes") << true << true << QStringList{bad};
+        // Another CRC32 for the same length: it is taken, and the list has no such dump.
+        QTest::addRow("copied CRC32 taken as it is") << true << false << QStringList{};
+        // Summed from another length: the file is read for it.
+        QTest::addRow("copied CRC32 of another length") << false << false << QStringList{bad};
+    }
+    void theCopiedCrcSparesASecondRead()
+    {
+        QFETCH(bool, sameLength);
+        QFETCH(bool, copiedIsTrue);
+        QFETCH(QStringList, lines);
+        const QStringList games = {dir_.filePath("a.gb"), dir_.filePath("b.gb")};
+        writeFile(games[0], makeRom({.length = 65536, .title = "A"}));
+        const QByteArray rom = romOf({}, "B");
+        writeFile(games[1], rom);
+        writeFile(dir_.filePath("menu.16m"), menuOf(Menu::Monochrome));
+        DatSource lists;
+        lists.entries = {{"Game B", rom.size(), crc32Of(rom),
+                          QCryptographicHash::hash(rom, QCryptographicHash::Sha1), false}};
+        DatCatalogue catalogue;
+        catalogue.add(lists);
+
+        PackWriter writer;
+        QVERIFY(!writer.write(dir_.filePath("menu.16m"), dir_.filePath("out.gb"), games,
+                              std::nullopt,
+                              [&](qint64 length) { return catalogue.listsSize(length); }));
+        QCOMPARE(writer.crcs().size(), 2);
+        QVERIFY(!writer.crcs()[0]); // a size the lists do not know: no CRC32 wanted
+        QCOMPARE(writer.crcs()[1]->crc32, crc32Of(rom));
+        QVERIFY(!QFile::exists(dir_.filePath("out.gb"))); // not before the commit
+
+        QList<std::optional<CopiedCrc>> copied = writer.crcs();
+        if (!copiedIsTrue)
+            copied[1]->crc32 ^= 1;
+        if (!sameLength)
+            copied[1]->length += 1;
+        QStringList found;
+        for (const PackConcern& concern :
+             checkPack(games, menuOf(Menu::Monochrome), catalogue, copied).concerns) {
+            found.append(concernLine(concern, QFileInfo(concern.games.value(0)).fileName()));
+        }
+        QCOMPARE(found, lines);
     }
 
     // The window's question: what will not work, then what the games will meet, each cut

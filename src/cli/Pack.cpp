@@ -174,7 +174,22 @@ int packImage(const PackRequest& request)
         printError(Text::tr("nothing written: a DAT given with --dat cannot be used"));
         return ExitRefused;
     }
-    const PackCheck check = checkPack(games, menuArea, catalogue);
+    // Each game is read once. Where the DAT check needs a game's CRC32, it is summed as the
+    // game is copied into the image, which stays hidden until every check has passed; without
+    // a write to come (a dry run, or a refusal the headers already tell), the check reads it.
+    const std::optional<CardCheck> sizeCheck =
+        request.sizeCheck ? std::optional(checked) : std::nullopt;
+    PackWriter writer;
+    std::optional<FileFault> writeFault;
+    PackCheck check = checkPack(games, menuArea);
+    if (!request.dryRun && (!check.hasSerious() || request.force)) {
+        writeFault = writer.write(templatePath, target, games, sizeCheck,
+                                  [&](qint64 length) { return catalogue.listsSize(length); });
+        if (!catalogue.holdsNoGame())
+            check = checkPack(games, menuArea, catalogue, writer.crcs());
+    } else if (!catalogue.holdsNoGame()) {
+        check = checkPack(games, menuArea, catalogue);
+    }
     for (const PackConcern& concern : check.concerns) {
         if (concern.serious)
             printError(concernLine(concern, concern.games.value(0)));
@@ -196,10 +211,10 @@ int packImage(const PackRequest& request)
 
     // The lengths measured above are the ones checked: a game that grows meanwhile must not
     // make an image the card cannot hold.
-    if (const std::optional<FileFault> fault =
-            writePackImage(templatePath, target, games,
-                           request.sizeCheck ? std::optional(checked) : std::nullopt)) {
-        printError(Text::tr("nothing written: %1").arg(fault->message()));
+    if (!writeFault)
+        writeFault = writer.commit();
+    if (writeFault) {
+        printError(Text::tr("nothing written: %1").arg(writeFault->message()));
         return ExitRefused;
     }
     printOut(Text::tr("%1: %2 games, %3\n")

@@ -12,17 +12,21 @@ constexpr qint64 ChunkBytes = 1 << 20;
 
 ChunkedWriter::ChunkedWriter(OutputFile& target) : target_(target), buffer_(ChunkBytes) {}
 
-bool ChunkedWriter::copy(InputFile& source, qint64 length)
+bool ChunkedWriter::copy(InputFile& source, qint64 length, RomHasher* hasher)
 {
-    const qint64 fast = target_.copyFast(source, length);
-    written_ += fast;
-    length -= fast;
+    if (!hasher) {
+        const qint64 fast = target_.copyFast(source, length);
+        written_ += fast;
+        length -= fast;
+    }
     while (length > 0) {
         const qint64 chunk = std::min(length, ChunkBytes);
         if (!source.read(buffer_.data(), chunk)) {
             fault_ = source.fault();
             return false;
         }
+        if (hasher)
+            hasher->add(buffer_.data(), chunk);
         if (!write(buffer_.data(), chunk))
             return false;
         length -= chunk;

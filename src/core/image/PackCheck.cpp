@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -94,13 +95,20 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 }
 
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
-                    const DatCatalogue& catalogue)
+                    const DatCatalogue& catalogue, const QList<std::optional<CopiedCrc>>& copied)
 {
     // A DAT lookup may read a whole game: the games are read on every core, judged in order.
-    const QList<RomReport> reports = QtConcurrent::blockingMapped(games, [&](const QString& path) {
-        RomReport report = readRom(path, menuArea);
-        if (!isSerious(report.verdict))
-            lookUpDump(report, catalogue);
+    QList<qsizetype> indexes(games.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    const QList<RomReport> reports = QtConcurrent::blockingMapped(indexes, [&](qsizetype i) {
+        RomReport report = readRom(games[i], menuArea);
+        if (!isSerious(report.verdict)) {
+            // A CRC32 summed from other bytes than the file now holds is no answer.
+            const std::optional<CopiedCrc> crc = copied.value(i);
+            lookUpDump(report, catalogue,
+                       crc && crc->length == report.length ? std::optional(crc->crc32)
+                                                           : std::nullopt);
+        }
         return report;
     });
     PackCheck check;

@@ -45,6 +45,19 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
                                         const QStringList& games,
                                         const std::optional<CardCheck>& check)
 {
+    PackWriter writer;
+    if (std::optional<FileFault> fault = writer.write(templatePath, targetPath, games, check))
+        return fault;
+    return writer.commit();
+}
+
+std::optional<FileFault> PackWriter::write(const QString& templatePath, const QString& targetPath,
+                                           const QStringList& games,
+                                           const std::optional<CardCheck>& check,
+                                           const WantsCrc& wantsCrc)
+{
+    targetPath_ = targetPath;
+    crcs_.clear();
     InputFile templateFile;
     if (!templateFile.open(templatePath))
         return failure(Text::tr("cannot read the menu template %1").arg(templatePath),
@@ -53,7 +66,7 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
         return failure(Text::tr("%1 is the menu template").arg(targetPath),
                        {targetPath, Text::tr("Is the menu template itself")});
 
-    OutputFile target;
+    OutputFile& target = target_;
     if (!target.open(targetPath))
         return failure(Text::tr("cannot create %1").arg(targetPath), target.fault());
     ChunkedWriter image(target);
@@ -81,9 +94,18 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
         if (&gamePath == &games.last() && game.size() == 0)
             return failure(Text::tr("the last game %1 is empty").arg(gamePath),
                            {gamePath, Text::tr("Is empty, and the last game cannot be")});
-        if (!image.copy(game, game.size()))
+        std::optional<RomHasher> hasher;
+        if (wantsCrc && wantsCrc(game.size()))
+            hasher.emplace(HashKinds::Crc32Only);
+        if (!image.copy(game, game.size(), hasher ? &*hasher : nullptr))
             return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
                            image.fault());
+        if (hasher) {
+            const RomHashes sums = hasher->result();
+            crcs_.append(CopiedCrc{sums.size, sums.crc32});
+        } else {
+            crcs_.append(std::nullopt);
+        }
     }
 
     const qint64 gamesEnd = image.position();
@@ -97,7 +119,12 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
                 image.fault());
     }
 
-    if (!target.commit())
-        return failure(Text::tr("cannot write %1").arg(targetPath), target.fault());
+    return std::nullopt;
+}
+
+std::optional<FileFault> PackWriter::commit()
+{
+    if (!target_.commit())
+        return failure(Text::tr("cannot write %1").arg(targetPath_), target_.fault());
     return std::nullopt;
 }

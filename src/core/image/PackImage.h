@@ -3,10 +3,12 @@
 
 #include "card/Card.h"
 #include "platform/FileFault.h"
+#include "platform/SafeFiles.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The card an image was checked against, and the games' lengths when it was.
@@ -26,3 +28,34 @@ struct CardCheck
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
                                         const QStringList& games,
                                         const std::optional<CardCheck>& check = std::nullopt);
+
+// The CRC32 of a game's bytes as they were copied, and how many there were.
+struct CopiedCrc
+{
+    qint64 length = 0;
+    quint32 crc32 = 0;
+};
+
+// writePackImage in two steps, so that what is learnt from the games' bytes as they are copied
+// can still stop the image: write() leaves it complete but hidden, commit() puts it in place.
+// Dropped uncommitted, it leaves the target exactly as it was.
+class PackWriter
+{
+public:
+    // Whether to work out a game's CRC32 as it is copied, by its length: the DAT check needs
+    // it for the games whose size the lists know, and would otherwise read them again.
+    using WantsCrc = std::function<bool(qint64 length)>;
+
+    std::optional<FileFault> write(const QString& templatePath, const QString& targetPath,
+                                   const QStringList& games,
+                                   const std::optional<CardCheck>& check = std::nullopt,
+                                   const WantsCrc& wantsCrc = {});
+    // One for each game copied, in their order; nullopt where none was wanted.
+    const QList<std::optional<CopiedCrc>>& crcs() const { return crcs_; }
+    std::optional<FileFault> commit();
+
+private:
+    OutputFile target_;
+    QString targetPath_;
+    QList<std::optional<CopiedCrc>> crcs_;
+};

@@ -109,7 +109,7 @@ QByteArray readMenuArea(const QString& templatePath, QString* why)
     return area;
 }
 
-void lookUpDump(RomReport& report, const DatCatalogue& catalogue)
+void lookUpDump(RomReport& report, const DatCatalogue& catalogue, std::optional<quint32> knownCrc32)
 {
     if (catalogue.holdsNoGame() || report.verdict == RomVerdict::Unreadable)
         return;
@@ -120,8 +120,15 @@ void lookUpDump(RomReport& report, const DatCatalogue& catalogue)
             report.dat = DatMatch{};
             return;
         }
-        const std::optional<RomHashes> crc = hashRom(report.path, nullptr, HashKinds::Crc32Only);
-        if (crc && !catalogue.lists(crc->size, crc->crc32)) {
+        qint64 summed = report.length;
+        if (!knownCrc32) {
+            if (const std::optional<RomHashes> crc =
+                    hashRom(report.path, nullptr, HashKinds::Crc32Only)) {
+                summed = crc->size;
+                knownCrc32 = crc->crc32;
+            }
+        }
+        if (knownCrc32 && !catalogue.lists(summed, *knownCrc32)) {
             report.dat = DatMatch{};
             return;
         }

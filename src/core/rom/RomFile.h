@@ -32,8 +32,10 @@ struct RomReport
 };
 
 // Looks the report's dump up in the catalogue (hashing the file now if it was not read whole),
-// unless the catalogue is empty or the file cannot be read.
-void lookUpDump(RomReport& report, const DatCatalogue& catalogue);
+// unless the catalogue is empty or the file cannot be read. `knownCrc32`, the CRC32 of the
+// file's bytes when they were summed already (as they were copied), spares reading them for it.
+void lookUpDump(RomReport& report, const DatCatalogue& catalogue,
+                std::optional<quint32> knownCrc32 = std::nullopt);
 
 enum class RomRead {
     Header,    // the header, plus the menu area when it is compared with a template
@@ -46,6 +48,5 @@ RomReport readRom(const QString& path, const QByteArray& menuArea = {},
                   RomRead depth = RomRead::Header);
 
 // The menu area as an image made from this template starts: its first 32 KiB, zero-padded.
-// Empty when the template cannot be read.
 // Empty when the template cannot be read; `why`, when given, then gets the reason.
 QByteArray readMenuArea(const QString& templatePath, QString* why = nullptr);
