@@ -16,6 +16,10 @@ inline const QString MenuTemplateName = QStringLiteral("Dorvel.16m");
 // The transfer program, in the program folder (found whatever its case).
 inline const QString TransferProgramName = QStringLiteral("GBT");
 
+// The games and the pack images, as the game list and the image list show them (letter case
+// ignored).
+inline const QString GamePattern = QStringLiteral("*.GB*");
+
 enum class Card { Mbit4, Mbit16 };
 
 // The unit sizes are shown in.

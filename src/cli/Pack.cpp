@@ -5,6 +5,7 @@
 #include "core/rom/RomFile.h"
 #include "core/rom/RomText.h"
 #include "core/selection/SizeAccounting.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>

@@ -322,3 +322,19 @@ void sortNames(QStringList& names)
         names[i] = std::move(keyed[size_t(i)].second);
 #endif
 }
+
+std::optional<qint64> fileLength(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // A bare stat: a selection of thousands of games is measured on every change of it.
+    struct stat info = {};
+    if (::stat(encodeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+#endif
+}

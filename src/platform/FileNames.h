@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A file name as the system gives it, as text. Where the bytes are not UTF-8, Qt's own
 // decoding puts U+FFFD in their place and the file can no longer be opened under that name;
@@ -35,6 +36,9 @@ QString findNameCaseBlind(const QString& folder, const QString& name);
 // The program `name` in `folder`, found case-blind, with the extensions a program has on this
 // system (none on Linux; .exe, .com, .bat, .cmd on Windows). Empty when there is none.
 QString findProgramCaseBlind(const QString& folder, const QString& name);
+
+// Length of a regular file; nullopt when it is missing or no regular file.
+std::optional<qint64> fileLength(const QString& path);
 
 // The regular files of `folder` whose names end in one of `suffixes` whatever their case, in
 // the order of their names, each named as decodeFileName gives it: a name that is not UTF-8 is

@@ -7,10 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 // This file's texts, under one name for translators.
@@ -53,24 +49,6 @@ int leadingNumber(const QString& text)
            trimmed.at(digits).unicode() < 128)
         ++digits;
     return digits == 0 ? 0 : trimmed.left(digits).toInt();
-}
-
-std::optional<qint64> fileLength(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    // A bare stat: a selection of thousands of games is measured on every change of it.
-    struct stat info
-    {
-    };
-    if (::stat(encodeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return qint64(info.st_size);
-#else
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    return info.size();
-#endif
 }
 
 qint64 sumOfLengths(const QString& folder, const QStringList& names)

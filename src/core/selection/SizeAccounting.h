@@ -20,9 +20,6 @@ QString countText(int count);
 // The whole number a text begins with, 0 when it begins with none.
 int leadingNumber(const QString& text);
 
-// Length of a regular file; nullopt when it is missing or no regular file.
-std::optional<qint64> fileLength(const QString& path);
-
 // What the selection view shows for the games picked in one folder.
 struct Figures
 {

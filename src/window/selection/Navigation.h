@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "card/Card.h"
+
 #include <QHash>
 #include <QString>
 
@@ -10,8 +12,6 @@ class Platform;
 class QComboBox;
 class QListWidget;
 
-// What the game list and the image list show of a folder, letter case ignored.
-inline const QString GamePattern = QStringLiteral("*.GB*");
 // Whether the lists show a file of this name.
 bool isListedName(const QString& name);
 
