@@ -221,10 +221,11 @@ int inspectCommand(const QStringList& arguments)
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
     if (!templatePath.isEmpty()) {
-        QString why;
-        menuArea = readMenuArea(templatePath, &why);
+        FileFault fault;
+        menuArea = readMenuArea(templatePath, &fault);
         if (menuArea.isEmpty() && parser.isSet(templateOption)) {
-            printError(Text::tr("cannot read the menu template %1: %2").arg(templatePath, why));
+            printError(
+                Text::tr("cannot read the menu template %1: %2").arg(templatePath, fault.reason));
             return ExitRefused;
         }
     }

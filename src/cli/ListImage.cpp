@@ -72,11 +72,11 @@ int listCommand(const QStringList& arguments)
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {
-        QString why;
-        templateArea = readMenuArea(parser.value(templateOption), &why);
+        FileFault fault;
+        templateArea = readMenuArea(parser.value(templateOption), &fault);
         if (templateArea.isEmpty()) {
             printError(Text::tr("cannot read the menu template %1: %2")
-                           .arg(parser.value(templateOption), why));
+                           .arg(parser.value(templateOption), fault.reason));
             return ExitRefused;
         }
     }

@@ -5,7 +5,6 @@
 #include "core/rom/RomFile.h"
 #include "core/rom/RomText.h"
 #include "core/selection/SizeAccounting.h"
-#include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
@@ -133,15 +132,14 @@ int packImage(const PackRequest& request)
     qint64 selectedBytes = 0;
     CardCheck checked{card, {}};
     for (const QString& game : games) {
-        const std::optional<qint64> length = fileLength(game);
-        if (!length) {
-            const RomReport report = readRom(game);
-            printError(Text::tr("cannot read %1: %2")
-                           .arg(game, report.fault ? report.fault->reason : QString()));
+        // One open tells the length, or why there is none.
+        InputFile file;
+        if (!file.open(game)) {
+            printError(Text::tr("cannot read %1: %2").arg(game, file.fault().reason));
             return ExitRefused;
         }
-        selectedBytes += *length;
-        checked.lengths.append(*length);
+        selectedBytes += file.size();
+        checked.lengths.append(file.size());
     }
 
     // The window's checks, in its order.
@@ -161,10 +159,11 @@ int packImage(const PackRequest& request)
                        .arg(MenuTemplateName, QDir::toNativeSeparators(workingFolder())));
         return ExitRefused;
     }
-    QString why;
-    const QByteArray menuArea = readMenuArea(templatePath, &why);
+    FileFault templateFault;
+    const QByteArray menuArea = readMenuArea(templatePath, &templateFault);
     if (menuArea.isEmpty()) {
-        printError(Text::tr("cannot read the menu template %1: %2").arg(templatePath, why));
+        printError(Text::tr("cannot read the menu template %1: %2")
+                       .arg(templatePath, templateFault.reason));
         return ExitRefused;
     }
 

@@ -128,9 +128,10 @@ int sendImage(const SendRequest& request)
         }
     }
 
-    if (QString why;
-        !request.templatePath.isEmpty() && readMenuArea(request.templatePath, &why).isEmpty()) {
-        printError(Text::tr("cannot read the menu template %1: %2").arg(request.templatePath, why));
+    if (FileFault fault;
+        !request.templatePath.isEmpty() && readMenuArea(request.templatePath, &fault).isEmpty()) {
+        printError(Text::tr("cannot read the menu template %1: %2")
+                       .arg(request.templatePath, fault.reason));
         return ExitRefused;
     }
 

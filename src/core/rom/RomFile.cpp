@@ -97,13 +97,13 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
     return report;
 }
 
-QByteArray readMenuArea(const QString& templatePath, QString* why)
+QByteArray readMenuArea(const QString& templatePath, FileFault* fault)
 {
     InputFile file;
     QByteArray area(MenuAreaBytes, '\0');
     if (!file.open(templatePath) || file.readAt(area.data(), MenuAreaBytes, 0) < 0) {
-        if (why)
-            *why = file.fault().reason;
+        if (fault)
+            *fault = file.fault();
         return {};
     }
     return area;

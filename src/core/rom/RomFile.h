@@ -48,5 +48,5 @@ RomReport readRom(const QString& path, const QByteArray& menuArea = {},
                   RomRead depth = RomRead::Header);
 
 // The menu area as an image made from this template starts: its first 32 KiB, zero-padded.
-// Empty when the template cannot be read; `why`, when given, then gets the reason.
-QByteArray readMenuArea(const QString& templatePath, QString* why = nullptr);
+// Empty when the template cannot be read; `fault`, when given, then says why.
+QByteArray readMenuArea(const QString& templatePath, FileFault* fault = nullptr);
