@@ -120,7 +120,7 @@ PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
             check.concerns.append({{path}, verdictText(report.verdict), true, {}});
             continue;
         }
-        if (report.dat && report.dat->verdict == DatVerdict::BadDump)
+        if (isBadDump(report))
             check.concerns.append({{path}, datVerdictText(*report.dat), true, {}});
         else if (report.verdict == RomVerdict::Good)
             good.append({path, gameTraits(*report.header)});

@@ -137,3 +137,13 @@ void lookUpDump(RomReport& report, const DatCatalogue& catalogue, std::optional<
     if (report.hashes)
         report.dat = catalogue.match(*report.hashes);
 }
+
+bool isBadDump(const RomReport& report)
+{
+    return report.dat && report.dat->verdict == DatVerdict::BadDump;
+}
+
+bool willNotWork(const RomReport& report)
+{
+    return isSerious(report.verdict) || isBadDump(report);
+}

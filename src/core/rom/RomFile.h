@@ -37,6 +37,11 @@ struct RomReport
 void lookUpDump(RomReport& report, const DatCatalogue& catalogue,
                 std::optional<quint32> knownCrc32 = std::nullopt);
 
+// Whether the DAT files list the report's dump as a bad one; a bad dump will not work as a game
+// however sound its header, as a serious verdict will not.
+bool isBadDump(const RomReport& report);
+bool willNotWork(const RomReport& report);
+
 enum class RomRead {
     Header,    // the header, plus the menu area when it is compared with a template
     WholeFile, // also every byte for the global checksum and the hashes

@@ -48,8 +48,8 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
 {
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
-    const bool badDump = report.dat && report.dat->verdict == DatVerdict::BadDump;
-    const bool warn = isSerious(report.verdict) || badDump;
+    const bool badDump = isBadDump(report);
+    const bool warn = willNotWork(report);
     // A bad dump's header is often sound: then the dump is what there is to say.
     QStringList told;
     if (!badDump || isSerious(report.verdict))
