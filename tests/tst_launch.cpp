@@ -54,8 +54,8 @@ StartOutcome start(const QStringList& arguments)
     StartOutcome outcome;
     QTextStream out(&outcome.out);
     QTextStream err(&outcome.err);
-    outcome.status = enterStartFolder(QStringList{QStringLiteral("dorvel")} + arguments, out, err,
-                                      outcome.given);
+    outcome.status = readStartArguments(QStringList{QStringLiteral("dorvel")} + arguments, out, err,
+                                        outcome.given);
     out.flush();
     err.flush();
     return outcome;

@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
     // Qt has taken its own options out of argv by now; a folder's name is kept as its bytes.
     const QStringList arguments = commandLineArguments(argc, argv);
     StartArguments given;
-    if (const std::optional<int> status = enterStartFolder(arguments, out, err, given))
+    if (const std::optional<int> status = readStartArguments(arguments, out, err, given))
         return *status;
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         err << "dorvel: "

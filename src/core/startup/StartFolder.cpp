@@ -26,8 +26,8 @@ QString tryHelp(const QString& name)
 
 } // namespace
 
-std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& out,
-                                    QTextStream& err, StartArguments& given)
+std::optional<int> readStartArguments(const QStringList& arguments, QTextStream& out,
+                                      QTextStream& err, StartArguments& given)
 {
     const QString name = QCoreApplication::applicationName();
     QCommandLineParser parser;

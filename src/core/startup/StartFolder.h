@@ -19,5 +19,5 @@ struct StartArguments
 // with at once (help, version, a wrong command line, a folder that cannot be entered, a file
 // that is not there), having written what the user should read to `out` or `err`; nullopt
 // when the window should open.
-std::optional<int> enterStartFolder(const QStringList& arguments, QTextStream& out,
-                                    QTextStream& err, StartArguments& given);
+std::optional<int> readStartArguments(const QStringList& arguments, QTextStream& out,
+                                      QTextStream& err, StartArguments& given);
