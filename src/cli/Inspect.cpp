@@ -9,8 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
-#include <future>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -234,10 +235,12 @@ int inspectCommand(const QStringList& arguments)
     // core: a file's reading costs the most, and each is read once.
     const QStringList datFiles = datPaths(parser.values(datOption()));
     QList<DatSource> datSources;
-    // On a thread of its own: a pool thread taken here would leave the hashing one short.
-    std::future<DatCatalogue> dats = std::async(std::launch::async, [&datFiles, &datSources] {
-        return loadCatalogue(datFiles, &datSources);
-    });
+    // On a thread of its own: a thread of the shared pool taken here would leave the hashing
+    // one short.
+    QThreadPool datThread;
+    datThread.setMaxThreadCount(1);
+    QFuture<DatCatalogue> dats = QtConcurrent::run(
+        &datThread, [&datFiles, &datSources] { return loadCatalogue(datFiles, &datSources); });
     StandardInput standardInput;
     QStringList paths = files;
     for (QString& path : paths) {
@@ -246,7 +249,7 @@ int inspectCommand(const QStringList& arguments)
     }
     QList<RomReport> reports = QtConcurrent::blockingMapped(
         paths, [&](const QString& path) { return readRom(path, menuArea, RomRead::WholeFile); });
-    const DatCatalogue catalogue = dats.get();
+    const DatCatalogue catalogue = dats.result();
     tellDatFaults(datSources);
     const QList<DatSource> unused = unusedGivenDats(datSources, parser.values(datOption()));
 
