@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File names on Windows, which are UTF-16 already.
+#include "platform/FileNames.h"
+#include "platform/SystemNames.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <windows.h>
+
+QString decodeFileName(QByteArrayView bytes)
+{
+    return QFile::decodeName(bytes.toByteArray());
+}
+
+QByteArray encodeFileName(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+bool holdsRawBytes(const QString&)
+{
+    return false;
+}
+
+QString withoutRawBytes(const QString& name)
+{
+    return name;
+}
+
+QStringList commandLineArguments(int, char*[])
+{
+    return QCoreApplication::arguments();
+}
+
+QStringList namesInFolder(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::NoSort);
+}
+
+bool isRegularFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString findNameCaseBlind(const QString& folder, const QString& name)
+{
+    // The system finds a name whatever its case, and tells the entry's own spelling. No
+    // name holds a wildcard there.
+    if (name.isEmpty() || name.contains(u'*') || name.contains(u'?'))
+        return {};
+    WIN32_FIND_DATAW entry = {};
+    const HANDLE found =
+        FindFirstFileW((folderPrefix(folder) + name).toStdWString().c_str(), &entry);
+    if (found == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(found);
+    return QString::fromWCharArray(entry.cFileName);
+}
+
+QStringList programFileNames(const QString& name)
+{
+    return {name + QStringLiteral(".exe"), name + QStringLiteral(".com"),
+            name + QStringLiteral(".bat"), name + QStringLiteral(".cmd")};
+}
+
+void sortByCollator(QStringList& names, const QCollator& collator)
+{
+    // Qt's Windows sort keys compare wrongly (a byte key held as 16-bit text), so the collator
+    // is asked at every step there.
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+std::optional<qint64> fileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCollator;
+
+// What FileNames.cpp asks of the system it runs on; FileNames_unix.cpp and FileNames_win.cpp
+// answer. Not for use beyond the platform's files.
+
+// Every name in the folder but "." and "..", hidden ones too, a name that is not UTF-8 kept.
+QStringList namesInFolder(const QString& folder);
+bool isRegularFile(const QString& path);
+// The names a program called `name` may have on disk.
+QStringList programFileNames(const QString& name);
+void sortByCollator(QStringList& names, const QCollator& collator);
