@@ -21,6 +21,52 @@
     </message>
 </context>
 <context>
+    <name>Arguments</name>
+    <message>
+        <source>The subcommand.</source>
+        <translation>Der Unterbefehl.</translation>
+    </message>
+    <message>
+        <source>the menu template is read from a file</source>
+        <translation>die Menüvorlage wird aus einer Datei gelesen</translation>
+    </message>
+    <message>
+        <source>DAT files are read from files</source>
+        <translation>DAT-Dateien werden aus Dateien gelesen</translation>
+    </message>
+    <message>
+        <source>see &apos;%1 %2 --help&apos;</source>
+        <translation>siehe &apos;%1 %2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>no image given</source>
+        <translation>kein Image angegeben</translation>
+    </message>
+    <message>
+        <source>one image at a time</source>
+        <translation>nur ein Image auf einmal</translation>
+    </message>
+    <message>
+        <source>The card&apos;s size in Mbit: 4 or 16 (default: 16).</source>
+        <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: 16).</translation>
+    </message>
+    <message>
+        <source>MBIT</source>
+        <translation>MBIT</translation>
+    </message>
+    <message>
+        <source>--card is 4 or 16, not &apos;%1&apos;</source>
+        <translation>--card ist 4 oder 16, nicht &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>CardFiles</name>
+    <message>
+        <source>%1 is not in the current folder: using the one of the card folder %2</source>
+        <translation>%1 ist nicht im aktuellen Ordner: die Datei des Kartenordners %2 wird verwendet</translation>
+    </message>
+</context>
+<context>
     <name>CartridgeCodes</name>
     <message>
         <source>unknown</source>
@@ -770,54 +816,8 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
         <translation>%1 (eine Datei namens &apos;-&apos; ist ./-)</translation>
     </message>
     <message>
-        <source>The subcommand.</source>
-        <translation>Der Unterbefehl.</translation>
-    </message>
-    <message>
-        <source>the menu template is read from a file</source>
-        <translation>die Menüvorlage wird aus einer Datei gelesen</translation>
-    </message>
-    <message>
-        <source>DAT files are read from files</source>
-        <translation>DAT-Dateien werden aus Dateien gelesen</translation>
-    </message>
-    <message>
-        <source>see &apos;%1 %2 --help&apos;</source>
-        <translation>siehe &apos;%1 %2 --help&apos;</translation>
-    </message>
-    <message>
-        <source>no image given</source>
-        <translation>kein Image angegeben</translation>
-    </message>
-    <message>
-        <source>one image at a time</source>
-        <translation>nur ein Image auf einmal</translation>
-    </message>
-    <message>
-        <source>The card&apos;s size in Mbit: 4 or 16 (default: 16).</source>
-        <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: 16).</translation>
-    </message>
-    <message>
-        <source>MBIT</source>
-        <translation>MBIT</translation>
-    </message>
-    <message>
-        <source>--card is 4 or 16, not &apos;%1&apos;</source>
-        <translation>--card ist 4 oder 16, nicht &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>offset    bank  length    saves      title
-</source>
-        <translation>Offset    Bank  Länge     Speicher   Titel
-</translation>
-    </message>
-    <message>
         <source>cannot read standard input: %1</source>
         <translation>die Standardeingabe kann nicht gelesen werden: %1</translation>
-    </message>
-    <message>
-        <source>%1 is not in the current folder: using the one of the card folder %2</source>
-        <translation>%1 ist nicht im aktuellen Ordner: die Datei des Kartenordners %2 wird verwendet</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1152,15 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>No %1 and no %2 (card kit files) in %3</source>
         <translation>Kein %1 und kein %2 (Dateien des Kartensatzes) in %3</translation>
+    </message>
+</context>
+<context>
+    <name>Results</name>
+    <message>
+        <source>offset    bank  length    saves      title
+</source>
+        <translation>Offset    Bank  Länge     Speicher   Titel
+</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a subcommand's arguments: its parser, its help, and the options several share.
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, under one name for translators.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Arguments)
+};
+
+} // namespace
+
+void prepareParser(QCommandLineParser& parser, const QString& command, const QString& description)
+{
+    parser.setApplicationDescription(description);
+    parser.addPositionalArgument(command, Text::tr("The subcommand."));
+    parser.addHelpOption();
+}
+
+void printHelp(const QCommandLineParser& parser)
+{
+    // The usage line names the program as it was called; a path there reads badly.
+    QString text = parser.helpText();
+    const QString called = QCoreApplication::arguments().value(0);
+    const qsizetype at =
+        called.isEmpty() ? -1 : text.first(text.indexOf(u'\n') + 1).indexOf(called);
+    if (at >= 0)
+        text.replace(at, called.size(), CliName);
+    printOut(text);
+}
+
+std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments)
+{
+    // The program's own name first, as parse() expects it.
+    if (!parser.parse(QStringList{CliName} + arguments))
+        return usageError(arguments.value(0), parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        printHelp(parser);
+        return ExitOk;
+    }
+    // Files an option names are read by path, a DAT or a template more than once.
+    const QStringList given = parser.optionNames();
+    for (const auto& [option, why] :
+         {std::pair{QStringLiteral("template"), Text::tr("the menu template is read from a file")},
+          std::pair{QStringLiteral("dat"), Text::tr("DAT files are read from files")}}) {
+        for (const QString& value :
+             given.contains(option) ? parser.values(option) : QStringList()) {
+            if (const std::optional<int> status =
+                    refuseStandardStream(arguments.value(0), value, why))
+                return status;
+        }
+    }
+    return std::nullopt;
+}
+
+int usageError(const QString& command, const QString& message)
+{
+    printError(message);
+    printError(Text::tr("see '%1 %2 --help'").arg(CliName, command));
+    return ExitUsage;
+}
+
+std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringList& arguments,
+                                QString& image)
+{
+    const QStringList images = parser.positionalArguments().mid(1);
+    if (images.size() != 1)
+        return usageError(arguments.first(), images.isEmpty() ? Text::tr("no image given")
+                                                              : Text::tr("one image at a time"));
+    image = images.first();
+    return std::nullopt;
+}
+
+QCommandLineOption cardSizeOption()
+{
+    return {QStringLiteral("card"), Text::tr("The card's size in Mbit: 4 or 16 (default: 16)."),
+            Text::tr("MBIT"), QStringLiteral("16")};
+}
+
+std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringList& arguments,
+                                const QCommandLineOption& option, Card& card)
+{
+    const QString text = parser.value(option);
+    if (text != u"4" && text != u"16")
+        return usageError(arguments.first(), Text::tr("--card is 4 or 16, not '%1'").arg(text));
+    card = text == u"4" ? Card::Mbit4 : Card::Mbit16;
+    return std::nullopt;
+}
