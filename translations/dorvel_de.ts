@@ -58,6 +58,10 @@
         <source>--card is 4 or 16, not &apos;%1&apos;</source>
         <translation>--card ist 4 oder 16, nicht &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>%1 (a file named &apos;-&apos; is ./-)</source>
+        <translation>%1 (eine Datei namens &apos;-&apos; ist ./-)</translation>
+    </message>
 </context>
 <context>
     <name>CardFiles</name>
@@ -810,10 +814,6 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
     <message>
         <source>write error</source>
         <translation>Schreibfehler</translation>
-    </message>
-    <message>
-        <source>%1 (a file named &apos;-&apos; is ./-)</source>
-        <translation>%1 (eine Datei namens &apos;-&apos; ist ./-)</translation>
     </message>
     <message>
         <source>cannot read standard input: %1</source>

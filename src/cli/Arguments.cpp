@@ -90,3 +90,11 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
     card = text == u"4" ? Card::Mbit4 : Card::Mbit16;
     return std::nullopt;
 }
+
+std::optional<int> refuseStandardStream(const QString& command, const QString& name,
+                                        const QString& why)
+{
+    if (name != StandardStream)
+        return std::nullopt;
+    return usageError(command, Text::tr("%1 (a file named '-' is ./-)").arg(why));
+}

@@ -50,14 +50,6 @@ int finishOutput(int status)
     return status == ExitOk ? int(ExitRefused) : status;
 }
 
-std::optional<int> refuseStandardStream(const QString& command, const QString& name,
-                                        const QString& why)
-{
-    if (name != StandardStream)
-        return std::nullopt;
-    return usageError(command, Text::tr("%1 (a file named '-' is ./-)").arg(why));
-}
-
 std::optional<QString> StandardInput::pathFor(const QString& name)
 {
     if (name != StandardStream)
