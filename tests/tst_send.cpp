@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "core/transfer/OutputTail.h"
 #include "core/transfer/SendLog.h"
 #include "core/transfer/SendOrder.h"
 #include "core/transfer/SendReport.h"

@@ -1663,10 +1663,6 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         </translation>
     </message>
     <message>
-        <source>the window was closed</source>
-        <translation>das Fenster wurde geschlossen</translation>
-    </message>
-    <message>
         <source>cannot write the send log %1</source>
         <translation>das Sendeprotokoll %1 kann nicht geschrieben werden</translation>
     </message>
@@ -1675,40 +1671,12 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <translation>der Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <source>Sent in %1</source>
-        <translation>Gesendet in %1</translation>
-    </message>
-    <message>
-        <source>Failed after %1: %2</source>
-        <translation>Fehlgeschlagen nach %1: %2</translation>
-    </message>
-    <message>
         <source>it is a folder</source>
         <translation>es ist ein Ordner</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
         <translation>es ist keine gewöhnliche Datei</translation>
-    </message>
-    <message>
-        <source>%1 went away</source>
-        <translation>%1 ist nicht mehr da</translation>
-    </message>
-    <message>
-        <source>the card has been erased and holds nothing now; send again</source>
-        <translation>die Karte wurde gelöscht und ist jetzt leer; bitte erneut senden</translation>
-    </message>
-    <message>
-        <source>the card may hold part of the image; send again</source>
-        <translation>die Karte enthält womöglich einen Teil des Images; bitte erneut senden</translation>
-    </message>
-    <message>
-        <source>%1; %2 during the load, which went on to its end</source>
-        <translation>%1; %2 während des Ladens, das zu Ende lief</translation>
-    </message>
-    <message>
-        <source>%1 during the load</source>
-        <translation>%1 während des Ladens</translation>
     </message>
 </context>
 <context>
@@ -1756,6 +1724,55 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
 <context>
     <name>SendReport</name>
     <message>
+        <source>while %1</source>
+        <translation>beim %1</translation>
+    </message>
+    <message>
+        <source>%1, printing nothing.</source>
+        <translation>%1, ohne Ausgabe.</translation>
+    </message>
+    <message>
+        <source>%1. The last lines it printed:
+%2</source>
+        <translation>%1. Die letzten ausgegebenen Zeilen:
+%2</translation>
+    </message>
+    <message>
+        <source>The transfer failed %1.</source>
+        <translation>Die Übertragung ist %1 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>the card has been erased and holds nothing now; send again</source>
+        <translation>die Karte wurde gelöscht und ist jetzt leer; bitte erneut senden</translation>
+    </message>
+    <message>
+        <source>the card may hold part of the image; send again</source>
+        <translation>die Karte enthält womöglich einen Teil des Images; bitte erneut senden</translation>
+    </message>
+    <message>
+        <source>Sent in %1</source>
+        <translation>Gesendet in %1</translation>
+    </message>
+    <message>
+        <source>%1; %2 during the load, which went on to its end</source>
+        <translation>%1; %2 während des Ladens, das zu Ende lief</translation>
+    </message>
+    <message>
+        <source>%1 during the load</source>
+        <translation>%1 während des Ladens</translation>
+    </message>
+    <message>
+        <source>Failed after %1: %2</source>
+        <translation>Fehlgeschlagen nach %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SendTexts</name>
+    <message>
         <source>%1 crashed</source>
         <translation>%1 endete mit einem Absturz</translation>
     </message>
@@ -1784,26 +1801,12 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <translation>Das Übertragungsprogramm nimmt Namen und Ordner des Images als UTF-8-Text, und %1 ist keiner; zum Senden umbenennen.</translation>
     </message>
     <message>
-        <source>while %1</source>
-        <translation>beim %1</translation>
+        <source>the window was closed</source>
+        <translation>das Fenster wurde geschlossen</translation>
     </message>
     <message>
-        <source>%1, printing nothing.</source>
-        <translation>%1, ohne Ausgabe.</translation>
-    </message>
-    <message>
-        <source>%1. The last lines it printed:
-%2</source>
-        <translation>%1. Die letzten ausgegebenen Zeilen:
-%2</translation>
-    </message>
-    <message>
-        <source>The transfer failed %1.</source>
-        <translation>Die Übertragung ist %1 fehlgeschlagen.</translation>
-    </message>
-    <message>
-        <source> and </source>
-        <translation> und </translation>
+        <source>%1 went away</source>
+        <translation>%1 ist nicht mehr da</translation>
     </message>
 </context>
 <context>

@@ -47,15 +47,6 @@ QString quoted(const QString& argument)
     return u'\'' + text + u'\'';
 }
 
-QString lowered(QString text)
-{
-    if (text.size() > 1 && text[0].isUpper() && !text[1].isUpper())
-        text[0] = text[0].toLower();
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 QString runEnding(const RunRecord& run)
 {
     if (run.attempt.outcome == RunAttempt::NotStarted)
@@ -131,16 +122,6 @@ QString sendRecordText(const SendRecord& record)
     return text;
 }
 
-QString windowClosedText()
-{
-    return Text::tr("the window was closed");
-}
-
-QString wentAwayText(const QString& who)
-{
-    return Text::tr("%1 went away").arg(who);
-}
-
 QString sendLogPath()
 {
     return stateFolder() + QStringLiteral("/send.log");
@@ -189,53 +170,6 @@ std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& 
     if (log.write(bytes) != bytes.size())
         return FileFault(logPath, log.errorString(), what);
     return std::nullopt;
-}
-
-QString elapsedText(qint64 milliseconds)
-{
-    const qint64 seconds = milliseconds / 1000;
-    if (seconds < 3600)
-        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
-        .arg(seconds % 60, 2, 10, QChar(u'0'));
-}
-
-QString cardStateText(CardState card)
-{
-    switch (card) {
-    case CardState::Erased:
-        return Text::tr("the card has been erased and holds nothing now; send again");
-    case CardState::PartlyLoaded:
-        return Text::tr("the card may hold part of the image; send again");
-    case CardState::Untouched:
-    case CardState::Loaded:
-        break;
-    }
-    return {};
-}
-
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds)
-{
-    const QString time = elapsedText(milliseconds);
-    QStringList why;
-    for (const RunEnd& run : outcome.failedRuns)
-        why.append(runEndText(run));
-    if (!outcome.stopped.isEmpty())
-        why.append(lowered(outcome.stopped));
-    if (why.isEmpty()) {
-        const QString sent = Text::tr("Sent in %1").arg(time);
-        return outcome.unwatched.isEmpty()
-                   ? sent
-                   : Text::tr("%1; %2 during the load, which went on to its end")
-                         .arg(sent, outcome.unwatched);
-    }
-    if (!outcome.unwatched.isEmpty())
-        why.append(Text::tr("%1 during the load").arg(outcome.unwatched));
-    if (const QString card = cardStateText(outcome.card); !card.isEmpty())
-        why.append(card);
-    return Text::tr("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
 }
 
 SendJournal::SendJournal(const SendOrder& order)

@@ -3,6 +3,7 @@
 
 #include "card/Card.h"
 #include "core/transfer/SendOrder.h"
+#include "core/transfer/SendReport.h"
 #include "core/transfer/TransferPlan.h"
 #include "platform/FileFault.h"
 
@@ -25,11 +26,6 @@ struct RunRecord
     qint64 milliseconds = 0;
     RunAttempt attempt;
 };
-
-// Why the one who asked for a send stopped watching it: "the window was closed".
-QString windowClosedText();
-// "the window went away", when it could not say why.
-QString wentAwayText(const QString& who);
 
 // One send as the log tells it.
 struct SendRecord
@@ -56,17 +52,6 @@ inline constexpr qint64 SendLogBound = 1024 * 1024;
 // Anything but a regular file at the log's path, or at its predecessor's, is refused without
 // waiting on it.
 std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& text);
-
-// How a send ended, in a line: "Sent in 0:12", "Failed after 0:12: …; the card has been erased
-// and holds nothing now; send again".
-QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds);
-
-// What the card holds after a send that did not end well, as a clause: "the card has been
-// erased and holds nothing now; send again"; empty when it holds what it held or the image.
-QString cardStateText(CardState card);
-
-// "0:07", "12:30", "1:02:03".
-QString elapsedText(qint64 milliseconds);
 
 // Keeps the record of one send as it goes.
 class SendJournal

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transfer/SendReport.h"
 
+#include "core/transfer/SendTexts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
@@ -13,95 +15,21 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(SendReport)
 };
 
-// Enough for the lines the log keeps, even long ones; a transfer may print megabytes.
-constexpr qsizetype KeptBytes = 512 * 1024;
-
 QString statusText(const RunEnd& run)
 {
     return capitalised(runEndText(run));
 }
 
-} // namespace
-
-QString capitalised(QString text)
+QString lowered(QString text)
 {
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
+    if (text.size() > 1 && text[0].isUpper() && !text[1].isUpper())
+        text[0] = text[0].toLower();
+    if (text.endsWith(u'.'))
+        text.chop(1);
     return text;
 }
 
-void OutputTail::append(QByteArrayView bytes)
-{
-    bytes_.append(bytes);
-    // Cut seldom, and much at a time: a chatty program sends many small pieces.
-    if (bytes_.size() <= 2 * KeptBytes)
-        return;
-    // Keep whole lines where there are any, so that no line is shown with its start cut off.
-    qsizetype from = bytes_.size() - KeptBytes;
-    const qsizetype lineStart = bytes_.indexOf('\n', from);
-    if (lineStart >= 0 && lineStart + 1 < bytes_.size())
-        from = lineStart + 1;
-    bytes_.remove(0, from);
-}
-
-QStringList OutputTail::lastLines(int count, qsizetype longest) const
-{
-    // From the end backwards: the newest line is read several times a second.
-    QStringList lines;
-    const QByteArrayView all(bytes_);
-    for (qsizetype end = all.size(); end >= 0 && lines.size() < count;) {
-        const qsizetype start = end == 0 ? -1 : all.lastIndexOf('\n', end - 1);
-        QByteArrayView line = all.sliced(start + 1, end - start - 1);
-        end = start;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (const qsizetype restart = line.lastIndexOf('\r'); restart >= 0)
-            line = line.sliced(restart + 1);
-        QString text = QString::fromLocal8Bit(line).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (text.size() > longest)
-            text = text.left(longest - 1) + QChar(0x2026);
-        lines.append(text);
-    }
-    std::reverse(lines.begin(), lines.end());
-    return lines;
-}
-
-QString runEndText(const RunEnd& run)
-{
-    return run.crashed ? Text::tr("%1 crashed").arg(run.step)
-                       : Text::tr("%1 ended with exit status %2").arg(run.step).arg(run.exitStatus);
-}
-
-QString eraseStep()
-{
-    return Text::tr("erasing the card");
-}
-
-QString loadStep(const QString& imageName)
-{
-    return Text::tr("loading %1").arg(imageName);
-}
-
-QString programNotStartedText(const QString& program)
-{
-    return Text::tr("The transfer program %1 could not be started.")
-        .arg(QDir::toNativeSeparators(program));
-}
-
-QString folderGoneText(const QString& folder)
-{
-    return Text::tr("The folder %1 is gone; the image cannot be sent from it.")
-        .arg(QDir::toNativeSeparators(folder));
-}
-
-QString notTextText(const QString& path)
-{
-    return Text::tr("The transfer program takes the image's name and folder as UTF-8 text, "
-                    "and %1 is not; rename it to send it.")
-        .arg(QDir::toNativeSeparators(path));
-}
+} // namespace
 
 SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
 {
@@ -120,4 +48,40 @@ SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
     if (!stopped.isEmpty())
         texts.append(stopped);
     return {texts.join(u'\n'), details.join(QStringLiteral("\n\n"))};
+}
+
+QString cardStateText(CardState card)
+{
+    switch (card) {
+    case CardState::Erased:
+        return Text::tr("the card has been erased and holds nothing now; send again");
+    case CardState::PartlyLoaded:
+        return Text::tr("the card may hold part of the image; send again");
+    case CardState::Untouched:
+    case CardState::Loaded:
+        break;
+    }
+    return {};
+}
+
+QString sendEnding(const TransferOutcome& outcome, qint64 milliseconds)
+{
+    const QString time = elapsedText(milliseconds);
+    QStringList why;
+    for (const RunEnd& run : outcome.failedRuns)
+        why.append(runEndText(run));
+    if (!outcome.stopped.isEmpty())
+        why.append(lowered(outcome.stopped));
+    if (why.isEmpty()) {
+        const QString sent = Text::tr("Sent in %1").arg(time);
+        return outcome.unwatched.isEmpty()
+                   ? sent
+                   : Text::tr("%1; %2 during the load, which went on to its end")
+                         .arg(sent, outcome.unwatched);
+    }
+    if (!outcome.unwatched.isEmpty())
+        why.append(Text::tr("%1 during the load").arg(outcome.unwatched));
+    if (const QString card = cardStateText(outcome.card); !card.isEmpty())
+        why.append(card);
+    return Text::tr("Failed after %1: %2").arg(time, why.join(QStringLiteral("; ")));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/transfer/SendReport.h"
+#include "core/transfer/SendTexts.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transfer/TransferRunner.h"
 
+#include "core/transfer/OutputTail.h"
+
 #include <QEventLoop>
 
 #ifdef Q_OS_UNIX

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/transfer/OutputTail.h"
 #include "core/transfer/SendReport.h"
 
 #include <QElapsedTimer>
