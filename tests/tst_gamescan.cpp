@@ -172,7 +172,7 @@ private slots:
         if (how != u"scan") {
             // Sparse: past the size that is looked up whole, and never read.
             QFile huge(path("games/Huge.gb"));
-            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(GameScan::WholeFolderBytes));
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(WholeFolderBytes));
         }
         QVERIFY(open("games"));
 

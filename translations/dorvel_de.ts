@@ -531,7 +531,7 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
     </message>
 </context>
 <context>
-    <name>GameScan</name>
+    <name>HeaderScan</name>
     <message>
         <source>Warning: </source>
         <translation>Warnung: </translation>

@@ -4,6 +4,7 @@
 #include "card/Card.h"
 #include "core/rom/DatCatalogue.h"
 #include "core/rom/RomText.h"
+#include "core/selection/HeaderScan.h"
 #include "core/selection/SizeAccounting.h"
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
@@ -24,12 +25,6 @@
 
 namespace {
 
-// This file's texts, under one name for translators.
-class Text
-{
-    Q_DECLARE_TR_FUNCTIONS(GameScan)
-};
-
 // Findings travel to the window in batches: few enough to keep the queue short, small enough
 // that applying one never stalls the window.
 constexpr int BatchSize = 256;
@@ -46,25 +41,15 @@ void lowerPriority()
 
 GameScan::Finding findingOf(int row, const QString& name, const RomReport& report)
 {
+    const ListedVerdict verdict = listedVerdict(report);
+    const bool good = report.verdict == RomVerdict::Good;
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
-    const bool badDump = isBadDump(report);
-    const bool warn = willNotWork(report);
-    // A bad dump's header is often sound: then the dump is what there is to say.
-    QStringList told;
-    if (!badDump || isSerious(report.verdict))
-        told.append(verdictText(report.verdict));
-    if (badDump)
-        told.append(datVerdictText(*report.dat));
-    QString description = told.join(QStringLiteral("; "));
-    if (warn)
-        description.prepend(Text::tr("Warning: "));
-    const bool good = report.verdict == RomVerdict::Good;
     return {row,
             name,
             Qt::convertFromPlainText(romDetails(report)),
-            description,
-            warn,
+            verdict.description,
+            verdict.warn,
             report.fault ? -1 : report.length,
             good ? std::optional(gameTraits(*report.header)) : std::nullopt};
 }
@@ -80,11 +65,8 @@ void readRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder
         if (promise.isCanceled())
             return;
         const int row = rows.isEmpty() ? int(i) : rows[i];
-        RomReport report = readRom(folder + names[row], menuArea,
-                                   catalogue ? RomRead::WholeFile : RomRead::Header);
-        if (catalogue)
-            lookUpDump(report, *catalogue);
-        batch.append(findingOf(row, names[row], report));
+        batch.append(
+            findingOf(row, names[row], scanGame(folder + names[row], menuArea, catalogue)));
         if (batch.size() == BatchSize || i + 1 == count)
             promise.addResult(std::exchange(batch, {}));
     }
@@ -101,16 +83,10 @@ void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& fold
         sharedCatalogue(datSourcePaths(programFolder), stop.get());
     if (!catalogue)
         return;
-    if (catalogue->holdsNoGame()) {
-        *dumpLookUp = GameScan::DumpLookUp::Nobody;
-        return;
-    }
-    if (sumOfLengths(folder, names) > GameScan::WholeFolderBytes) {
-        *dumpLookUp = GameScan::DumpLookUp::OnDemand;
-        return;
-    }
-    *dumpLookUp = GameScan::DumpLookUp::Scan;
-    readRows(promise, folder, names, {}, menuArea, catalogue.get());
+    const DumpLookUp who = dumpLookUpFor(*catalogue, [&] { return sumOfLengths(folder, names); });
+    *dumpLookUp = who;
+    if (who == DumpLookUp::Scan)
+        readRows(promise, folder, names, {}, menuArea, catalogue.get());
 }
 
 void lookUpRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/rom/ConsoleMode.h"
+#include "core/selection/HeaderScan.h"
 
 #include <QFutureWatcher>
 #include <QIcon>
@@ -67,11 +68,7 @@ public:
     // those who must wait for the end.
     QFuture<QList<Finding>> lookUps() const { return demand_.future(); }
 
-    // Above this the folder's dumps are looked up only as they are wanted.
-    static constexpr qint64 WholeFolderBytes = 256LL << 20;
-
     // Who looks the listing's dumps up, as the scan finds out.
-    enum class DumpLookUp { Unknown, Nobody, Scan, OnDemand };
     using SharedLookUp = std::shared_ptr<std::atomic<DumpLookUp>>;
     // Set as the scan goes away, to end a DAT's reading under way.
     using SharedStop = std::shared_ptr<std::atomic<bool>>;
