@@ -4,6 +4,7 @@
 #include "card/Card.h"
 #include "core/rom/CartridgeCodes.h"
 #include "core/rom/DatCatalogue.h"
+#include "platform/FileFault.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>
@@ -82,17 +83,17 @@ std::optional<int> refuseStandardStream(const QString& command, const QString& n
 class StandardInput
 {
 public:
-    // The file's path; empty when standard input could not be read, with the reason in error().
+    // The file's path; empty when standard input could not be read, with the reason in fault().
     QString path();
     // The path to read `name` from: the name itself, or for "-" the copy of standard input;
     // nullopt once it has said why standard input could not be read.
     std::optional<QString> pathFor(const QString& name);
-    QString error() const { return error_; }
+    const std::optional<FileFault>& fault() const { return fault_; }
 
 private:
     QTemporaryFile file_;
     bool read_ = false;
-    QString error_;
+    std::optional<FileFault> fault_; // as "-", the name it was given by
 };
 
 // The parser's help, its usage line naming the program plainly.

@@ -260,7 +260,7 @@ int inspectCommand(const QStringList& arguments)
         if (files[i] == StandardStream) {
             report.path = files[i];
             if (paths[i].isEmpty())
-                report.fault = FileFault(files[i], standardInput.error());
+                report.fault = standardInput.fault();
         }
         lookUpDump(report, catalogue);
         allStart = allStart &&

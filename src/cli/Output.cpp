@@ -56,7 +56,7 @@ std::optional<QString> StandardInput::pathFor(const QString& name)
         return name;
     const QString copy = path();
     if (copy.isEmpty()) {
-        printError(Text::tr("cannot read standard input: %1").arg(error_));
+        printError(Text::tr("cannot read standard input: %1").arg(fault_->reason));
         return std::nullopt;
     }
     return copy;
@@ -65,24 +65,26 @@ std::optional<QString> StandardInput::pathFor(const QString& name)
 QString StandardInput::path()
 {
     if (read_)
-        return error_.isEmpty() ? file_.fileName() : QString();
+        return fault_ ? QString() : file_.fileName();
     read_ = true;
     readStandardInputAsBytes();
     QFile in;
     if (!file_.open() || !in.open(stdin, QIODevice::ReadOnly)) {
-        error_ = file_.errorString();
+        fault_ = FileFault(StandardStream, file_.errorString());
         return {};
     }
     // In pieces: a ROM may be large, and standard input a pipe.
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (file_.write(chunk) != chunk.size()) {
-            error_ = file_.errorString();
+            fault_ = FileFault(StandardStream, file_.errorString());
             return {};
         }
     }
     if (in.error() != QFileDevice::NoError || !file_.flush()) {
-        error_ = in.error() != QFileDevice::NoError ? in.errorString() : file_.errorString();
+        fault_ =
+            FileFault(StandardStream,
+                      in.error() != QFileDevice::NoError ? in.errorString() : file_.errorString());
         return {};
     }
     return file_.fileName();
