@@ -412,6 +412,36 @@ private slots:
         QCOMPARE(readFile(path("games/Doubtful.gb")), expected);
     }
 
+    // The dumps the list has looked up are not read again: Create's question says what the
+    // list showed, even of a game whose bytes changed since (read again, this one would be
+    // in no list).
+    void createTakesTheDumpsTheListLookedUp()
+    {
+        const QByteArray content = makeRom({.length = 32768, .seed = 'd'});
+        writeFile(path("games/Dumped.gb"), content);
+        writeFile(path("Dumps.dat"),
+                  QStringLiteral("<datafile><game name=\"Known Bad\"><rom name=\"k.gb\" "
+                                 "size=\"%1\" crc=\"%2\" sha1=\"%3\" status=\"baddump\"/>"
+                                 "</game></datafile>")
+                      .arg(content.size())
+                      .arg(crc32Of(content), 8, 16, QChar(u'0'))
+                      .arg(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
+                      .toUtf8());
+        QVERIFY(openFolder(*form_, path("games")));
+        const QListWidgetItem* dumped =
+            ui().File1->findItems("Dumped.gb", Qt::MatchExactly).value(0);
+        QVERIFY(dumped);
+        QTRY_VERIFY(dumped->data(Qt::AccessibleDescriptionRole).toString().contains("bad dump"));
+        writeFile(path("games/Dumped.gb"), makeRom({.length = 32768, .seed = 'e'}));
+
+        select("Alpha.gb");
+        select("Dumped.gb");
+        messages_->answer = 1;
+        pressCreate();
+        QVERIFY2(messages_->texts.value(0).contains("Dumped.gb: listed as a bad dump: Known Bad"),
+                 qPrintable(messages_->texts.value(0)));
+    }
+
     // A DAT held in the middle of its reading: Create goes on at once and says the lists are
     // still being checked, and closing the window stops the reading instead of waiting for it.
     void theWindowNeverWaitsOnADat()

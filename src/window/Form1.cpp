@@ -113,7 +113,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(notes_.get(), &SelectionNotes::told, statusLine_, &StatusLine::setSelectionNotes);
     create_ = std::make_unique<CreateCommand>(
         CreateCommand::Controls{this, ui_->Combo2, ui_->Combo3, ui_->Combo4, ui_->Command1,
-                                ui_->Command2, ui_->Dir1},
+                                ui_->Command2, ui_->Dir1, ui_->File1},
         *figures_, platform_, programFolder, [this] { return send_->imageBeingSent(); });
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);

@@ -95,14 +95,18 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 }
 
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
-                    const DatCatalogue& catalogue, const QList<std::optional<CopiedCrc>>& copied)
+                    const DatCatalogue& catalogue, const QList<std::optional<CopiedCrc>>& copied,
+                    const QList<std::optional<DatMatch>>& lookedUp)
 {
     // A DAT lookup may read a whole game: the games are read on every core, judged in order.
     QList<qsizetype> indexes(games.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     const QList<RomReport> reports = QtConcurrent::blockingMapped(indexes, [&](qsizetype i) {
         RomReport report = readRom(games[i], menuArea);
-        if (!isSerious(report.verdict)) {
+        if (const std::optional<DatMatch> dump = lookedUp.value(i);
+            dump && !isSerious(report.verdict)) {
+            report.dat = dump;
+        } else if (!isSerious(report.verdict)) {
             // A CRC32 summed from other bytes than the file now holds is no answer.
             const std::optional<CopiedCrc> crc = copied.value(i);
             lookUpDump(report, catalogue,

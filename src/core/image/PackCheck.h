@@ -48,11 +48,12 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 // Reads each game's header against the menu area (the template's first 32 KiB, empty when
 // there is none): a game whose verdict is serious is a concern, and so is one the DAT files
 // list as a bad dump; the others are weighed by packNotes against the menu area's header.
-// `copied`, the games' CRC32s as a PackWriter summed them while copying, in the games' order,
-// spares reading a game again for its DAT lookup.
+// What spares reading a game again for its DAT lookup, in the games' order: its CRC32 as a
+// PackWriter summed it while copying, or its dump as the game list already looked it up.
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                     const DatCatalogue& catalogue = {},
-                    const QList<std::optional<CopiedCrc>>& copied = {});
+                    const QList<std::optional<CopiedCrc>>& copied = {},
+                    const QList<std::optional<DatMatch>>& lookedUp = {});
 
 // "NAME: will not start" for a serious concern, "uses a real-time clock: NAMES" for a note.
 QString concernLine(const PackConcern& concern, const QString& names);

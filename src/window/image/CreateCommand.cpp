@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "window/selection/FolderList.h"
+#include "window/selection/GameList.h"
 #include "window/selection/Navigation.h"
 #include "window/selection/SelectionFigures.h"
 #include "window/widgets/MessageBox.h"
@@ -78,8 +79,12 @@ bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const
     const QStringList lists = datSourcePaths(programFolder_());
     const std::shared_ptr<const DatCatalogue> catalogue = catalogueAtHand(lists);
     listsPending = !catalogue && !lists.isEmpty();
-    const PackCheck check =
-        checkPack(games, readMenuArea(templatePath()), catalogue ? *catalogue : DatCatalogue());
+    // The dumps the list has looked up are not read again.
+    QList<std::optional<DatMatch>> lookedUp;
+    for (const int row : controls_.gameList->selectedRows())
+        lookedUp.append(controls_.gameList->dump(row));
+    const PackCheck check = checkPack(games, readMenuArea(templatePath()),
+                                      catalogue ? *catalogue : DatCatalogue(), {}, lookedUp);
     // Notes alone tell of games that work, so going on is the likely answer; a game that
     // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||

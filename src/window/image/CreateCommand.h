@@ -8,6 +8,7 @@
 #include <functional>
 
 class FolderList;
+class GameList;
 class Platform;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,7 @@ public:
         QPushButton* createButton;
         QPushButton* abortButton;
         FolderList* folderList; // where the image goes
+        GameList* gameList;     // the games' dumps, as far as the list has looked them up
     };
 
     // `imageBeingSent` names the image a send under way reads, which Create must not replace.

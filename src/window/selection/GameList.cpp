@@ -55,6 +55,18 @@ std::optional<GameTraits> GameList::traits(int row) const
     return scanned_[size_t(row)].traits;
 }
 
+void GameList::setDump(int row, const DatMatch& dump)
+{
+    if (row >= 0 && size_t(row) < scanned_.size())
+        dumps_.insert(row, dump);
+}
+
+std::optional<DatMatch> GameList::dump(int row) const
+{
+    const auto found = dumps_.constFind(row);
+    return found == dumps_.cend() ? std::nullopt : std::optional(*found);
+}
+
 void GameList::setRoomLeft(std::optional<qint64> bytes)
 {
     if (bytes == roomLeft_)
@@ -86,6 +98,7 @@ void GameList::setNames(const QStringList& names)
     settle([&] {
         clear();
         scanned_.assign(size_t(names.size()), {});
+        dumps_.clear();
         addItems(names);
     });
     emit refilled();

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/rom/ConsoleMode.h"
+#include "core/rom/DatCatalogue.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <optional>
 #include <vector>
@@ -32,6 +34,9 @@ public:
     // card. Forgotten when the list is refilled.
     void setScanned(int row, qint64 length, const std::optional<GameTraits>& traits);
     std::optional<GameTraits> traits(int row) const;
+    // What the DAT files say of an entry's dump, once it was looked up; forgotten at a refill.
+    void setDump(int row, const DatMatch& dump);
+    std::optional<DatMatch> dump(int row) const;
 
     // Entries not selected whose length exceeds the room left on the card are drawn in the
     // disabled text colour (and stay selectable); nullopt marks none.
@@ -62,5 +67,6 @@ private:
     bool settling_ = false;
     QStringList names_;
     std::vector<Scanned> scanned_;
+    QHash<int, DatMatch> dumps_; // few are looked up in a large folder
     std::optional<qint64> roomLeft_;
 };

@@ -51,7 +51,8 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
             verdict.description,
             verdict.warn,
             report.fault ? -1 : report.length,
-            good ? std::optional(gameTraits(*report.header)) : std::nullopt};
+            good ? std::optional(gameTraits(*report.header)) : std::nullopt,
+            report.dat};
 }
 
 // Reads and judges the rows given (all of them when `rows` is empty), in batches.
@@ -235,6 +236,8 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
                 warning_ = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
             item->setIcon(finding.warn ? warning_ : QIcon());
             games.setScanned(finding.row, finding.length, finding.traits);
+            if (finding.dump)
+                games.setDump(finding.row, *finding.dump);
         }
     }
 }

@@ -45,6 +45,7 @@ public:
         bool warn;
         qint64 length;                    // -1 when it could not be read
         std::optional<GameTraits> traits; // of a good game
+        std::optional<DatMatch> dump;     // when it was looked up
     };
 
     GameScan(const Controls& controls, const Platform& platform,
