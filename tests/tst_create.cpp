@@ -40,6 +40,19 @@ class TestCreate : public QObject
     Form1Controls ui() { return Form1Controls(*form_); }
     QString path(const QString& relative) const { return program_->filePath(relative); }
 
+    // A DAT in the program folder that lists these bytes as a bad dump of "Known Bad".
+    void writeBadDumpDat(const QByteArray& content) const
+    {
+        writeFile(path("Dumps.dat"),
+                  QStringLiteral("<datafile><game name=\"Known Bad\"><rom name=\"k.gb\" "
+                                 "size=\"%1\" crc=\"%2\" sha1=\"%3\" status=\"baddump\"/>"
+                                 "</game></datafile>")
+                      .arg(content.size())
+                      .arg(crc32Of(content), 8, 16, QChar(u'0'))
+                      .arg(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
+                      .toUtf8());
+    }
+
     void select(const QString& name)
     {
         const QList<QListWidgetItem*> found = ui().File1->findItems(name, Qt::MatchExactly);
@@ -369,14 +382,7 @@ private slots:
         QFETCH(bool, packAnyway);
         writeFile(path("games/" + name), content);
         if (verdict.startsWith("listed as a bad dump")) {
-            writeFile(path("Dumps.dat"),
-                      QStringLiteral("<datafile><game name=\"Known Bad\"><rom name=\"k.gb\" "
-                                     "size=\"%1\" crc=\"%2\" sha1=\"%3\" status=\"baddump\"/>"
-                                     "</game></datafile>")
-                          .arg(content.size())
-                          .arg(crc32Of(content), 8, 16, QChar(u'0'))
-                          .arg(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
-                          .toUtf8());
+            writeBadDumpDat(content);
         }
         QVERIFY(openFolder(*form_, path("games")));
         // Create never waits for the lists: the scan must have read them for a verdict.
@@ -419,14 +425,7 @@ private slots:
     {
         const QByteArray content = makeRom({.length = 32768, .seed = 'd'});
         writeFile(path("games/Dumped.gb"), content);
-        writeFile(path("Dumps.dat"),
-                  QStringLiteral("<datafile><game name=\"Known Bad\"><rom name=\"k.gb\" "
-                                 "size=\"%1\" crc=\"%2\" sha1=\"%3\" status=\"baddump\"/>"
-                                 "</game></datafile>")
-                      .arg(content.size())
-                      .arg(crc32Of(content), 8, 16, QChar(u'0'))
-                      .arg(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
-                      .toUtf8());
+        writeBadDumpDat(content);
         QVERIFY(openFolder(*form_, path("games")));
         const QListWidgetItem* dumped =
             ui().File1->findItems("Dumped.gb", Qt::MatchExactly).value(0);

@@ -224,9 +224,10 @@ private slots:
             copied[1]->crc32 ^= 1;
         if (!sameLength)
             copied[1]->length += 1;
+        QList<RomReport> reports = readPackGames(games, menuOf(Menu::Monochrome));
+        lookUpDumps(reports, catalogue, copied);
         QStringList found;
-        for (const PackConcern& concern :
-             checkPack(games, menuOf(Menu::Monochrome), catalogue, copied).concerns) {
+        for (const PackConcern& concern : judgePack(reports, menuOf(Menu::Monochrome)).concerns) {
             found.append(concernLine(concern, QFileInfo(concern.games.value(0)).fileName()));
         }
         QCOMPARE(found, lines);

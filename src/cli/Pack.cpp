@@ -181,15 +181,15 @@ int packImage(const PackRequest& request)
         request.sizeCheck ? std::optional(checked) : std::nullopt;
     PackWriter writer;
     std::optional<FileFault> writeFault;
-    PackCheck check = checkPack(games, menuArea);
-    if (!request.dryRun && (!check.hasSerious() || request.force)) {
+    QList<RomReport> reports = readPackGames(games, menuArea);
+    if (!request.dryRun && (!judgePack(reports, menuArea).hasSerious() || request.force)) {
         writeFault = writer.write(templatePath, target, games, sizeCheck,
                                   [&](qint64 length) { return catalogue.listsSize(length); });
-        if (!catalogue.holdsNoGame())
-            check = checkPack(games, menuArea, catalogue, writer.crcs());
-    } else if (!catalogue.holdsNoGame()) {
-        check = checkPack(games, menuArea, catalogue);
+        lookUpDumps(reports, catalogue, writer.crcs());
+    } else {
+        lookUpDumps(reports, catalogue);
     }
+    const PackCheck check = judgePack(reports, menuArea);
     for (const PackConcern& concern : check.concerns) {
         if (concern.serious)
             printError(concernLine(concern, concern.games.value(0)));

@@ -8,6 +8,17 @@ namespace {
 
 const QString ToolFolder = QStringLiteral("vexo-dorvel");
 
+#ifndef Q_OS_WIN
+// The tool's folder under $`variable`, else under `underHome` in the home folder. The base
+// directory rule: a relative value is to be ignored.
+[[maybe_unused]] QString xdgFolder(const char* variable, const QString& underHome)
+{
+    const QString given = qEnvironmentVariable(variable);
+    const QString base = QDir::isAbsolutePath(given) ? given : QDir::homePath() + underHome;
+    return QDir::cleanPath(base) + u'/' + ToolFolder;
+}
+#endif
+
 } // namespace
 
 QString stateFolder()
@@ -19,11 +30,7 @@ QString stateFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation) + u'/' +
            ToolFolder;
 #else
-    // The base directory rule: a relative XDG_STATE_HOME is to be ignored.
-    const QString given = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base =
-        QDir::isAbsolutePath(given) ? given : QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base) + u'/' + ToolFolder;
+    return xdgFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"));
 #endif
 }
 
@@ -50,10 +57,6 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
            ToolFolder;
 #else
-    // The base directory rule: a relative XDG_DATA_HOME is to be ignored.
-    const QString given = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base =
-        QDir::isAbsolutePath(given) ? given : QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base) + u'/' + ToolFolder;
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
 #endif
 }

@@ -94,46 +94,46 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     return notes;
 }
 
-PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
-                    const DatCatalogue& catalogue, const QList<std::optional<CopiedCrc>>& copied,
-                    const QList<std::optional<DatMatch>>& lookedUp)
+QList<RomReport> readPackGames(const QStringList& games, const QByteArray& menuArea)
 {
-    // A DAT lookup may read a whole game: the games are read on every core, judged in order.
-    QList<qsizetype> indexes(games.size());
+    return QtConcurrent::blockingMapped(
+        games, [&menuArea](const QString& path) { return readRom(path, menuArea); });
+}
+
+void lookUpDumps(QList<RomReport>& reports, const DatCatalogue& catalogue,
+                 const QList<std::optional<CopiedCrc>>& copied)
+{
+    // A lookup may read a whole game: the games are read on every core.
+    QList<qsizetype> indexes(reports.size());
     std::iota(indexes.begin(), indexes.end(), 0);
-    const QList<RomReport> reports = QtConcurrent::blockingMapped(indexes, [&](qsizetype i) {
-        RomReport report = readRom(games[i], menuArea);
-        if (const std::optional<DatMatch> dump = lookedUp.value(i);
-            dump && !isSerious(report.verdict)) {
-            report.dat = dump;
-        } else if (!isSerious(report.verdict)) {
-            // A CRC32 summed from other bytes than the file now holds is no answer.
-            const std::optional<CopiedCrc> crc = copied.value(i);
-            lookUpDump(report, catalogue,
-                       crc && crc->length == report.length ? std::optional(crc->crc32)
-                                                           : std::nullopt);
-        }
-        return report;
+    QtConcurrent::blockingMap(indexes, [&](qsizetype i) {
+        RomReport& report = reports[i];
+        if (isSerious(report.verdict) || report.dat)
+            return;
+        // A CRC32 summed from other bytes than the file now holds is no answer.
+        const std::optional<CopiedCrc> crc = copied.value(i);
+        lookUpDump(report, catalogue,
+                   crc && crc->length == report.length ? std::optional(crc->crc32) : std::nullopt);
     });
+}
+
+PackCheck judgePack(const QList<RomReport>& reports, const QByteArray& menuArea)
+{
     PackCheck check;
     QList<NotedGame> good;
-    for (qsizetype i = 0; i < games.size(); ++i) {
-        const QString& path = games[i];
-        const RomReport& report = reports[i];
-        if (isSerious(report.verdict)) {
-            check.concerns.append({{path}, verdictText(report.verdict), true, {}});
-            continue;
-        }
-        if (isBadDump(report))
-            check.concerns.append({{path}, datVerdictText(*report.dat), true, {}});
+    for (const RomReport& report : reports) {
+        if (isSerious(report.verdict))
+            check.concerns.append({{report.path}, verdictText(report.verdict), true, {}});
+        else if (isBadDump(report))
+            check.concerns.append({{report.path}, datVerdictText(*report.dat), true, {}});
         else if (report.verdict == RomVerdict::Good)
-            good.append({path, gameTraits(*report.header)});
+            good.append({report.path, gameTraits(*report.header)});
     }
     check.concerns.append(packNotes(good, menuMode(menuArea)));
     // The serious ones in the order of the games, whatever found them; then the notes.
     QHash<QString, qsizetype> order;
-    for (qsizetype i = games.size() - 1; i >= 0; --i)
-        order.insert(games[i], i);
+    for (qsizetype i = reports.size() - 1; i >= 0; --i)
+        order.insert(reports[i].path, i);
     std::stable_sort(check.concerns.begin(), check.concerns.end(),
                      [&order](const PackConcern& a, const PackConcern& b) {
                          if (a.serious != b.serious)
@@ -142,6 +142,16 @@ PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                                 order.value(a.games.first()) < order.value(b.games.first());
                      });
     return check;
+}
+
+PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
+                    const DatCatalogue& catalogue, const QList<std::optional<DatMatch>>& lookedUp)
+{
+    QList<RomReport> reports = readPackGames(games, menuArea);
+    for (qsizetype i = 0; i < reports.size(); ++i)
+        reports[i].dat = lookedUp.value(i);
+    lookUpDumps(reports, catalogue);
+    return judgePack(reports, menuArea);
 }
 
 QString concernLine(const PackConcern& concern, const QString& names)

@@ -4,6 +4,7 @@
 #include "core/image/PackImage.h"
 #include "core/rom/ConsoleMode.h"
 #include "core/rom/DatCatalogue.h"
+#include "core/rom/RomFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,14 +46,27 @@ struct NotedGame
 // modes.
 QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<MenuMode>& menu);
 
-// Reads each game's header against the menu area (the template's first 32 KiB, empty when
-// there is none): a game whose verdict is serious is a concern, and so is one the DAT files
-// list as a bad dump; the others are weighed by packNotes against the menu area's header.
-// What spares reading a game again for its DAT lookup, in the games' order: its CRC32 as a
-// PackWriter summed it while copying, or its dump as the game list already looked it up.
+// The pack check in its three steps, so that a game's bytes are read once, whenever the DAT
+// check needs them: the headers, then the dumps, then the verdict.
+
+// Each game's header read against the menu area (the template's first 32 KiB, empty when
+// there is none), on every core.
+QList<RomReport> readPackGames(const QStringList& games, const QByteArray& menuArea);
+
+// Looks up the dump of each game that may work and has none yet, on every core. `copied`, the
+// games' CRC32s as a PackWriter summed them while copying, in their order, spares reading a
+// game again for it.
+void lookUpDumps(QList<RomReport>& reports, const DatCatalogue& catalogue,
+                 const QList<std::optional<CopiedCrc>>& copied = {});
+
+// A game whose verdict is serious is a concern, and so is one the DAT files list as a bad
+// dump; the others are weighed by packNotes against the menu area's header.
+PackCheck judgePack(const QList<RomReport>& reports, const QByteArray& menuArea);
+
+// The three steps at once. `lookedUp`, in the games' order, holds the dumps the game list has
+// already looked up, which are not looked up again.
 PackCheck checkPack(const QStringList& games, const QByteArray& menuArea,
                     const DatCatalogue& catalogue = {},
-                    const QList<std::optional<CopiedCrc>>& copied = {},
                     const QList<std::optional<DatMatch>>& lookedUp = {});
 
 // "NAME: will not start" for a serious concern, "uses a real-time clock: NAMES" for a note.

@@ -84,7 +84,7 @@ bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const
     for (const int row : controls_.gameList->selectedRows())
         lookedUp.append(controls_.gameList->dump(row));
     const PackCheck check = checkPack(games, readMenuArea(templatePath()),
-                                      catalogue ? *catalogue : DatCatalogue(), {}, lookedUp);
+                                      catalogue ? *catalogue : DatCatalogue(), lookedUp);
     // Notes alone tell of games that work, so going on is the likely answer; a game that
     // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||
