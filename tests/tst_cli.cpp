@@ -531,6 +531,9 @@ private slots:
         QVERIFY2(pack.err.contains("nothing written: a DAT given with --dat cannot be used"),
                  qPrintable(pack.err));
         QVERIFY(!QFileInfo::exists(work("Out.gb")));
+        // The lists are read while the games are copied: the hidden copy goes too.
+        QCOMPARE(QDir(work_->path()).entryList({".Out.gb*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void pack_data()

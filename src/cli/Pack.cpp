@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -98,6 +99,12 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
 
 namespace {
 
+struct LoadedDats
+{
+    DatCatalogue catalogue;
+    QList<DatSource> sources;
+};
+
 // What the image would hold, without writing it.
 void printLayout(const PackRequest& request, qint64 selectedBytes)
 {
@@ -167,28 +174,39 @@ int packImage(const PackRequest& request)
         return ExitRefused;
     }
 
-    QList<DatSource> datSources;
-    const DatCatalogue catalogue = loadDats(request.dats, &datSources);
-    // Asked to check the games against a DAT that cannot be used, nothing is written.
-    if (!unusedGivenDats(datSources, request.dats).isEmpty()) {
-        printError(Text::tr("nothing written: a DAT given with --dat cannot be used"));
-        return ExitRefused;
-    }
+    // The DAT files are read while the games are copied: the image stays hidden until every
+    // check has passed, a refusal among them.
+    QFuture<LoadedDats> loading = QtConcurrent::run([&request] {
+        LoadedDats loaded;
+        loaded.catalogue = loadDats(request.dats, &loaded.sources);
+        return loaded;
+    });
     // Each game is read once. Where the DAT check needs a game's CRC32, it is summed as the
-    // game is copied into the image, which stays hidden until every check has passed; without
-    // a write to come (a dry run, or a refusal the headers already tell), the check reads it.
+    // game is copied into the image; until the lists tell which lengths they know, every game
+    // is summed. Without a write to come (a dry run, or a refusal the headers already tell),
+    // the check reads the games it needs.
     const std::optional<CardCheck> sizeCheck =
         request.sizeCheck ? std::optional(checked) : std::nullopt;
     PackWriter writer;
     std::optional<FileFault> writeFault;
     QList<RomReport> reports = readPackGames(games, menuArea);
-    if (!request.dryRun && (!judgePack(reports, menuArea).hasSerious() || request.force)) {
-        writeFault = writer.write(templatePath, target, games, sizeCheck,
-                                  [&](qint64 length) { return catalogue.listsSize(length); });
-        lookUpDumps(reports, catalogue, writer.crcs());
-    } else {
-        lookUpDumps(reports, catalogue);
+    const bool writing =
+        !request.dryRun && (!judgePack(reports, menuArea).hasSerious() || request.force);
+    if (writing) {
+        writeFault = writer.write(templatePath, target, games, sizeCheck, [&](qint64 length) {
+            return !loading.isFinished() || loading.result().catalogue.listsSize(length);
+        });
     }
+    const LoadedDats& dats = loading.result();
+    // Asked to check the games against a DAT that cannot be used, nothing is written.
+    if (!unusedGivenDats(dats.sources, request.dats).isEmpty()) {
+        printError(Text::tr("nothing written: a DAT given with --dat cannot be used"));
+        return ExitRefused;
+    }
+    if (writing)
+        lookUpDumps(reports, dats.catalogue, writer.crcs());
+    else
+        lookUpDumps(reports, dats.catalogue);
     const PackCheck check = judgePack(reports, menuArea);
     for (const PackConcern& concern : check.concerns) {
         if (concern.serious)
