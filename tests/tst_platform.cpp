@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 #include "core/image/PackImage.h"
 #include "core/selection/SizeAccounting.h"
+#include "platform/BusyRetry.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/Wildcards.h"
 #include "window/selection/Navigation.h"
 
 #include <QTemporaryDir>
@@ -363,6 +365,101 @@ private slots:
         }
     }
 #endif
+
+    // Windows' shells hand "*.gb" over as it stands; dorvel-cli expands it as a POSIX shell
+    // would, and leaves alone the brackets ROM names are full of.
+    void expandsWildcardsAsAShellDoes_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("caseBlind");
+        QTest::addColumn<QStringList>("expanded");
+        QTest::addRow("star, case as written")
+            << "*.gb" << false << QStringList{"A.gb", "Tetris [!].gb", "b.gb"};
+        QTest::addRow("star, case-blind")
+            << "*.gb*" << true << QStringList{"A.gb", "b.gb", "c.GBC", "Tetris [!].gb"};
+        QTest::addRow("one letter") << "?.gb" << true << QStringList{"A.gb", "b.gb"};
+        QTest::addRow("brackets are letters")
+            << "Tetris*[!].gb" << true << QStringList{"Tetris [!].gb"};
+        QTest::addRow("a dot only by name") << ".*" << true << QStringList{".hidden.gb"};
+        QTest::addRow("in a folder") << "sub/*" << true << QStringList{"sub/x.gb"};
+        QTest::addRow("no match stays") << "none*.gb" << true << QStringList{"none*.gb"};
+        QTest::addRow("a wildcard folder stays") << "*/x.gb" << true << QStringList{"*/x.gb"};
+        QTest::addRow("no wildcard") << "Tetris [!].gb" << true << QStringList{"Tetris [!].gb"};
+        QTest::addRow("an option") << "--dat=*.dat" << true << QStringList{"--dat=*.dat"};
+    }
+    void expandsWildcardsAsAShellDoes()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, caseBlind);
+        QFETCH(QStringList, expanded);
+        QTemporaryDir dir;
+        for (const char* name : {"b.gb", "A.gb", "c.GBC", ".hidden.gb", "Tetris [!].gb"})
+            writeFile(dir.filePath(name), "x");
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        writeFile(dir.filePath("sub/x.gb"), "x");
+        const CurrentFolder keep(QDir::currentPath());
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QStringList words = {"-o", word, "last.gb"};
+        QCOMPARE(expandWildcards(words, caseBlind ? Qt::CaseInsensitive : Qt::CaseSensitive),
+                 QStringList{"-o"} + expanded + QStringList{"last.gb"});
+    }
+
+    // A file another program holds for a moment is tried again, a little later each time,
+    // for about a second; any other failure at once.
+    void retriesWhileBusy_data()
+    {
+        QTest::addColumn<QList<int>>("errors"); // what each attempt meets; 0 succeeds
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("waits");
+        constexpr int Busy = 32;
+        constexpr int Other = 5;
+        QTest::addRow("at once") << QList<int>{0} << 0 << QList<int>{};
+        QTest::addRow("held twice") << QList<int>{Busy, Busy, 0} << 0 << QList<int>{10, 20};
+        QTest::addRow("held too long")
+            << QList<int>(20, Busy) << Busy << QList<int>{10, 20, 40, 80, 160, 320, 400};
+        QTest::addRow("another fault") << QList<int>{Other, 0} << Other << QList<int>{};
+        QTest::addRow("held, then another fault")
+            << QList<int>{Busy, Other, 0} << Other << QList<int>{10};
+    }
+    void retriesWhileBusy()
+    {
+        QFETCH(QList<int>, errors);
+        QFETCH(int, result);
+        QFETCH(QList<int>, waits);
+        qsizetype attempt = 0;
+        QList<int> waited;
+        const SystemError error = retryWhileBusy(
+            [&] { return SystemError(errors.value(attempt++)); },
+            [](SystemError e) { return e == 32; }, [&](int ms) { waited.append(ms); });
+        QCOMPARE(int(error), result);
+        QCOMPARE(waited, waits);
+        QCOMPARE(attempt, waits.size() + 1);
+    }
+
+    // Our own calls to Windows reach past MAX_PATH only by this form.
+    void extendedLengthPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extended");
+        QTest::addRow("drive") << R"(C:\games\a.gb)"
+                               << R"(\\?\C:\games\a.gb)";
+        QTest::addRow("share") << R"(\\box\share\a.gb)"
+                               << R"(\\?\UNC\box\share\a.gb)";
+        QTest::addRow("already") << R"(\\?\D:\a.gb)"
+                                 << R"(\\?\D:\a.gb)";
+        QTest::addRow("device") << R"(\\.\COM1)"
+                                << R"(\\.\COM1)";
+        QTest::addRow("relative") << R"(games\a.gb)"
+                                  << R"(games\a.gb)";
+        QTest::addRow("drive-relative") << R"(C:a.gb)"
+                                        << R"(C:a.gb)";
+    }
+    void extendedLengthPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, extended);
+        QCOMPARE(extendedLengthPath(path), extended);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -10,6 +10,12 @@
 // text was not written whole.
 bool writeText(std::FILE* stream, const QString& text);
 
+// Writes text for whoever started the program, flushed: to standard output or error as
+// writeText does. A window program on Windows has them only when given a file or pipe; else
+// the console it was started from takes the text. False when there is none (started from
+// Explorer or a link): the text must be shown another way.
+bool writeToStarter(std::FILE* stream, const QString& text);
+
 // Reads standard input as the bytes sent from here on: Windows' C library reads it as text,
 // which drops the CR of each CR LF and ends at the first Ctrl-Z, in a ROM as anywhere.
 void readStandardInputAsBytes();

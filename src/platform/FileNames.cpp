@@ -17,6 +17,18 @@ QString folderPrefix(const QString& folder)
     return native + QDir::separator();
 }
 
+QString extendedLengthPath(const QString& absoluteNative)
+{
+    const QString& path = absoluteNative;
+    if (path.startsWith(QLatin1String("\\\\?\\")) || path.startsWith(QLatin1String("\\\\.\\")))
+        return path;
+    if (path.startsWith(QLatin1String("\\\\")))
+        return QLatin1String("\\\\?\\UNC\\") + path.mid(2);
+    const bool drive =
+        path.size() >= 3 && path[0].isLetter() && path[1] == u':' && path[2] == u'\\';
+    return drive ? QLatin1String("\\\\?\\") + path : path;
+}
+
 QStringList filesEndingIn(const QString& folder, const QStringList& suffixes)
 {
     QStringList files;

@@ -29,6 +29,11 @@ QStringList commandLineArguments(int argc, char* argv[]);
 // `folder` followed by the platform's separator, unless it already ends in one (a root does).
 QString folderPrefix(const QString& folder);
 
+// An absolute Windows path with backslashes in the form that reaches past MAX_PATH's 260
+// characters: "\\?\C:\…" or "\\?\UNC\server\share\…". A path already in that form, a device
+// path and anything not absolute stay as they are.
+QString extendedLengthPath(const QString& absoluteNative);
+
 // The name of the entry in `folder` that equals `name` without regard to case; the exact
 // match wins when several differ only by case. Empty when there is none.
 QString findNameCaseBlind(const QString& folder, const QString& name);

@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <windows.h>
 
+std::wstring systemPath(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return extendedLengthPath(QDir::toNativeSeparators(absolute)).toStdWString();
+}
+
 QString decodeFileName(QByteArrayView bytes)
 {
     return QFile::decodeName(bytes.toByteArray());
@@ -53,8 +59,7 @@ QString findNameCaseBlind(const QString& folder, const QString& name)
     if (name.isEmpty() || name.contains(u'*') || name.contains(u'?'))
         return {};
     WIN32_FIND_DATAW entry = {};
-    const HANDLE found =
-        FindFirstFileW((folderPrefix(folder) + name).toStdWString().c_str(), &entry);
+    const HANDLE found = FindFirstFileW(systemPath(folderPrefix(folder) + name).c_str(), &entry);
     if (found == INVALID_HANDLE_VALUE)
         return {};
     FindClose(found);

@@ -84,6 +84,12 @@ private:
 // the process. Call once at start.
 void ignoreFileSizeLimitSignal();
 
+#ifdef Q_OS_WIN
+// Makes the next `attempts` replaces or moves at a commit fail as if another program held the
+// file for a moment, as a virus scanner does: the tests' way to meet one.
+void simulateHeldTarget(int attempts);
+#endif
+
 // Opens /dev/null on whichever of standard input, output and error the program was started
 // without. Otherwise the next file, pipe or display connection opened takes that number, and
 // what is meant for the terminal goes into it. Call first thing, before anything is opened.

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checked reads, all-or-nothing writes and the working folder on Windows, where there are no
 // named pipes or devices among files.
+#include "platform/BusyRetry.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/SystemNames.h"
 #include "platform/TemporaryNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <io.h>
 #include <windows.h>
 
@@ -33,7 +36,37 @@ QString lastReason()
 
 std::wstring native(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    return systemPath(path);
+}
+
+// Replaces still to fail as if another program held the file, for the tests.
+std::atomic<int> simulatedHolds = 0;
+
+// What another program's open handle makes a rename, replace or delete fail with.
+bool isHeld(SystemError error)
+{
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        return true;
+    }
+    return false;
+}
+
+SystemError retryWhileHeld(const std::function<bool()>& call)
+{
+    return retryWhileBusy(
+        [&]() -> SystemError {
+            if (simulatedHolds > 0) {
+                --simulatedHolds;
+                return ERROR_SHARING_VIOLATION;
+            }
+            return call() ? 0 : SystemError(GetLastError());
+        },
+        isHeld, [](int milliseconds) { Sleep(DWORD(milliseconds)); });
 }
 
 // What tells one file from every other, whatever name or link it is reached by.
@@ -162,8 +195,11 @@ struct OutputFile::Handle
     {
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE));
-        if (!temporary.isEmpty())
-            DeleteFileW(native(std::exchange(temporary, {})).c_str());
+        // A scanner may still look at what we wrote; it must not leave the temporary behind.
+        if (!temporary.isEmpty()) {
+            const std::wstring name = native(std::exchange(temporary, {}));
+            retryWhileHeld([&] { return DeleteFileW(name.c_str()); });
+        }
     }
 };
 
@@ -242,7 +278,7 @@ qint64 OutputFile::copyFast(InputFile&, qint64)
 bool OutputFile::commit(Flush flush)
 {
     Handle& h = *handle_;
-    const auto fail = [&](DWORD error) {
+    const auto fail = [&](SystemError error) {
         fault_ = {h.path, systemReason(error)};
         h.discard();
         return false;
@@ -250,22 +286,48 @@ bool OutputFile::commit(Flush flush)
     // A full share or a failing card may only say so here; the earlier file must outlive that.
     if (flush == Flush::ToDisk && !FlushFileBuffers(h.file))
         return fail(GetLastError());
-    // Whole now: it shows under the file's name like any other file.
+    // Whole now: it shows under the file's name like any other file, or it is no image of ours.
     FILE_BASIC_INFO basic = {};
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    SetFileInformationByHandle(h.file, FileBasicInfo, &basic, sizeof basic);
+    if (!SetFileInformationByHandle(h.file, FileBasicInfo, &basic, sizeof basic))
+        return fail(GetLastError());
     if (!CloseHandle(std::exchange(h.file, INVALID_HANDLE_VALUE)))
         return fail(GetLastError());
-    // Without the replace flag the move itself refuses an existing file.
-    const DWORD flags = (flush == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0) |
-                        (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(native(h.temporary).c_str(), native(h.path).c_str(), flags)) {
-        // Told in the same words as a refusal at the start.
-        const DWORD error = GetLastError();
-        return fail(error == ERROR_ALREADY_EXISTS ? DWORD(ERROR_FILE_EXISTS) : error);
+    const std::wstring temporary = native(h.temporary);
+    const std::wstring target = native(h.path);
+    SystemError error = ERROR_FILE_NOT_FOUND;
+    // What the earlier file carried beside its bytes stays: its ACL, its streams, its creation
+    // time.
+    if (h.replace) {
+        error = retryWhileHeld([&] {
+            return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                                nullptr, nullptr) != 0;
+        });
     }
+    // No earlier file: a move makes it, and without the replace flag refuses one made since.
+    if (error == ERROR_FILE_NOT_FOUND) {
+        const DWORD flags = (flush == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0) |
+                            (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        error = retryWhileHeld(
+            [&] { return MoveFileExW(temporary.c_str(), target.c_str(), flags) != 0; });
+    }
+    if (error == ERROR_ALREADY_EXISTS)
+        error = ERROR_FILE_EXISTS; // told in the same words as a refusal at the start
+    if (error != 0 && isHeld(error)) {
+        fault_ = {h.path, Text::tr("Is in use by another program (%1)").arg(systemReason(error))};
+        h.discard();
+        return false;
+    }
+    if (error != 0)
+        return fail(error);
     h.temporary.clear();
     return true;
+}
+
+void simulateHeldTarget(int attempts)
+{
+    simulatedHolds = attempts;
 }
 
 void ignoreFileSizeLimitSignal()

@@ -15,3 +15,10 @@ bool isRegularFile(const QString& path);
 // The names a program called `name` may have on disk.
 QStringList programFileNames(const QString& name);
 void sortByCollator(QStringList& names, const QCollator& collator);
+
+#ifdef Q_OS_WIN
+#include <string>
+// `path` as the system's wide calls take it: absolute, with backslashes, and in the form that
+// reaches past MAX_PATH, which Qt's own calls handle alone but ours would not.
+std::wstring systemPath(const QString& path);
+#endif

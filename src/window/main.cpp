@@ -3,8 +3,10 @@
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/StartFolder.h"
 #include "core/transfer/Sender.h"
+#include "platform/ConsoleText.h"
 #include "platform/FileNames.h"
 #include "platform/OutputRelay.h"
+#include "platform/ProcessStart.h"
 #include "platform/SafeFiles.h"
 #include "platform/SystemPlatform.h"
 #include "platform/Translations.h"
@@ -13,12 +15,28 @@
 #include "window/DeferredIconStyle.h"
 #include "window/Form1.h"
 #include "window/selection/Navigation.h"
+#include "window/widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+namespace {
+
+// Help, the version and a refusal reach whoever started us: where there is no console to print
+// them on (a start from Explorer, a link or "Open with"), a box shows them.
+void tellStarter(const QString& outText, const QString& errText)
+{
+    if (!outText.isEmpty() && !writeToStarter(stdout, outText))
+        MessageBox::show(nullptr, outText.trimmed());
+    if (!errText.isEmpty() && !writeToStarter(stderr, errText))
+        MessageBox::show(nullptr, errText.trimmed());
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    prepareThreadEnds();
     // Before anything of the window: the sender must not depend on the display.
     if (Sender::isAsked(argc, argv))
         return Sender::run(argc, argv);
@@ -43,17 +61,25 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral(DORVEL_APP_ID));
     const Translations translations;
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     // Qt has taken its own options out of argv by now; a folder's name is kept as its bytes.
     const QStringList arguments = commandLineArguments(argc, argv);
     StartArguments given;
-    if (const std::optional<int> status = readStartArguments(arguments, out, err, given))
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    if (const std::optional<int> status = readStartArguments(arguments, out, err, given)) {
+        out.flush();
+        err.flush();
+        tellStarter(outText, errText);
         return *status;
+    }
     if (noDisplay && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         err << "dorvel: "
             << QCoreApplication::translate("main", "there is no display to open the window on")
             << '\n';
+        err.flush();
+        tellStarter({}, errText);
         return 1;
     }
 
