@@ -45,6 +45,12 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # 32-bit layer of Windows to run (which a Wine of 64 bits alone lacks).
 set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_MODIFY_PATH OFF)
+# A page offers to put bin\ (dorvel-cli.exe) on PATH, for this user or all; the default leaves
+# PATH alone, and the uninstaller takes back what was added.
+set(CPACK_NSIS_MODIFY_PATH ON)
+# The ROM files' association, and its removal.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_LIST_DIR}/windows-install.nsh\\\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "!include \\\"${CMAKE_CURRENT_LIST_DIR}/windows-uninstall.nsh\\\"")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,7 +7,8 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/tests/*.cmake" "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h"
      "${SOURCE_DIR}/fuzz/*.cpp" "${SOURCE_DIR}/fuzz/*.h" "${SOURCE_DIR}/docs/*.cpp"
      "${SOURCE_DIR}/demo/*.cpp" "${SOURCE_DIR}/demo/*.h"
-     "${SOURCE_DIR}/*CMakeLists.txt" "${SOURCE_DIR}/packaging/*.cmake" "${SOURCE_DIR}/scripts/*")
+     "${SOURCE_DIR}/*CMakeLists.txt" "${SOURCE_DIR}/packaging/*.cmake" "${SOURCE_DIR}/packaging/*.nsh"
+     "${SOURCE_DIR}/desktop/windows/*" "${SOURCE_DIR}/scripts/*")
 # The build's own folders hold generated files.
 list(FILTER sources EXCLUDE REGEX "^build")
 list(APPEND sources test run .ci/run bench/run bench/cli_run fuzz/run desktop/icons/render

@@ -198,6 +198,56 @@ private slots:
         QCOMPARE(readFile(dir.filePath("GB-IMG.GB")), QByteArray("image"));
     }
 
+#ifdef Q_OS_WIN
+    // A virus scanner or an indexer holds a new file for a moment: the commit waits it out
+    // for about a second; held longer, the image is named as in use and the old one kept.
+    void aHeldImageIsWaitedFor_data()
+    {
+        QTest::addColumn<int>("holds");
+        QTest::addColumn<bool>("committed");
+        QTest::addRow("held twice") << 2 << true;
+        QTest::addRow("held too long") << 20 << false;
+    }
+    void aHeldImageIsWaitedFor()
+    {
+        QFETCH(int, holds);
+        QFETCH(bool, committed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GB-IMG.GB");
+        writeFile(path, "old");
+        OutputFile image;
+        QVERIFY(image.open(path));
+        QVERIFY(image.write("new", 3));
+        simulateHeldTarget(holds);
+        QCOMPARE(image.commit(), committed);
+        simulateHeldTarget(0);
+        QCOMPARE(readFile(path), QByteArray(committed ? "new" : "old"));
+        if (!committed)
+            QVERIFY2(image.fault().reason.contains("in use by another program"),
+                     qPrintable(image.fault().reason));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"GB-IMG.GB"}));
+    }
+
+    // Our own calls to the system reach a folder deeper than MAX_PATH, as Qt's do.
+    void aDeepFolderTakesAnImage()
+    {
+        QTemporaryDir dir;
+        QString deep = dir.path();
+        while (deep.size() < 300)
+            deep += "/" + QString(60, u'f');
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(whyNotEnterable(deep).isEmpty());
+        writeFile(deep + "/Dorvel.16m", "menu");
+        QCOMPARE(findNameCaseBlind(deep, "dorvel.16M"), QString("Dorvel.16m"));
+        OutputFile image;
+        QVERIFY2(image.open(deep + "/GB-IMG.GB"), qPrintable(image.fault().reason));
+        QVERIFY(image.write("image", 5));
+        QVERIFY2(image.commit(), qPrintable(image.fault().reason));
+        QCOMPARE(readFile(deep + "/GB-IMG.GB"), QByteArray("image"));
+    }
+#endif
+
     void unreadableFolderIsNoEmptyFolder()
     {
         QTemporaryDir dir;

@@ -1375,6 +1375,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>Links to a file that does not exist</source>
         <translation>Verweist auf eine Datei, die es nicht gibt</translation>
     </message>
+    <message>
+        <source>Is in use by another program (%1)</source>
+        <translation>Wird von einem anderen Programm benutzt (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Send</name>
@@ -1922,6 +1926,10 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>signal %1</source>
         <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>the console&apos;s closing</source>
+        <translation>das Schließen der Konsole</translation>
     </message>
 </context>
 <context>
