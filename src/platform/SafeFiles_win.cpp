@@ -189,6 +189,7 @@ struct OutputFile::Handle
     bool replace = true;
     QString temporary; // the hidden temporary's path while it exists
     HANDLE file = INVALID_HANDLE_VALUE;
+    bool deletePending = false; // the file goes when its handle is closed
 
     // Leaves the folder as it was before open().
     void discard()
@@ -238,10 +239,17 @@ bool OutputFile::open(const QString& path, Existing existing)
 
     for (int attempt = 0; attempt < 100; ++attempt) {
         h.temporary = folderPrefix(folder) + hiddenName(target.fileName());
-        h.file = CreateFileW(native(h.temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_HIDDEN, nullptr);
-        if (h.file != INVALID_HANDLE_VALUE)
+        h.file = CreateFileW(native(h.temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h.file != INVALID_HANDLE_VALUE) {
+            // Gone with the last handle until the commit takes that back, as an O_TMPFILE is on
+            // Linux: a write stopped by Ctrl+C or ended by the task manager leaves nothing.
+            FILE_DISPOSITION_INFO gone = {};
+            gone.DeleteFile = TRUE;
+            h.deletePending =
+                SetFileInformationByHandle(h.file, FileDispositionInfo, &gone, sizeof gone) != 0;
             return true;
+        }
         const DWORD error = GetLastError();
         h.temporary.clear();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -291,6 +299,12 @@ bool OutputFile::commit(Flush flush)
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(h.file, FileBasicInfo, &basic, sizeof basic))
         return fail(GetLastError());
+    FILE_DISPOSITION_INFO kept = {};
+    kept.DeleteFile = FALSE;
+    if (h.deletePending &&
+        !SetFileInformationByHandle(h.file, FileDispositionInfo, &kept, sizeof kept))
+        return fail(GetLastError());
+    h.deletePending = false;
     if (!CloseHandle(std::exchange(h.file, INVALID_HANDLE_VALUE)))
         return fail(GetLastError());
     const std::wstring temporary = native(h.temporary);

@@ -12,8 +12,15 @@ QList<Volume> SystemPlatform::volumes() const
 {
     QList<Volume> result;
     for (const QFileInfo& drive : QDir::drives()) {
-        const QStorageInfo storage(drive.absoluteFilePath());
-        result.append({drive.absoluteFilePath(), storage.isValid() ? storage.name() : QString()});
+        const QString root = drive.absoluteFilePath();
+        // A network drive that does not answer holds whoever asks for its label until the
+        // system gives up on it, half a minute or more: the list goes without it.
+        if (GetDriveTypeW(QDir::toNativeSeparators(root).toStdWString().c_str()) == DRIVE_REMOTE) {
+            result.append({root, QString()});
+            continue;
+        }
+        const QStorageInfo storage(root);
+        result.append({root, storage.isValid() ? storage.name() : QString()});
     }
     return result;
 }
