@@ -50,11 +50,11 @@ public:
         return best;
     }
     std::optional<FolderContents> readFolder(const QString& path,
-                                             const QString& pattern) const override
+                                             const QStringList& patterns) const override
     {
         if (unreadable.contains(QDir::cleanPath(path)))
             return std::nullopt;
-        return SystemPlatform::readFolder(path, pattern);
+        return SystemPlatform::readFolder(path, patterns);
     }
     void openTextFile(const QString& path, std::function<void()> failed) override
     {

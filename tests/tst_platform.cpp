@@ -95,7 +95,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("a folder.gb"));
 
         SystemPlatform platform;
-        const std::optional<FolderContents> contents = platform.readFolder(dir.path(), GamePattern);
+        const std::optional<FolderContents> contents =
+            platform.readFolder(dir.path(), {GamePattern});
         QVERIFY(contents);
         QCOMPARE(contents->files,
                  QStringList({"Alpha.gbc", "beta.Gb", "game9.GBC", "game10.gb", "GB-IMG.GB"}));
@@ -115,7 +116,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.gb")).constData(), 0600), 0);
 
         SystemPlatform platform;
-        const std::optional<FolderContents> contents = platform.readFolder(dir.path(), GamePattern);
+        const std::optional<FolderContents> contents =
+            platform.readFolder(dir.path(), {GamePattern});
         QVERIFY(contents);
         QCOMPARE(contents->files, QStringList({"link.gb", "real.gb"}));
         QCOMPARE(contents->folders, QStringList({"linked folder", "real folder"}));
@@ -181,7 +183,7 @@ private slots:
             QVERIFY(image.open(dir.filePath("GB-IMG.GB")));
             QVERIFY(image.write("image", 5));
             const std::optional<FolderContents> listed =
-                platform.readFolder(dir.path(), GamePattern);
+                platform.readFolder(dir.path(), {GamePattern});
             QVERIFY(listed);
             QCOMPARE(listed->files, QStringList({"game.gb"}));
             for (const QString& name : everything()) {
@@ -252,9 +254,9 @@ private slots:
     {
         QTemporaryDir dir;
         SystemPlatform platform;
-        QVERIFY(!platform.readFolder(dir.filePath("gone"), GamePattern));
+        QVERIFY(!platform.readFolder(dir.filePath("gone"), {GamePattern}));
         writeFile(dir.filePath("plain.gb"), "x");
-        QVERIFY(!platform.readFolder(dir.filePath("plain.gb"), GamePattern));
+        QVERIFY(!platform.readFolder(dir.filePath("plain.gb"), {GamePattern}));
     }
 
     void currentFolderFollows()
@@ -329,7 +331,8 @@ private slots:
 
         SystemPlatform platform;
         const QString folderName = decodeFileName(folder);
-        const std::optional<FolderContents> contents = platform.readFolder(folderName, GamePattern);
+        const std::optional<FolderContents> contents =
+            platform.readFolder(folderName, {GamePattern});
         QVERIFY(contents);
         const QString gameName = units({0xDCE9, 't', 0xDCE9, '.', 'g', 'b'});
         QCOMPARE(contents->files, QStringList({"b.gb", gameName}));

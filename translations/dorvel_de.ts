@@ -21,6 +21,57 @@
     </message>
 </context>
 <context>
+    <name>ArchivedGame</name>
+    <message>
+        <source>Is no archive that can be read (%1)</source>
+        <translation>Ist kein lesbares Archiv (%1)</translation>
+    </message>
+    <message>
+        <source>Is a damaged archive (%1)</source>
+        <translation>Ist ein beschädigtes Archiv (%1)</translation>
+    </message>
+    <message>
+        <source>too many entries</source>
+        <translation>zu viele Einträge</translation>
+    </message>
+    <message>
+        <source>Holds several games; the archive of a game holds one</source>
+        <translation>Enthält mehrere Spiele; das Archiv eines Spiels enthält eines</translation>
+    </message>
+    <message>
+        <source>Is encrypted</source>
+        <translation>Ist verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Does not say how long its game is</source>
+        <translation>Sagt nicht, wie lang sein Spiel ist</translation>
+    </message>
+    <message>
+        <source>Holds a game larger than any Game Boy game</source>
+        <translation>Enthält ein Spiel, größer als jedes Game-Boy-Spiel</translation>
+    </message>
+    <message>
+        <source>Holds no game (no file named *.GB*)</source>
+        <translation>Enthält kein Spiel (keine Datei namens *.GB*)</translation>
+    </message>
+    <message>
+        <source>Holds too much in front of its game</source>
+        <translation>Enthält zu viel vor seinem Spiel</translation>
+    </message>
+    <message>
+        <source>Is not open</source>
+        <translation>Ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Holds a shorter game than its directory says</source>
+        <translation>Enthält ein kürzeres Spiel, als sein Verzeichnis angibt</translation>
+    </message>
+    <message>
+        <source>Holds a longer game than its directory says</source>
+        <translation>Enthält ein längeres Spiel, als sein Verzeichnis angibt</translation>
+    </message>
+</context>
+<context>
     <name>Arguments</name>
     <message>
         <source>The subcommand.</source>

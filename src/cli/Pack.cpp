@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "core/image/PackCheck.h"
 #include "core/image/PackImage.h"
+#include "core/rom/GameInput.h"
 #include "core/rom/RomFile.h"
 #include "core/rom/RomText.h"
 #include "core/selection/SizeAccounting.h"
@@ -140,7 +141,7 @@ int packImage(const PackRequest& request)
     CardCheck checked{card, {}};
     for (const QString& game : games) {
         // One open tells the length, or why there is none.
-        InputFile file;
+        GameInput file;
         if (!file.open(game)) {
             printError(Text::tr("cannot read %1: %2").arg(game, file.fault().reason));
             return ExitRefused;

@@ -18,7 +18,7 @@ struct Volume
 struct FolderContents
 {
     QStringList folders; // sub-folder names, sorted
-    QStringList files;   // names of the files matching the pattern asked for, sorted
+    QStringList files;   // names of the files matching the patterns asked for, sorted
 };
 
 // Everything the program asks of the machine it runs on. One implementation per OS;
@@ -31,10 +31,11 @@ public:
     virtual QList<Volume> volumes() const = 0;
     virtual QString volumeOf(const QString& path) const = 0;
 
-    // The folder's sub-folders and its files matching `pattern` (a wildcard, letter case
-    // ignored); nullopt when the folder cannot be read (missing, no permission, medium gone).
+    // The folder's sub-folders and its files matching one of `patterns` (wildcards, letter
+    // case ignored); nullopt when the folder cannot be read (missing, no permission, medium
+    // gone).
     virtual std::optional<FolderContents> readFolder(const QString& path,
-                                                     const QString& pattern) const = 0;
+                                                     const QStringList& patterns) const = 0;
 
     virtual QString currentFolder() const = 0;
     virtual bool setCurrentFolder(const QString& path) = 0;

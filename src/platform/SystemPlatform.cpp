@@ -15,11 +15,11 @@ QString SystemPlatform::volumeOf(const QString& path) const
 }
 
 std::optional<FolderContents> SystemPlatform::readFolder(const QString& path,
-                                                         const QString& pattern) const
+                                                         const QStringList& patterns) const
 {
     if (!whyNotEnterable(path).isEmpty())
         return std::nullopt;
-    std::optional<FolderContents> contents = listFolder(path, pattern);
+    std::optional<FolderContents> contents = listFolder(path, patterns);
     // The folder may vanish between the check and the listing; an empty listing of a
     // folder that no longer exists must not pass for an empty folder.
     if (!contents || !isFolder(path))

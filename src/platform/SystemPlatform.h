@@ -10,7 +10,7 @@ public:
     QList<Volume> volumes() const override;
     QString volumeOf(const QString& path) const override;
     std::optional<FolderContents> readFolder(const QString& path,
-                                             const QString& pattern) const override;
+                                             const QStringList& patterns) const override;
     QString currentFolder() const override;
     bool setCurrentFolder(const QString& path) override;
     QString findFile(const QString& folder, const QString& name) const override;
@@ -19,5 +19,6 @@ public:
 
 private:
     // The visible sub-folders and matching files, unsorted; nullopt when it cannot be read.
-    static std::optional<FolderContents> listFolder(const QString& path, const QString& pattern);
+    static std::optional<FolderContents> listFolder(const QString& path,
+                                                    const QStringList& patterns);
 };

@@ -44,7 +44,7 @@ QList<Volume> SystemPlatform::volumes() const
 }
 
 std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
-                                                         const QString& pattern)
+                                                         const QStringList& patterns)
 {
     // What QDir lists, without its stat of every entry: the kind comes with the entry on
     // most file systems, and a folder of 100,000 games must open at once.
@@ -52,7 +52,10 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
                                                   ::closedir);
     if (!dir)
         return std::nullopt;
-    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(pattern),
+    QStringList expressions;
+    for (const QString& pattern : patterns)
+        expressions.append(QRegularExpression::wildcardToRegularExpression(pattern));
+    const QRegularExpression matches(expressions.join(u'|'),
                                      QRegularExpression::CaseInsensitiveOption);
     FolderContents contents;
     while (const dirent* entry = ::readdir(dir.get())) {

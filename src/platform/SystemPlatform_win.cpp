@@ -26,7 +26,7 @@ QList<Volume> SystemPlatform::volumes() const
 }
 
 std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
-                                                         const QString& pattern)
+                                                         const QStringList& patterns)
 {
     const QDir dir(path);
     if (!dir.exists() || !QFileInfo(path).isReadable())
@@ -39,7 +39,7 @@ std::optional<FolderContents> SystemPlatform::listFolder(const QString& path,
     };
     FolderContents contents;
     contents.folders = visible(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort));
-    contents.files = visible(dir.entryList({pattern}, QDir::Files, QDir::NoSort));
+    contents.files = visible(dir.entryList(patterns, QDir::Files, QDir::NoSort));
     return contents;
 }
 

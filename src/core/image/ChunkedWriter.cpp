@@ -34,6 +34,25 @@ bool ChunkedWriter::copy(InputFile& source, qint64 length, RomHasher* hasher)
     return true;
 }
 
+bool ChunkedWriter::copy(GameInput& game, RomHasher* hasher)
+{
+    if (InputFile* plain = game.plainFile())
+        return copy(*plain, game.size(), hasher);
+    for (qint64 length = game.size(); length > 0;) {
+        const qint64 chunk = std::min(length, ChunkBytes);
+        if (!game.read(buffer_.data(), chunk)) {
+            fault_ = game.fault();
+            return false;
+        }
+        if (hasher)
+            hasher->add(buffer_.data(), chunk);
+        if (!write(buffer_.data(), chunk))
+            return false;
+        length -= chunk;
+    }
+    return true;
+}
+
 bool ChunkedWriter::writeZeros(qint64 length)
 {
     std::fill(buffer_.begin(), buffer_.end(), char(0));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rom/GameInput.h"
 #include "core/rom/RomHash.h"
 #include "platform/FileFault.h"
 #include "platform/SafeFiles.h"
@@ -17,6 +18,8 @@ public:
     // Copies exactly `length` bytes from the source's present position; a `hasher` sums them
     // as they pass, which takes them through our memory instead of the kernel's copy.
     bool copy(InputFile& source, qint64 length, RomHasher* hasher = nullptr);
+    // The same for a whole game, a plain file or an archive's.
+    bool copy(GameInput& game, RomHasher* hasher = nullptr);
     bool writeZeros(qint64 length);
 
     // How many bytes were written so far.

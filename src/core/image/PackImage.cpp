@@ -83,7 +83,7 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
     QList<qint64> lengths;
     qint64 gamesBytes = 0;
     for (const QString& gamePath : games) {
-        InputFile game;
+        GameInput game;
         if (!game.open(gamePath))
             return failure(Text::tr("cannot read %1").arg(gamePath), game.fault());
         lengths.append(game.size());
@@ -94,15 +94,19 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
         if (&gamePath == &games.last() && game.size() == 0)
             return failure(Text::tr("the last game %1 is empty").arg(gamePath),
                            {gamePath, Text::tr("Is empty, and the last game cannot be")});
+        // An archive's directory has the sum already.
+        const std::optional<quint32> known = game.knownCrc32();
         std::optional<RomHasher> hasher;
-        if (wantsCrc && wantsCrc(game.size()))
+        if (!known && wantsCrc && wantsCrc(game.size()))
             hasher.emplace(HashKinds::Crc32Only);
-        if (!image.copy(game, game.size(), hasher ? &*hasher : nullptr))
+        if (!image.copy(game, hasher ? &*hasher : nullptr))
             return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
                            image.fault());
         if (hasher) {
             const RomHashes sums = hasher->result();
             crcs_.append(CopiedCrc{sums.size, sums.crc32});
+        } else if (known) {
+            crcs_.append(CopiedCrc{game.size(), *known});
         } else {
             crcs_.append(std::nullopt);
         }

@@ -2,6 +2,7 @@
 #include "core/rom/RomFile.h"
 
 #include "card/Card.h"
+#include "core/rom/GameInput.h"
 #include "platform/SafeFiles.h"
 
 #include <utility>
@@ -41,7 +42,7 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
 {
     RomReport report;
     report.path = path;
-    InputFile file;
+    GameInput file;
     if (!file.open(path)) {
         report.fault = file.fault();
         return report;
@@ -58,15 +59,15 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
         start.resize(std::max<qint64>(got, 0));
         // The menu area is read only when its head matches: most files differ within it.
         if (got == RomHeaderBytes && menuArea.startsWith(start)) {
-            QByteArray head(menuArea.size(), Qt::Uninitialized);
-            if (file.readAt(head.data(), head.size(), 0) == head.size())
-                startsWithMenuArea = head == menuArea;
+            QByteArray rest(menuArea.size() - RomHeaderBytes, Qt::Uninitialized);
+            if (file.readAt(rest.data(), rest.size(), RomHeaderBytes) == rest.size())
+                startsWithMenuArea = start + rest == menuArea;
         }
     } else {
         RomHasher hasher;
         quint64 sum = 0;
         bool first = true;
-        failed = !file.readThrough(0, HashChunkBytes, [&](QByteArrayView bytes) {
+        failed = !file.readThrough(HashChunkBytes, [&](QByteArrayView bytes) {
             if (std::exchange(first, false)) {
                 start = bytes.first(std::min(bytes.size(), RomHeaderBytes)).toByteArray();
                 startsWithMenuArea = !menuArea.isEmpty() && bytes.startsWith(menuArea);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rom/RomHash.h"
 
-#include "platform/SafeFiles.h"
+#include "core/rom/GameInput.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -47,13 +47,20 @@ quint32 crc32Of(QByteArrayView bytes)
 
 std::optional<RomHashes> hashRom(const QString& path, FileFault* fault, HashKinds kinds)
 {
-    InputFile file;
+    GameInput file;
+    if (!file.open(path)) {
+        if (fault)
+            *fault = file.fault();
+        return std::nullopt;
+    }
+    // An archive's directory tells a game's CRC32 without unpacking it.
+    if (kinds == HashKinds::Crc32Only && file.knownCrc32())
+        return RomHashes{file.size(), *file.knownCrc32(), {}};
     RomHasher hasher(kinds);
-    const bool read =
-        file.open(path) && file.readThrough(0, HashChunkBytes, [&](QByteArrayView bytes) {
-            hasher.add(bytes.data(), bytes.size());
-            return true;
-        });
+    const bool read = file.readThrough(HashChunkBytes, [&](QByteArrayView bytes) {
+        hasher.add(bytes.data(), bytes.size());
+        return true;
+    });
     if (!read) {
         if (fault)
             *fault = file.fault();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/selection/SizeAccounting.h"
 
+#include "core/rom/GameInput.h"
 #include "platform/FileNames.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ qint64 sumOfLengths(const QString& folder, const QStringList& names)
 {
     qint64 sum = 0;
     for (const QString& name : names)
-        sum += fileLength(folder + name).value_or(0);
+        sum += gameLength(folder + name).value_or(0);
     return sum;
 }
 
@@ -64,7 +65,7 @@ Figures workOutFigures(const QString& folder, const QString& currentName,
 {
     Figures figures;
     if (!currentName.isEmpty())
-        figures.gameBytes = fileLength(folder + currentName);
+        figures.gameBytes = gameLength(folder + currentName);
     figures.selectedBytes = sumOfLengths(folder, selectedNames);
     figures.count = static_cast<int>(selectedNames.size());
     return figures;

@@ -4,6 +4,7 @@
 #include "card/Card.h"
 #include "core/image/PackCheck.h"
 #include "core/image/PackImage.h"
+#include "core/rom/GameInput.h"
 #include "core/rom/RomFile.h"
 #include "core/selection/SizeAccounting.h"
 #include "platform/FileNames.h"
@@ -66,7 +67,7 @@ void CreateCommand::collectSelection()
     checked_ = {figures_.chosenCard(), {}};
     for (const QString& path : games) {
         pendingList_.append(path);
-        checked_.lengths.append(fileLength(path).value_or(0));
+        checked_.lengths.append(gameLength(path).value_or(0));
     }
     emit namingViewWanted();
     if (listsPending)
@@ -142,7 +143,7 @@ void CreateCommand::writeImage()
     }
     qint64 gameBytes = 0;
     for (const QString& game : games)
-        gameBytes += fileLength(game).value_or(0);
+        gameBytes += gameLength(game).value_or(0);
     const QString written = tr("%1 written: %n games, %2", nullptr, int(games.size()))
                                 .arg(name, mbitText(imageMbit(gameBytes)));
     // What comes next, or why it cannot: the Send list shows only names the lists show.

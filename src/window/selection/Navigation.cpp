@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/selection/Navigation.h"
 
+#include "core/selection/ListedGames.h"
 #include "platform/Platform.h"
 #include "window/selection/FolderList.h"
 #include "window/selection/GameList.h"
@@ -67,13 +68,13 @@ void Navigation::driveChosen()
 bool Navigation::openFolder(const QString& path)
 {
     const QString folder = QDir::cleanPath(path);
-    const std::optional<FolderContents> contents = platform_.readFolder(folder, GamePattern);
+    const std::optional<FolderContents> contents = platform_.readFolder(folder, listingPatterns());
     if (!contents || !platform_.setCurrentFolder(folder))
         return false;
 
     controls_.folderList->display(folder, contents->folders);
-    controls_.gameList->setNames(contents->files);
-    fillImages(contents->files);
+    controls_.gameList->setNames(listedGames(folder, contents->files));
+    fillImages(listedImages(contents->files));
 
     const QString root = platform_.volumeOf(folder);
     lastFolderOn_.insert(root, folder);
@@ -84,7 +85,7 @@ bool Navigation::openFolder(const QString& path)
 void Navigation::refreshImages()
 {
     const std::optional<FolderContents> contents =
-        platform_.readFolder(controls_.folderList->path(), GamePattern);
+        platform_.readFolder(controls_.folderList->path(), {GamePattern});
     if (!contents)
         return;
     QListWidget& images = *controls_.imageList;

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/rom/GameInput.h"
+
+#include "platform/FileNames.h"
+
+#include <QByteArray>
+
+std::optional<qint64> gameLength(const QString& path)
+{
+    if (!isArchiveName(path))
+        return fileLength(path);
+    ArchivedGame game;
+    if (!game.readDirectory(path))
+        return std::nullopt;
+    return game.size();
+}
+
+bool GameInput::open(const QString& path)
+{
+    archivedAt_ = 0;
+    if (isArchiveName(path)) {
+        archived_ = std::make_unique<ArchivedGame>();
+        return archived_->open(path);
+    }
+    archived_.reset();
+    return file_.open(path);
+}
+
+qint64 GameInput::size() const
+{
+    return archived_ ? archived_->size() : file_.size();
+}
+
+bool GameInput::read(char* data, qint64 length)
+{
+    if (!archived_)
+        return file_.read(data, length);
+    if (!archived_->read(data, length))
+        return false;
+    archivedAt_ += length;
+    return true;
+}
+
+qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
+{
+    if (!archived_)
+        return file_.readAt(data, length, offset);
+    if (offset != archivedAt_) // no way back but to unpack it all again
+        return -1;
+    const qint64 part = std::clamp<qint64>(archived_->size() - offset, 0, length);
+    return read(data, part) ? part : -1;
+}
+
+bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArrayView)>& take)
+{
+    if (!archived_)
+        return file_.readThrough(0, chunkBytes, take);
+    QByteArray chunk(chunkBytes, Qt::Uninitialized);
+    for (qint64 left = archived_->size() - archivedAt_; left > 0;) {
+        const qint64 part = std::min(left, chunkBytes);
+        if (!read(chunk.data(), part))
+            return false;
+        if (!take(QByteArrayView(chunk.constData(), part)))
+            return true;
+        left -= part;
+    }
+    return true;
+}
+
+std::optional<quint32> GameInput::knownCrc32() const
+{
+    return archived_ ? archived_->crc32() : std::nullopt;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/rom/ArchivedGame.h"
+#include "platform/SafeFiles.h"
+
+#include <QByteArrayView>
+#include <functional>
+#include <optional>
+
+// A game's length as a game is read: a plain file's, or that of an archive's one game, from
+// its directory; nullopt when it cannot be read.
+std::optional<qint64> gameLength(const QString& path);
+
+// A game read from its start to its end: a plain file, or the one game of a .zip or .7z (see
+// ArchivedGame), which reads as that game's bytes wherever a game is read.
+class GameInput
+{
+public:
+    bool open(const QString& path);
+    qint64 size() const;
+    // Fills `data` with exactly the next `length` bytes.
+    bool read(char* data, qint64 length);
+    // Reads up to `length` bytes from `offset`: fewer only at the end, -1 on error. An
+    // archive's game is read forward only: `offset` must be where the last read ended.
+    qint64 readAt(char* data, qint64 length, qint64 offset);
+    // Reads from the start to the end, in chunks of up to `chunkBytes`, handing each to
+    // `take`, which stops the reading by returning false. False when a read failed.
+    bool readThrough(qint64 chunkBytes, const std::function<bool(QByteArrayView)>& take);
+    // The game's CRC32 where it is known without reading the game (an archive's directory).
+    std::optional<quint32> knownCrc32() const;
+    // The plain file, for the kernel's own copy; nullptr for an archive's game.
+    InputFile* plainFile() { return archived_ ? nullptr : &file_; }
+
+    const FileFault& fault() const { return archived_ ? archived_->fault() : file_.fault(); }
+
+private:
+    InputFile file_;
+    qint64 archivedAt_ = 0; // how far the archive's game has been read
+    std::unique_ptr<ArchivedGame> archived_;
+};

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/selection/ListedGames.h"
+
+#include "card/Card.h"
+#include "core/rom/ArchivedGame.h"
+#include "platform/FileNames.h"
+
+QStringList listingPatterns()
+{
+    return QStringList{GamePattern} + ArchivePatterns;
+}
+
+QStringList listedGames(const QString& folder, const QStringList& files)
+{
+    QStringList games;
+    games.reserve(files.size());
+    for (const QString& name : files) {
+        if (!isArchiveName(name) || ArchivedGame().readDirectory(folderPrefix(folder) + name))
+            games.append(name);
+    }
+    return games;
+}
+
+QStringList listedImages(const QStringList& files)
+{
+    QStringList images = files;
+    images.removeIf([](const QString& name) { return isArchiveName(name); });
+    return images;
+}

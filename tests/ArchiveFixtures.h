@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <archive.h>
+#include <archive_entry.h>
+
+struct Member
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// An archive written by libarchive: `format` "zip" or "7zip", `options` as bsdtar takes them
+// ("zip:compression=store"), and a passphrase that encrypts each member when given.
+inline QByteArray makeArchive(const char* format, const QList<Member>& members,
+                              const char* options = "", const char* passphrase = nullptr)
+{
+    QByteArray written(members.size() * 64 + 1024, '\0');
+    for (const Member& member : members)
+        written.resize(written.size() + member.bytes.size() * 2);
+    size_t used = 0;
+    archive* out = archive_write_new();
+    archive_write_set_format_by_name(out, format);
+    archive_write_set_options(out, options);
+    if (passphrase)
+        archive_write_set_passphrase(out, passphrase);
+    archive_write_open_memory(out, written.data(), size_t(written.size()), &used);
+    for (const Member& member : members) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, member.name.toUtf8().constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, member.bytes.size());
+        archive_write_header(out, entry);
+        archive_write_data(out, member.bytes.constData(), size_t(member.bytes.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(out);
+    archive_write_free(out);
+    written.resize(qsizetype(used));
+    return written;
+}
+
+// Sets a .zip's every record of the one member's uncompressed size (its local header and its
+// central directory entry) to `size`, as an archive that lies about it would.
+inline void claimZipSize(QByteArray& zip, quint32 size)
+{
+    const auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = char(size >> (8 * i));
+    };
+    put(zip.indexOf(QByteArray("PK\x03\x04", 4)) + 22);
+    put(zip.indexOf(QByteArray("PK\x01\x02", 4)) + 24);
+}
