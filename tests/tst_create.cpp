@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ArchiveFixtures.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "core/rom/DatCatalogue.h"
@@ -314,6 +315,37 @@ private slots:
         QVERIFY(!ui().Command2->isHidden());
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
+    }
+
+    // A zipped game is listed under the archive's name, measured and packed as the game it
+    // holds; an archive of several games or none is not listed, and no archive is an image.
+    void zippedGamesAreListedMeasuredAndPacked()
+    {
+        const QByteArray zipped = makeRom({.length = 65536, .title = "ZIPPED", .seed = 'z'});
+        writeFile(path("games/Zipped.zip"), makeArchive("zip", {{"Zipped (World).gb", zipped}}));
+        writeFile(path("games/Two.zip"), makeArchive("zip", {{"a.gb", zipped}, {"b.gb", zipped}}));
+        writeFile(path("games/Notes.7z"), makeArchive("7zip", {{"notes.txt", "x"}}));
+        QVERIFY(openFolder(*form_, path("games")));
+        const auto names = [](QListWidget& list) {
+            QStringList texts;
+            for (int row = 0; row < list.count(); ++row)
+                texts.append(list.item(row)->text());
+            return texts;
+        };
+        QVERIFY(names(*ui().File1).contains("Zipped.zip"));
+        QVERIFY(!names(*ui().File1).contains("Two.zip"));
+        QVERIFY(!names(*ui().File1).contains("Notes.7z"));
+        QVERIFY(!names(*ui().File2).contains("Zipped.zip"));
+
+        select("Alpha.gb");
+        select("Zipped.zip");
+        QCOMPARE(ui().Combo1->text(), QString("0,5 Mbit")); // 65536 bytes, not the archive's
+        QCOMPARE(ui().Combo2->text(), QString("1,05517578125 Mbit")); // + 40000 + 32768
+        pressCreate();
+        ui().Combo4->setText("Zipped Pack.gb");
+        pressCreate();
+        QVERIFY2(messages_->texts.isEmpty(), qPrintable(messages_->texts.join('\n')));
+        QCOMPARE(readFile(path("games/Zipped Pack.gb")), template_ + game("Alpha.gb") + zipped);
     }
 
     void imageGoesToTheFolderShownAtTheSecondPress()

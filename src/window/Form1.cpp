@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Form1.h"
 
+#include "core/selection/ListedGames.h"
 #include "core/startup/LaunchSettings.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/transfer/SendLog.h"
@@ -244,7 +245,7 @@ void Form1::openDemo()
 
 void Form1::openFiles(const QStringList& files)
 {
-    Form_Drop(readOpenedFiles(files, GamePattern));
+    Form_Drop(readOpenedFiles(files, listingPatterns()));
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -283,7 +284,7 @@ void Form1::dragEnterEvent(QDragEnterEvent* event)
     // What a drag carries stays the same until it ends: its files are read here, once, and
     // not on every move, which a drag of 100,000 games makes costly.
     const QMimeData* data = event->mimeData();
-    drag_ = data && data->hasUrls() ? readDrop(data->urls(), GamePattern,
+    drag_ = data && data->hasUrls() ? readDrop(data->urls(), listingPatterns(),
                                                [](const QString& path) { return isFolder(path); })
                                     : DropRequest{};
     dragMoveEvent(event);

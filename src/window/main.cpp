@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/selection/DroppedFiles.h"
+#include "core/selection/ListedGames.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/StartFolder.h"
 #include "core/transfer/Sender.h"
@@ -86,7 +87,7 @@ int main(int argc, char* argv[])
     SystemPlatform platform;
     const QString programFolder =
         chooseProgramFolder({given.folder, platform.currentFolder(), rememberedCardFolder(),
-                             readOpenedFiles(given.files, GamePattern).folder},
+                             readOpenedFiles(given.files, listingPatterns()).folder},
                             platform);
     Form1 window(platform, {programFolder, given.files});
     // Every size of the icon is decoded for the window system; the window need not wait.

@@ -7,13 +7,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
+DropRequest readDrop(const QList<QUrl>& urls, const QStringList& gamePatterns,
                      const std::function<bool(const QString& path)>& isFolder)
 {
     DropRequest games;
     QString firstFolder;
     // Made once: a drag may carry 100,000 games.
-    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(gamePattern),
+    QStringList expressions;
+    for (const QString& pattern : gamePatterns)
+        expressions.append(QRegularExpression::wildcardToRegularExpression(pattern));
+    const QRegularExpression matches(expressions.join(u'|'),
                                      QRegularExpression::CaseInsensitiveOption);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -37,13 +40,13 @@ DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
     return {firstFolder, {}};
 }
 
-DropRequest readOpenedFiles(const QStringList& paths, const QString& gamePattern)
+DropRequest readOpenedFiles(const QStringList& paths, const QStringList& gamePatterns)
 {
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     const DropRequest request =
-        readDrop(urls, gamePattern, [](const QString& path) { return QFileInfo(path).isDir(); });
+        readDrop(urls, gamePatterns, [](const QString& path) { return QFileInfo(path).isDir(); });
     if (request.folder.isEmpty() && !paths.isEmpty())
         return {QFileInfo(paths.first()).absolutePath(), {}};
     return request;

@@ -14,12 +14,12 @@ struct DropRequest
     QStringList games; // bare names of the games to select there, in the order dropped
 };
 
-// Dropped games (local files whose names match `gamePattern`, letter case ignored) open the
+// Dropped games (local files whose names match one of `gamePatterns`, letter case ignored) open the
 // folder of the first of them, with the games dropped from that folder selected; a drop
 // without games opens the first folder in it; anything else is ignored.
-DropRequest readDrop(const QList<QUrl>& urls, const QString& gamePattern,
+DropRequest readDrop(const QList<QUrl>& urls, const QStringList& gamePatterns,
                      const std::function<bool(const QString& path)>& isFolder);
 
 // Files named on the command line, taken as a drop of them; files that are no games open
 // the folder of the first.
-DropRequest readOpenedFiles(const QStringList& paths, const QString& gamePattern);
+DropRequest readOpenedFiles(const QStringList& paths, const QStringList& gamePatterns);
