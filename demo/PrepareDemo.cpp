@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lays out a program folder to try the tool in: a placeholder menu template, sample games,
-// the backup launch settings, the ReadMe and the simulated transfer program built beside this
-// one. Usage: prepare-demo FOLDER
+// one of them zipped, the backup launch settings, the ReadMe and the simulated transfer program
+// built beside this one. Usage: prepare-demo FOLDER
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <archive.h>
+#include <archive_entry.h>
 
 namespace {
 
@@ -69,7 +71,7 @@ bool write(const QString& name, const QByteArray& bytes)
 
 // A game whose length is the one its ROM-size code declares, with such a header and a correct
 // global checksum.
-bool writeGame(const QString& name, const QByteArray& text, const Header& header)
+QByteArray makeGame(const QByteArray& text, const Header& header)
 {
     QByteArray rom = repeated(text, qsizetype(32768) << header.romCode);
     putHeader(rom, header);
@@ -78,7 +80,40 @@ bool writeGame(const QString& name, const QByteArray& text, const Header& header
         sum = quint16(sum + quint8(c));
     rom[0x14E] = char(sum >> 8);
     rom[0x14F] = char(sum);
-    return write(name, rom);
+    return rom;
+}
+
+bool writeGame(const QString& name, const QByteArray& text, const Header& header)
+{
+    return write(name, makeGame(text, header));
+}
+
+// A game kept as ROM sets keep theirs: alone in a .zip, deflated.
+bool writeZippedGame(const QString& name, const QString& member, const QByteArray& rom)
+{
+    QByteArray zip(rom.size() + 4096, '\0');
+    size_t used = 0;
+    archive* out = archive_write_new();
+    archive_write_set_format_zip(out);
+    archive_write_set_options(out, "zip:compression=deflate");
+    archive_write_open_memory(out, zip.data(), size_t(zip.size()), &used);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname_utf8(entry, member.toUtf8().constData());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, rom.size());
+    const bool written =
+        archive_write_header(out, entry) == ARCHIVE_OK &&
+        archive_write_data(out, rom.constData(), size_t(rom.size())) == rom.size() &&
+        archive_write_close(out) == ARCHIVE_OK;
+    archive_entry_free(entry);
+    archive_write_free(out);
+    if (!written) {
+        QTextStream(stderr) << "prepare-demo: " << name << ": cannot zip the game" << Qt::endl;
+        return false;
+    }
+    zip.resize(qsizetype(used));
+    return write(name, zip);
 }
 
 } // namespace
@@ -129,6 +164,9 @@ int main(int argc, char* argv[])
     };
     for (const auto& game : games)
         ok = writeGame(in(QString::fromUtf8(game.name)), game.text, game.header) && ok;
+    ok = writeZippedGame(in("Zoo Keeper.zip"), "Zoo Keeper (World).gb",
+                         makeGame("ZOO", {"ZOO KEEPER", 0x00, 0x01, 1, 0x00})) &&
+         ok;
 
     ok = write(in("Gbt.BIF"), "GBT launch settings (sample)\n") && ok;
     QFile readMe(":/demo/ReadMe.TXT");

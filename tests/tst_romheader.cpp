@@ -593,6 +593,11 @@ private slots:
             QVERIFY2(!report.header->title.isEmpty(), qPrintable(name));
         }
 
+        // One game is zipped, as ROM sets keep theirs.
+        const RomReport zipped = readRom(demo + "/Zoo Keeper.zip", menuArea, RomRead::WholeFile);
+        QCOMPARE(zipped.verdict, RomVerdict::Good);
+        QCOMPARE(zipped.header->title, QString("ZOO KEEPER"));
+
         // A monochrome menu, so that the good samples show every note but the one of a
         // monochrome game behind a colour menu.
         const std::optional<MenuMode> menu = menuMode(menuArea);
