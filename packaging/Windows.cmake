@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer (NSIS) and portable zip, made by CPack in a Windows build
 # (scripts/windows/package does it all). Everything the two programs load comes along: Qt's
-# libraries and the plugins that draw the window, the MinGW runtime, zlib and libxml2 (built into
-# Qt's prefix by scripts/windows/libxml2).
+# libraries and the plugins that draw the window, the MinGW runtime, zlib, libxml2 and libarchive
+# with its liblzma (built into Qt's prefix by scripts/windows/libxml2 and libarchive).
 foreach(module Core Gui Widgets Concurrent)
     install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
@@ -14,7 +14,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(compiler_runtime "${libstdcxx}" DIRECTORY)
-foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll libxml2.dll)
+foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll libxml2.dll
+                libarchive.dll liblzma.dll)
     string(MAKE_C_IDENTIFIER "${library}" variable)
     find_file(DORVEL_RUNTIME_${variable} ${library}
               PATHS "${compiler_runtime}" ${CMAKE_FIND_ROOT_PATH}
