@@ -40,6 +40,31 @@ bool isGameName(QStringView name)
     return game.match(name).hasMatch();
 }
 
+bool isZip(const QString& path)
+{
+    return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+}
+
+QString severalGames()
+{
+    return Text::tr("Holds several games; the archive of a game holds one");
+}
+
+QString noGame()
+{
+    return Text::tr("Holds no game (no file named *.GB*)");
+}
+
+QString tooLarge()
+{
+    return Text::tr("Holds a game larger than any Game Boy game");
+}
+
+QString damaged(const QString& why)
+{
+    return Text::tr("Is a damaged archive (%1)").arg(why);
+}
+
 // The last part of an entry's path, as text whatever its encoding.
 QString entryName(archive_entry* entry)
 {
@@ -57,11 +82,22 @@ quint32 little(const char* at, int bytes)
     return value;
 }
 
-// The CRC32 a .zip's central directory holds for its one game of `size` bytes, read without
-// unpacking anything; nullopt where the directory cannot tell (Zip64, or no single match).
-std::optional<quint32> zipDirectoryCrc(InputFile& file, qint64 size)
+// What a .zip's central directory says of its games, read without libarchive: a folder scan
+// must not start an unpacker for every archive. Empty where the directory cannot tell (no end
+// record, Zip64, a directory cut short); libarchive then walks the archive itself.
+struct ZipDirectory
+{
+    int games = 0;
+    QString name; // of the first game
+    qint64 size = 0;
+    quint32 crc32 = 0;
+    bool encrypted = false;
+};
+
+std::optional<ZipDirectory> readZipDirectory(InputFile& file)
 {
     constexpr qint64 EndRecordBytes = 22;
+    constexpr qint64 EntryBytes = 46;
     const qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
     QByteArray tail(tailBytes, Qt::Uninitialized);
     if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
@@ -69,32 +105,40 @@ std::optional<quint32> zipDirectoryCrc(InputFile& file, qint64 size)
     const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
     if (end < 0 || end + EndRecordBytes > tail.size())
         return std::nullopt;
+    const quint32 entries = little(tail.constData() + end + 10, 2);
     const quint32 directoryBytes = little(tail.constData() + end + 12, 4);
     const quint32 directoryAt = little(tail.constData() + end + 16, 4);
-    if (directoryAt == 0xFFFFFFFF || directoryBytes > (4u << 20))
+    if (entries == 0xFFFF || directoryAt == 0xFFFFFFFF || directoryBytes > (4u << 20) ||
+        qint64(directoryAt) + directoryBytes > file.size())
         return std::nullopt;
     QByteArray directory(directoryBytes, Qt::Uninitialized);
     if (file.readAt(directory.data(), directoryBytes, directoryAt) != directoryBytes)
         return std::nullopt;
-    std::optional<quint32> found;
-    int games = 0;
-    for (qsizetype at = 0; at + 46 <= directory.size();) {
-        const char* entry = directory.constData() + at;
-        if (little(entry, 4) != 0x02014b50)
-            break;
-        const quint32 nameBytes = little(entry + 28, 2);
-        const qsizetype next = at + 46 + nameBytes + little(entry + 30, 2) + little(entry + 32, 2);
-        if (at + 46 + nameBytes > directory.size())
-            break;
-        const QString path = QString::fromUtf8(entry + 46, nameBytes);
-        if (!path.endsWith(u'/') && isGameName(path.mid(path.lastIndexOf(u'/') + 1))) {
-            ++games;
-            if (little(entry + 24, 4) == quint64(size))
-                found = little(entry + 16, 4);
+    ZipDirectory found;
+    qsizetype at = 0;
+    for (quint32 entry = 0; entry < entries; ++entry) {
+        if (at + EntryBytes > directory.size())
+            return std::nullopt;
+        const char* record = directory.constData() + at;
+        if (little(record, 4) != 0x02014b50)
+            return std::nullopt;
+        const quint32 nameBytes = little(record + 28, 2);
+        if (at + EntryBytes + nameBytes > directory.size())
+            return std::nullopt;
+        const quint32 size = little(record + 24, 4);
+        const QString path = QString::fromUtf8(record + EntryBytes, nameBytes);
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        if (!path.endsWith(u'/') && isGameName(name) && ++found.games == 1) {
+            if (size == 0xFFFFFFFF || little(record + 20, 4) == 0xFFFFFFFF)
+                return std::nullopt; // sizes in a Zip64 field
+            found.name = name;
+            found.size = size;
+            found.crc32 = little(record + 16, 4);
+            found.encrypted = little(record + 8, 2) & 1;
         }
-        at = next;
+        at += EntryBytes + nameBytes + little(record + 30, 2) + little(record + 32, 2);
     }
-    return games == 1 ? found : std::nullopt;
+    return found;
 }
 
 } // namespace
@@ -168,7 +212,7 @@ bool ArchivedGame::startReading()
     r.close();
     r.position = 0;
     r.handle = archive_read_new();
-    if (path_.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+    if (isZip(path_))
         archive_read_support_format_zip_seekable(r.handle);
     else
         archive_read_support_format_7zip(r.handle);
@@ -196,18 +240,16 @@ bool ArchivedGame::findGame()
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK || index >= MostEntries)
-            return fail(Text::tr("Is a damaged archive (%1)")
-                            .arg(status == ARCHIVE_OK
-                                     ? Text::tr("too many entries")
-                                     : QString::fromUtf8(archive_error_string(r.handle))));
+            return fail(damaged(status == ARCHIVE_OK
+                                    ? Text::tr("too many entries")
+                                    : QString::fromUtf8(archive_error_string(r.handle))));
         if (archive_entry_filetype(entry) != AE_IFREG || !isGameName(entryName(entry))) {
             if (games == 0)
                 before += std::max<qint64>(archive_entry_size(entry), 0);
             continue;
         }
         if (++games > 1)
-            return fail(Text::tr("Holds several games; the archive of a game holds one"));
-        index_ = index;
+            return fail(severalGames());
         memberName_ = entryName(entry);
         size_ = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
         if (archive_entry_is_encrypted(entry))
@@ -215,12 +257,12 @@ bool ArchivedGame::findGame()
         if (size_ < 0)
             return fail(Text::tr("Does not say how long its game is"));
         if (size_ > MostGameBytes)
-            return fail(Text::tr("Holds a game larger than any Game Boy game"));
+            return fail(tooLarge());
     }
     if (games == 0)
-        return fail(Text::tr("Holds no game (no file named *.GB*)"));
+        return fail(noGame());
     // A .zip skips by seeking; a solid .7z unpacks what lies in front of the game.
-    if (!path_.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) && before > MostBytesBefore)
+    if (!isZip(path_) && before > MostBytesBefore)
         return fail(Text::tr("Holds too much in front of its game"));
     return true;
 }
@@ -231,34 +273,52 @@ bool ArchivedGame::readDirectory(const QString& path)
     memberName_.clear();
     size_ = 0;
     read_ = 0;
-    index_ = -1;
     crc32_.reset();
     Reader& r = *reader_;
     if (!r.file.open(path)) {
         fault_ = r.file.fault();
         return false;
     }
-    const bool found = findGame();
-    r.close();
-    return found;
+    const std::optional<ZipDirectory> zip = isZip(path) ? readZipDirectory(r.file) : std::nullopt;
+    if (!zip) {
+        const bool found = findGame();
+        r.close();
+        return found;
+    }
+    if (zip->games > 1)
+        return fail(severalGames());
+    if (zip->games == 0)
+        return fail(noGame());
+    memberName_ = zip->name;
+    size_ = zip->size;
+    crc32_ = zip->crc32;
+    if (zip->encrypted)
+        return fail(Text::tr("Is encrypted"));
+    if (size_ > MostGameBytes)
+        return fail(tooLarge());
+    return true;
 }
 
 bool ArchivedGame::open(const QString& path)
 {
-    if (!readDirectory(path))
+    if (!readDirectory(path) || !startReading())
         return false;
+    // The game is the first entry named as one; the directory said there is one alone.
     Reader& r = *reader_;
-    if (path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-        crc32_ = zipDirectoryCrc(r.file, size_);
-    // Back to the game's entry, for its data.
-    if (!startReading())
-        return false;
     archive_entry* entry = nullptr;
-    for (int index = 0; index <= index_; ++index) {
-        if (archive_read_next_header(r.handle, &entry) != ARCHIVE_OK)
-            return fail(Text::tr("Is a damaged archive (%1)")
-                            .arg(QString::fromUtf8(archive_error_string(r.handle))));
+    for (;;) {
+        const int status = archive_read_next_header(r.handle, &entry);
+        if (status != ARCHIVE_OK)
+            return fail(status == ARCHIVE_EOF
+                            ? noGame()
+                            : damaged(QString::fromUtf8(archive_error_string(r.handle))));
+        if (archive_entry_filetype(entry) == AE_IFREG && isGameName(entryName(entry)))
+            break;
     }
+    if (archive_entry_is_encrypted(entry))
+        return fail(Text::tr("Is encrypted"));
+    if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) != size_)
+        return fail(damaged(Text::tr("its directory and its entry differ")));
     return true;
 }
 
@@ -272,8 +332,7 @@ bool ArchivedGame::read(char* data, qint64 length)
     while (length > 0) {
         const la_ssize_t got = archive_read_data(r.handle, data, size_t(length));
         if (got < 0)
-            return fail(Text::tr("Is a damaged archive (%1)")
-                            .arg(QString::fromUtf8(archive_error_string(r.handle))));
+            return fail(damaged(QString::fromUtf8(archive_error_string(r.handle))));
         if (got == 0)
             return fail(Text::tr("Holds a shorter game than its directory says"));
         data += got;
@@ -286,8 +345,7 @@ bool ArchivedGame::read(char* data, qint64 length)
         char more = 0;
         const la_ssize_t got = archive_read_data(r.handle, &more, 1);
         if (got != 0)
-            return fail(got < 0 ? Text::tr("Is a damaged archive (%1)")
-                                      .arg(QString::fromUtf8(archive_error_string(r.handle)))
+            return fail(got < 0 ? damaged(QString::fromUtf8(archive_error_string(r.handle)))
                                 : Text::tr("Holds a longer game than its directory says"));
     }
     return true;

@@ -52,7 +52,6 @@ private:
     QString memberName_;
     qint64 size_ = 0;
     qint64 read_ = 0;
-    int index_ = -1; // the game's place among the archive's entries
     std::optional<quint32> crc32_;
     FileFault fault_;
 };
