@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (total > game.size())
                 __builtin_trap(); // never more than the directory declared
         }
+        // The header alone, as the folder scan reads it (unpacked no further than asked),
+        // then the whole game.
+        (void)readRom(path);
         (void)readRom(path, {}, RomRead::WholeFile);
     }
     return 0;

@@ -70,6 +70,10 @@
         <source>Holds a longer game than its directory says</source>
         <translation>Enthält ein längeres Spiel, als sein Verzeichnis angibt</translation>
     </message>
+    <message>
+        <source>its directory and its entry differ</source>
+        <translation>sein Verzeichnis und sein Eintrag widersprechen sich</translation>
+    </message>
 </context>
 <context>
     <name>Arguments</name>

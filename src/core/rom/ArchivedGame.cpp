@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -92,16 +93,24 @@ struct ZipDirectory
     qint64 size = 0;
     quint32 crc32 = 0;
     bool encrypted = false;
+    ZipEntry entry;
 };
 
 std::optional<ZipDirectory> readZipDirectory(InputFile& file)
 {
     constexpr qint64 EndRecordBytes = 22;
     constexpr qint64 EntryBytes = 46;
-    const qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
+    // The end record closes the file unless a comment follows it.
+    qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes);
     QByteArray tail(tailBytes, Qt::Uninitialized);
     if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
         return std::nullopt;
+    if (!tail.startsWith(QByteArrayView("PK\x05\x06", 4))) {
+        tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
+        tail.resize(tailBytes);
+        if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
+            return std::nullopt;
+    }
     const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
     if (end < 0 || end + EndRecordBytes > tail.size())
         return std::nullopt;
@@ -135,6 +144,8 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
             found.size = size;
             found.crc32 = little(record + 16, 4);
             found.encrypted = little(record + 8, 2) & 1;
+            found.entry = {int(little(record + 10, 2)), little(record + 20, 4),
+                           little(record + 42, 4)};
         }
         at += EntryBytes + nameBytes + little(record + 30, 2) + little(record + 32, 2);
     }
@@ -274,6 +285,7 @@ bool ArchivedGame::readDirectory(const QString& path)
     size_ = 0;
     read_ = 0;
     crc32_.reset();
+    zipEntry_.reset();
     Reader& r = *reader_;
     if (!r.file.open(path)) {
         fault_ = r.file.fault();
@@ -292,6 +304,7 @@ bool ArchivedGame::readDirectory(const QString& path)
     memberName_ = zip->name;
     size_ = zip->size;
     crc32_ = zip->crc32;
+    zipEntry_ = zip->entry;
     if (zip->encrypted)
         return fail(Text::tr("Is encrypted"));
     if (size_ > MostGameBytes)
@@ -320,6 +333,46 @@ bool ArchivedGame::open(const QString& path)
     if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) != size_)
         return fail(damaged(Text::tr("its directory and its entry differ")));
     return true;
+}
+
+qint64 ArchivedGame::readHead(char* data, qint64 length)
+{
+    length = std::min(length, size_);
+    if (!zipEntry_ || (zipEntry_->method != 0 && zipEntry_->method != 8))
+        return -1;
+    // The local header's own name and extra lengths place the data.
+    InputFile& file = reader_->file;
+    char local[30];
+    if (file.readAt(local, sizeof local, zipEntry_->localHeaderAt) != qint64(sizeof local) ||
+        little(local, 4) != 0x04034b50)
+        return -1;
+    const qint64 dataAt =
+        qint64(zipEntry_->localHeaderAt) + 30 + little(local + 26, 2) + little(local + 28, 2);
+    if (zipEntry_->method == 0)
+        return file.readAt(data, length, dataAt);
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return -1;
+    char packed[4096];
+    qint64 packedAt = 0;
+    int status = Z_OK;
+    stream.next_out = reinterpret_cast<Bytef*>(data);
+    stream.avail_out = uInt(length);
+    while (stream.avail_out > 0 && status == Z_OK && packedAt < zipEntry_->packedBytes) {
+        const qint64 got =
+            file.readAt(packed, std::min<qint64>(sizeof packed, zipEntry_->packedBytes - packedAt),
+                        dataAt + packedAt);
+        if (got <= 0)
+            break;
+        packedAt += got;
+        stream.next_in = reinterpret_cast<Bytef*>(packed);
+        stream.avail_in = uInt(got);
+        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
+            status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const qint64 made = length - stream.avail_out;
+    inflateEnd(&stream);
+    return status == Z_OK || status == Z_STREAM_END ? made : -1;
 }
 
 bool ArchivedGame::read(char* data, qint64 length)

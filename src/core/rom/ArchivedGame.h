@@ -14,6 +14,14 @@
 bool isArchiveName(const QString& name);
 inline const QStringList ArchivePatterns = {QStringLiteral("*.zip"), QStringLiteral("*.7z")};
 
+// Where a .zip's entry lies and how it is packed, as its central directory says.
+struct ZipEntry
+{
+    int method = 0;            // 0 stored, 8 deflated
+    quint32 packedBytes = 0;   // its compressed length
+    quint32 localHeaderAt = 0; // the offset of its local header
+};
+
 // The one game (a member whose name matches *.GB*) of a .zip or .7z archive, read as the game's
 // own bytes: unpacked as they are read, never to disk. Only the archive's directory is read to
 // open it. An archive that holds no game or several, is damaged or encrypted, or lies about a
@@ -38,6 +46,10 @@ public:
     std::optional<quint32> crc32() const { return crc32_; }
     // Fills `data` with exactly the next `length` bytes of the game.
     bool read(char* data, qint64 length);
+    // Up to `length` of the game's first bytes, for its header, unpacked no further than
+    // asked and apart from read(): from a .zip's stored or deflated entry, -1 otherwise (and
+    // on a fault; read() then tells it). The whole game's check sum is read()'s to verify.
+    qint64 readHead(char* data, qint64 length);
 
     const FileFault& fault() const { return fault_; }
 
@@ -54,4 +66,5 @@ private:
     qint64 read_ = 0;
     std::optional<quint32> crc32_;
     FileFault fault_;
+    std::optional<ZipEntry> zipEntry_; // where a .zip's game lies, from its directory
 };

@@ -15,15 +15,32 @@ std::optional<qint64> gameLength(const QString& path)
     return game.size();
 }
 
+namespace {
+
+// What a header read may ask of an archive's game without starting to unpack it all.
+constexpr qint64 HeadBytes = 64 * 1024;
+
+} // namespace
+
 bool GameInput::open(const QString& path)
 {
+    path_ = path;
     archivedAt_ = 0;
+    unpacking_ = false;
     if (isArchiveName(path)) {
+        // The directory alone: a header read may need no more.
         archived_ = std::make_unique<ArchivedGame>();
-        return archived_->open(path);
+        return archived_->readDirectory(path);
     }
     archived_.reset();
     return file_.open(path);
+}
+
+bool GameInput::startUnpacking()
+{
+    if (!unpacking_)
+        unpacking_ = archived_->open(path_);
+    return unpacking_;
 }
 
 qint64 GameInput::size() const
@@ -35,7 +52,7 @@ bool GameInput::read(char* data, qint64 length)
 {
     if (!archived_)
         return file_.read(data, length);
-    if (!archived_->read(data, length))
+    if (!startUnpacking() || !archived_->read(data, length))
         return false;
     archivedAt_ += length;
     return true;
@@ -45,6 +62,15 @@ qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 {
     if (!archived_)
         return file_.readAt(data, length, offset);
+    if (!unpacking_ && offset + length <= HeadBytes) {
+        QByteArray head(offset + length, Qt::Uninitialized);
+        const qint64 got = archived_->readHead(head.data(), head.size());
+        if (got >= 0) {
+            const qint64 part = std::max<qint64>(got - offset, 0);
+            std::copy_n(head.constData() + offset, part, data);
+            return part;
+        }
+    }
     if (offset != archivedAt_) // no way back but to unpack it all again
         return -1;
     const qint64 part = std::clamp<qint64>(archived_->size() - offset, 0, length);

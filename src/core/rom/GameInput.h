@@ -35,7 +35,11 @@ public:
     const FileFault& fault() const { return archived_ ? archived_->fault() : file_.fault(); }
 
 private:
+    bool startUnpacking();
+
     InputFile file_;
-    qint64 archivedAt_ = 0; // how far the archive's game has been read
+    QString path_;
+    bool unpacking_ = false; // libarchive is under way, for the whole game
+    qint64 archivedAt_ = 0;  // how far the archive's game has been read
     std::unique_ptr<ArchivedGame> archived_;
 };
