@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0]->text(), QStringLiteral("&Info"));
         const QList<QAction*> info = bar[0]->menu()->actions();
-        QCOMPARE(info.size(), 6);
+        QCOMPARE(info.size(), 8);
         QCOMPARE(info[0], ui.ABT);
         QCOMPARE(ui.ABT->text(), QStringLiteral("&About"));
         QCOMPARE(info[1], ui.VRM);
@@ -201,6 +201,10 @@ private slots:
         QVERIFY(info[3]->isSeparator());
         QCOMPARE(info[4]->text(), QStringLiteral("Card &Folder…"));
         QCOMPARE(info[5]->text(), QStringLiteral("Try the &Demo"));
+        // Quit, which only Ctrl+Q knew, is where a user looks for it, its key beside it.
+        QVERIFY(info[6]->isSeparator());
+        QCOMPARE(info[7]->text(), QStringLiteral("&Quit"));
+        QCOMPARE(info[7]->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Q"));
         QCOMPARE(bar[1], ui.Snd);
         QCOMPARE(bar[1]->text(), QStringLiteral("&Send"));
         QCOMPARE(bar[2], ui.cre);

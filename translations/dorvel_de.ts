@@ -549,10 +549,6 @@ konnte, 2 bei einem Aufruffehler.</translation>
         <translation>&amp;Erstellen</translation>
     </message>
     <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>Card Folder</source>
         <translation>Kartenordner</translation>
     </message>
@@ -583,6 +579,10 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
     <message>
         <source>The demo card folder: its GBT writes to card.bin there, not to a card.</source>
         <translation>Der Demo-Kartenordner: sein GBT schreibt in card.bin dort, nicht auf eine Karte.</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>B&amp;eenden</translation>
     </message>
 </context>
 <context>
