@@ -122,13 +122,27 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: prepare-demo FOLDER" << Qt::endl;
+    const QString usage = QStringLiteral(
+        "usage: prepare-demo FOLDER\n"
+        "Lays out FOLDER as a card folder to try Vexo Dorvel in: a placeholder menu template,\n"
+        "sample games (one of them zipped), the ReadMe and a simulated transfer program.\n");
+    if (args.size() == 2 &&
+        (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
+    // A folder whose name starts with "-" follows a "--", as with other tools.
+    const bool separated = args.size() == 3 && args[1] == QLatin1String("--");
+    if (!separated && (args.size() != 2 || args[1].startsWith(u'-'))) {
+        if (args.size() == 2)
+            QTextStream(stderr) << "prepare-demo: unknown option " << args[1] << Qt::endl;
+        QTextStream(stderr) << usage;
         return 2;
     }
-    QDir folder(args[1]);
+    const QString target = args.last();
+    QDir folder(target);
     if (!folder.mkpath(".")) {
-        QTextStream(stderr) << "prepare-demo: cannot make the folder " << args[1] << Qt::endl;
+        QTextStream(stderr) << "prepare-demo: cannot make the folder " << target << Qt::endl;
         return 1;
     }
     const auto in = [&](const QString& name) { return folder.filePath(name); };

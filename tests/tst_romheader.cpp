@@ -574,6 +574,42 @@ private slots:
         QCOMPARE(romDetails(report), details);
     }
 
+    // prepare-demo answers --help and refuses an option it does not know, where it used to
+    // make a folder of that name; a folder named like an option follows a "--".
+    void prepareDemoReadsItsArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("made");
+        QTest::addRow("help") << QStringList{"--help"} << 0 << "usage: prepare-demo FOLDER"
+                              << "";
+        QTest::addRow("unknown") << QStringList{"--bogus"} << 2 << "unknown option --bogus"
+                                 << "";
+        QTest::addRow("none") << QStringList{} << 2 << "usage: prepare-demo FOLDER"
+                              << "";
+        QTest::addRow("after --") << QStringList{"--", "-dashed"} << 0 << ""
+                                  << "-dashed";
+    }
+    void prepareDemoReadsItsArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(QString, made);
+        QTemporaryDir in;
+        QProcess demo;
+        demo.setWorkingDirectory(in.path());
+        demo.start(PREPARE_DEMO, arguments);
+        QVERIFY(demo.waitForFinished());
+        QCOMPARE(demo.exitCode(), status);
+        const QString output = demo.readAllStandardOutput() + demo.readAllStandardError();
+        QVERIFY2(output.contains(said), qPrintable(output));
+        const QStringList entries =
+            QDir(in.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(entries, made.isEmpty() ? QStringList() : QStringList{made});
+    }
+
     // The samples of the demo folder: valid headers, save the one that shows the warning.
     void demoSamples()
     {
