@@ -228,9 +228,9 @@ private slots:
             << QStringList{"verdict          good", "verdict          will not start"};
         QTest::addRow("not a ROM") << QStringList{"@notarom.gba"} << 1
                                    << QStringList{"verdict          not a Game Boy ROM"};
+        // Its failure goes to standard error, the good one's report to standard output.
         QTest::addRow("a missing file")
-            << QStringList{"@good1.gb", "missing.gb"} << 1
-            << QStringList{"verdict          good", "verdict          cannot be read: "};
+            << QStringList{"@good1.gb", "missing.gb"} << 1 << QStringList{"verdict          good"};
         QTest::addRow("an earlier image, by the current folder's template")
             << QStringList{"@GB-IMG.GB"} << 0 << QStringList{"verdict          pack image"};
         QTest::addRow("an earlier image, another template")
@@ -255,8 +255,9 @@ private slots:
         QCOMPARE(found.size(), verdictLines.size());
         for (qsizetype i = 0; i < found.size(); ++i)
             QVERIFY2(found[i].startsWith(verdictLines[i]), qPrintable(found[i]));
-        if (verdictLines.isEmpty())
+        if (verdictLines.size() < arguments.filter(".gb").size())
             QVERIFY(!result.err.isEmpty());
+        QVERIFY2(!result.out.contains("cannot be read"), qPrintable(result.out));
     }
 
     // A name in any script prints as itself, in results as in messages.

@@ -254,6 +254,7 @@ int inspectCommand(const QStringList& arguments)
     const QList<DatSource> unused = unusedGivenDats(datSources, parser.values(datOption()));
 
     bool allStart = true;
+    int printed = 0;
     QJsonArray array;
     for (qsizetype i = 0; i < files.size(); ++i) {
         RomReport& report = reports[i];
@@ -276,8 +277,12 @@ int inspectCommand(const QStringList& arguments)
                 object["unusedDats"] = dats;
             }
             array.append(object);
-        } else
-            printOut((i > 0 ? QStringLiteral("\n") : QString()) + block(report));
+        } else if (report.verdict == RomVerdict::Unreadable && report.fault) {
+            // A failure, told where failures go; the reports around it stay as they are.
+            printError(Text::tr("cannot read %1: %2").arg(files[i], report.fault->reason));
+        } else {
+            printOut((printed++ > 0 ? QStringLiteral("\n") : QString()) + block(report));
+        }
     }
     if (parser.isSet(asJson))
         printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
