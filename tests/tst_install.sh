@@ -101,7 +101,13 @@ fi
 
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 if [ -f "$metainfo" ]; then
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed"
+    # Pedantic, but for the capital of the ID's last part: the desktop knows the tool by it,
+    # and a new ID would lose every launcher a user pinned.
+    report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+        fail "appstreamcli validate failed: $report"
+    remarks=$(printf '%s\n' "$report" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter' || true)
+    [ -z "$remarks" ] || fail "appstreamcli validate --pedantic: $remarks"
+    grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata shows no screenshot"
     # Also finds the desktop entry the metadata launches.
     appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli validate-tree failed"
     newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
