@@ -48,6 +48,9 @@ share/metainfo/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/dorvel.1.gz
 share/man/man1/dorvel-cli.1.gz
+share/bash-completion/completions/dorvel-cli
+share/zsh/vendor-completions/_dorvel-cli
+share/fish/vendor_completions.d/dorvel-cli.fish
 $docdir/README.md
 $docdir/NEWS.md
 $docdir/copyright
@@ -66,6 +69,31 @@ for program in "$@"; do
         fail "missing: bin/$program"
     fi
 done
+
+# The completion loads in bash and offers the commands, the options of each, and the games
+# and archives of the folder; zsh and fish read theirs, where they are installed.
+completion=$usr/share/bash-completion/completions/dorvel-cli
+if [ -f "$completion" ]; then
+    mkdir -p "$work/complete"
+    : > "$work/complete/Tetris.GB"
+    : > "$work/complete/Zipped.zip"
+    : > "$work/complete/notes.txt"
+    offered() { # WORD...: what bash offers for the last word after dorvel-cli
+        (cd "$work/complete" && bash -c 'source "$1"; shift
+            complete -p dorvel-cli > /dev/null || exit 1
+            COMP_WORDS=(dorvel-cli "$@"); COMP_CWORD=$#; _dorvel_cli
+            printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' completion "$completion" "$@")
+    }
+    [ "$(offered "")" = "--help --version dats extract inspect list pack send " ] ||
+        fail "bash completes the command as: $(offered "")"
+    [ "$(offered pack --d)" = "--dat --dry-run " ] || fail "bash completes pack --d as: $(offered pack --d)"
+    [ "$(offered pack "")" = "Tetris.GB Zipped.zip " ] || fail "bash completes pack's games as: $(offered pack "")"
+    [ "$(offered send "")" = "Tetris.GB " ] || fail "bash completes send's image as: $(offered send "")"
+    ! command -v zsh > /dev/null || zsh -n "$usr/share/zsh/vendor-completions/_dorvel-cli" ||
+        fail "zsh cannot read its completion"
+    ! command -v fish > /dev/null || fish --no-execute "$usr/share/fish/vendor_completions.d/dorvel-cli.fish" ||
+        fail "fish cannot read its completion"
+fi
 
 # The demo comes along, and what it lays out packs and sends with the installed dorvel-cli.
 kit=$usr/libexec/vexo-dorvel
