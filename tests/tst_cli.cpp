@@ -1298,7 +1298,7 @@ private slots:
         QCOMPARE(messages.texts,
                  QStringList{"What the games will meet on the card:\n\n"
                              "runs without colour behind the monochrome menu: good2.gbc"});
-        QCOMPARE(messages.defaults, QStringList{"Pack anyway"});
+        QCOMPARE(messages.defaults, QStringList{"Go on to naming"});
 
         // The window writes in list order.
         const Result result = run({"pack", "-o", "Cli.gb", "good1.gb", "good2.gbc", "half.gb"});

@@ -394,7 +394,7 @@ private slots:
         broken[0x14D] = char(broken[0x14D] ^ 0x5A);
         const QByteArray earlierImage = template_ + makeRom({.length = 32768, .seed = 'i'});
         for (const bool packAnyway : {false, true}) {
-            const char* answer = packAnyway ? "Pack anyway" : "Cancel";
+            const char* answer = packAnyway ? "Go on to naming" : "Cancel";
             QTest::addRow("an Advance ROM, %s", answer)
                 << "Advance.gba" << patterned(40000, 'v') << "not a Game Boy ROM" << packAnyway;
             QTest::addRow("a broken header checksum, %s", answer)
@@ -425,7 +425,7 @@ private slots:
         messages_->answer = packAnyway ? 0 : 1;
         pressCreate();
 
-        QCOMPARE(messages_->questions, QList<QStringList>({{"Pack anyway", "Cancel"}}));
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Go on to naming", "Cancel"}}));
         QVERIFY2(messages_->texts.value(0).contains(name + ": " + verdict),
                  qPrintable(messages_->texts.value(0)));
         QVERIFY2(!messages_->texts.value(0).contains("Alpha.gb"),
@@ -535,9 +535,9 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("packed");
         QTest::addRow("notes only, packed")
-            << QStringList{"SaveA.gb", "SaveB.gb"} << "Pack anyway" << 0 << true;
+            << QStringList{"SaveA.gb", "SaveB.gb"} << "Go on to naming" << 0 << true;
         QTest::addRow("notes only, cancelled")
-            << QStringList{"SaveA.gb", "SaveB.gb"} << "Pack anyway" << 1 << false;
+            << QStringList{"SaveA.gb", "SaveB.gb"} << "Go on to naming" << 1 << false;
         QTest::addRow("notes and a game that will not work")
             << QStringList{"SaveA.gb", "SaveB.gb", "Broken.gb"} << "Cancel" << 1 << false;
         QTest::addRow("a game that will not work, packed")
@@ -561,7 +561,7 @@ private slots:
             select(name);
         messages_->answer = answer;
         pressCreate();
-        QCOMPARE(messages_->questions, QList<QStringList>({{"Pack anyway", "Cancel"}}));
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Go on to naming", "Cancel"}}));
         QCOMPARE(messages_->defaults, QStringList{defaultButton});
         QVERIFY2(messages_->texts.value(0).contains(
                      "2 games keep saves; on a card whose save memory all games share, saving "
@@ -581,7 +581,8 @@ private slots:
         QTest::addRow("a colour-only game behind a monochrome menu")
             << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0xC0}) << "Cancel";
         QTest::addRow("a note only: colour-enhanced behind a monochrome menu")
-            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0x80}) << "Pack anyway";
+            << "Colour.gbc" << makeRom({.title = "COLOUR", .colourFlag = 0x80})
+            << "Go on to naming";
     }
     void realQuestion()
     {

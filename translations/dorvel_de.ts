@@ -198,10 +198,6 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <translation>Mehr Dateien auswählen</translation>
     </message>
     <message>
-        <source>Pack anyway</source>
-        <translation>Trotzdem packen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -263,6 +259,10 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
     <message>
         <source>Its name does not end in .GB, so the Send list will not show it: rename it to send it.</source>
         <translation>Sein Name endet nicht auf .GB, daher zeigt die Sendeliste es nicht: zum Senden umbenennen.</translation>
+    </message>
+    <message>
+        <source>Go on to naming</source>
+        <translation>Weiter zur Benennung</translation>
     </message>
 </context>
 <context>
@@ -777,6 +777,10 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
     <message>
         <source>cannot read the menu template %1: %2</source>
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>

@@ -89,9 +89,9 @@ bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const
     // Notes alone tell of games that work, so going on is the likely answer; a game that
     // will not work keeps Cancel the default.
     return check.concerns.isEmpty() ||
-           MessageBox::ask(controls_.window, packQuestion(check), tr("Pack anyway"), tr("Cancel"),
-                           check.hasSerious() ? MessageBox::Default::Stop
-                                              : MessageBox::Default::GoOn);
+           MessageBox::ask(
+               controls_.window, packQuestion(check), tr("Go on to naming"), tr("Cancel"),
+               check.hasSerious() ? MessageBox::Default::Stop : MessageBox::Default::GoOn);
 }
 
 QString CreateCommand::templatePath() const
