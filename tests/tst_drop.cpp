@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "window/Form1.h"
 
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 class TestDrop : public QObject
@@ -138,6 +139,19 @@ private slots:
         QVERIFY(!drop({"two"}));
         QCOMPARE(ui().Dir1->path(), path("one"));
         QVERIFY(selectedGames().isEmpty());
+        // The refusal says why, where the user looks.
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QString("Nothing can be dropped while an image is named: press Abort, then "
+                         "drop the games."));
+    }
+
+    // A drag of files that are neither games nor folders is refused, and says what is taken.
+    void onlyGamesAndFoldersAreTaken()
+    {
+        writeFile(path("one/notes.txt"), "x");
+        QVERIFY(!drop({"one/notes.txt"}));
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QString("Only games, archives of one game and folders can be dropped here."));
     }
 
     // Games are picked in the selection view, which a drop of games brings back; a folder

@@ -584,6 +584,18 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
         <source>&amp;Quit</source>
         <translation>B&amp;eenden</translation>
     </message>
+    <message>
+        <source>Nothing can be dropped while an image is sent: wait until Send is back.</source>
+        <translation>Während ein Image gesendet wird, kann nichts abgelegt werden: warten Sie, bis Senden zurück ist.</translation>
+    </message>
+    <message>
+        <source>Nothing can be dropped while an image is named: press Abort, then drop the games.</source>
+        <translation>Während ein Image benannt wird, kann nichts abgelegt werden: drücken Sie Abbrechen und legen Sie dann die Spiele ab.</translation>
+    </message>
+    <message>
+        <source>Only games, archives of one game and folders can be dropped here.</source>
+        <translation>Hier lassen sich nur Spiele, Archive mit einem Spiel und Ordner ablegen.</translation>
+    </message>
 </context>
 <context>
     <name>HeaderScan</name>

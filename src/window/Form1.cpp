@@ -287,7 +287,24 @@ void Form1::dragEnterEvent(QDragEnterEvent* event)
     drag_ = data && data->hasUrls() ? readDrop(data->urls(), listingPatterns(),
                                                [](const QString& path) { return isFolder(path); })
                                     : DropRequest{};
+    // A drag the window cannot take says why where the user looks, once a drag.
+    if (const QString why = whyNoDrop(data && data->hasUrls()); !why.isEmpty())
+        statusLine_->confirm(why);
     dragMoveEvent(event);
+}
+
+QString Form1::whyNoDrop(bool carriesFiles) const
+{
+    if (!carriesFiles)
+        return {};
+    if (send_->isSending())
+        return tr("Nothing can be dropped while an image is sent: wait until Send is back.");
+    if (!ui_->Command2->isHidden())
+        return tr("Nothing can be dropped while an image is named: press Abort, then drop the "
+                  "games.");
+    if (drag_.folder.isEmpty())
+        return tr("Only games, archives of one game and folders can be dropped here.");
+    return {};
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event)

@@ -99,6 +99,8 @@ private:
     QList<QWidget*> namingControls() const;
     // Whether a drop would be taken now, whatever it carries.
     bool takesDrops() const;
+    // Why a drag that carries files cannot be taken now; empty when it can.
+    QString whyNoDrop(bool carriesFiles) const;
 
     std::unique_ptr<Ui::Form1> ui_;
     Platform& platform_;
