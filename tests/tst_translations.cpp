@@ -342,7 +342,7 @@ private slots:
             << QStringList{"Alpha.gb", "Broken.gb"}
             << "Diese Dateien funktionieren auf der Karte nicht als Spiele:\n\n"
                "Broken.gb: startet nicht"
-            << QStringList{"Trotzdem packen", "Abbrechen"};
+            << QStringList{"Weiter zur Benennung", "Abbrechen"};
     }
     void boxesSpeakGerman()
     {
