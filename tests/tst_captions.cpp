@@ -2,6 +2,7 @@
 // Every caption of the main window whole at the scale factors of common screens. Each factor
 // is tried in a child process of this test, since Qt reads QT_SCALE_FACTOR once, at start.
 #include "TestSupport.h"
+#include "platform/Translations.h"
 #include "window/Form1.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ bool inkAtRightEdge(QWidget& control, const QRectF& area)
 int checkCaptions(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    const Translations translations; // the language of the environment, as the tool speaks it
     const QString shots = QCoreApplication::arguments().value(2);
     QTemporaryDir programFolder;
     const CurrentFolder in(programFolder.path());
@@ -124,24 +126,29 @@ private slots:
     void captionsFitAtEveryScale_data()
     {
         QTest::addColumn<QByteArray>("factor");
-        QTest::addRow("1") << QByteArray("1");
-        QTest::addRow("1.5") << QByteArray("1.5");
-        QTest::addRow("2") << QByteArray("2");
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "de"}) {
+            for (const char* factor : {"1", "1.5", "2"})
+                QTest::addRow("%s at %s", language, factor) << QByteArray(factor) << language;
+        }
     }
     void captionsFitAtEveryScale()
     {
         QFETCH(QByteArray, factor);
+        QFETCH(QString, language);
         if (underWine())
             QSKIP("under Wine the captions are drawn in DejaVu Sans, not in Windows' own faces");
         // DORVEL_CAPTION_SHOTS keeps the grabbed views there, to be looked at.
         QTemporaryDir temporary;
         QString shots = qEnvironmentVariable("DORVEL_CAPTION_SHOTS");
-        shots = shots.isEmpty() ? temporary.path() : shots + "/scale-" + factor;
+        shots = shots.isEmpty() ? temporary.path() : shots + '/' + language + "-scale-" + factor;
         QDir().mkpath(shots);
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_SCALE_FACTOR", QString::fromLatin1(factor));
+        environment.insert("LANGUAGE", language);
+        environment.insert("LC_ALL", language == "de" ? "de_DE.UTF-8" : "C.UTF-8");
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {CheckCaptions, shots});

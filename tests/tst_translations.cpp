@@ -285,7 +285,9 @@ private slots:
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<QString>("text");
         QTest::addRow("Create") << "Command1" << QByteArray("text") << "Erstellen";
-        QTest::addRow("16 Mbit card") << "Option2" << QByteArray("text") << "16-Mb-Karte";
+        // "Mbit" as everywhere; a narrow space keeps it whole in the option's place.
+        QTest::addRow("16 Mbit card")
+            << "Option2" << QByteArray("text") << QString::fromUtf8("16\u202FMbit-Karte");
         QTest::addRow("image size caption") << "Label2" << QByteArray("text") << "Imagegröße";
         QTest::addRow("number of games caption")
             << "Label3" << QByteArray("text") << "Anzahl Spiele";

@@ -462,11 +462,11 @@ konnte, 2 bei einem Aufruffehler.</translation>
     <name>Form1</name>
     <message>
         <source>4 Mbit Card</source>
-        <translation>4-Mb-Karte</translation>
+        <translation>4 Mbit-Karte</translation>
     </message>
     <message>
         <source>16 Mbit Card</source>
-        <translation>16-Mb-Karte</translation>
+        <translation>16 Mbit-Karte</translation>
     </message>
     <message>
         <source>Drive</source>
@@ -1483,7 +1483,7 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     </message>
     <message>
         <source>%1 sent to the %2 Mbit card in %3</source>
-        <translation>%1 in %3 an die %2-Mb-Karte gesendet</translation>
+        <translation>%1 in %3 an die %2-Mbit-Karte gesendet</translation>
     </message>
     <message>
         <source>View send log</source>
