@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "card/Card.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -53,4 +54,12 @@ bool exceedsCard(qint64 selectedBytes, Card card)
 qint64 roomLeft(qint64 selectedBytes, Card card)
 {
     return capacityBytes(card) - MenuAreaBytes - selectedBytes;
+}
+
+bool isGameName(QStringView name)
+{
+    static const QRegularExpression game(
+        QRegularExpression::wildcardToRegularExpression(GamePattern),
+        QRegularExpression::CaseInsensitiveOption);
+    return game.match(name).hasMatch();
 }

@@ -19,6 +19,8 @@ inline const QString TransferProgramName = QStringLiteral("GBT");
 // The games and the pack images, as the game list and the image list show them (letter case
 // ignored).
 inline const QString GamePattern = QStringLiteral("*.GB*");
+// Whether a file's name matches GamePattern, letter case ignored, as the lists match it.
+bool isGameName(QStringView name);
 
 enum class Card { Mbit4, Mbit16 };
 

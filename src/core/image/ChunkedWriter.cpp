@@ -19,29 +19,23 @@ bool ChunkedWriter::copy(InputFile& source, qint64 length, RomHasher* hasher)
         written_ += fast;
         length -= fast;
     }
-    while (length > 0) {
-        const qint64 chunk = std::min(length, ChunkBytes);
-        if (!source.read(buffer_.data(), chunk)) {
-            fault_ = source.fault();
-            return false;
-        }
-        if (hasher)
-            hasher->add(buffer_.data(), chunk);
-        if (!write(buffer_.data(), chunk))
-            return false;
-        length -= chunk;
-    }
-    return true;
+    return copyInChunks(source, length, hasher);
 }
 
 bool ChunkedWriter::copy(GameInput& game, RomHasher* hasher)
 {
     if (InputFile* plain = game.plainFile())
         return copy(*plain, game.size(), hasher);
-    for (qint64 length = game.size(); length > 0;) {
+    return copyInChunks(game, game.size(), hasher);
+}
+
+template <typename Source>
+bool ChunkedWriter::copyInChunks(Source& source, qint64 length, RomHasher* hasher)
+{
+    while (length > 0) {
         const qint64 chunk = std::min(length, ChunkBytes);
-        if (!game.read(buffer_.data(), chunk)) {
-            fault_ = game.fault();
+        if (!source.read(buffer_.data(), chunk)) {
+            fault_ = source.fault();
             return false;
         }
         if (hasher)

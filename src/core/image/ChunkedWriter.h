@@ -28,6 +28,8 @@ public:
 
 private:
     bool write(const char* data, qint64 length);
+    // Through our memory, chunk by chunk, for a hasher or where the kernel cannot copy.
+    template <typename Source> bool copyInChunks(Source& source, qint64 length, RomHasher* hasher);
 
     OutputFile& target_;
     std::vector<char> buffer_;

@@ -4,17 +4,16 @@
 #include "core/rom/ArchivedGame.h"
 
 #include "card/Card.h"
+#include "core/rom/ZipDirectory.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -32,14 +31,6 @@ constexpr qint64 MostGameBytes = 8 << 20;
 constexpr qint64 MostBytesBefore = 64 << 20;
 constexpr int MostEntries = 10000;
 constexpr qint64 BlockBytes = 64 * 1024;
-
-bool isGameName(QStringView name)
-{
-    static const QRegularExpression game(
-        QRegularExpression::wildcardToRegularExpression(GamePattern),
-        QRegularExpression::CaseInsensitiveOption);
-    return game.match(name).hasMatch();
-}
 
 bool isZip(const QString& path)
 {
@@ -73,83 +64,6 @@ QString entryName(archive_entry* entry)
     QString path = utf8 ? QString::fromUtf8(utf8)
                         : decodeFileName(QByteArrayView(archive_entry_pathname(entry)));
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-quint32 little(const char* at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | quint8(at[i]);
-    return value;
-}
-
-// What a .zip's central directory says of its games, read without libarchive: a folder scan
-// must not start an unpacker for every archive. Empty where the directory cannot tell (no end
-// record, Zip64, a directory cut short); libarchive then walks the archive itself.
-struct ZipDirectory
-{
-    int games = 0;
-    QString name; // of the first game
-    qint64 size = 0;
-    quint32 crc32 = 0;
-    bool encrypted = false;
-    ZipEntry entry;
-};
-
-std::optional<ZipDirectory> readZipDirectory(InputFile& file)
-{
-    constexpr qint64 EndRecordBytes = 22;
-    constexpr qint64 EntryBytes = 46;
-    // The end record closes the file unless a comment follows it.
-    qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes);
-    QByteArray tail(tailBytes, Qt::Uninitialized);
-    if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
-        return std::nullopt;
-    if (!tail.startsWith(QByteArrayView("PK\x05\x06", 4))) {
-        tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
-        tail.resize(tailBytes);
-        if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
-            return std::nullopt;
-    }
-    const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
-    if (end < 0 || end + EndRecordBytes > tail.size())
-        return std::nullopt;
-    const quint32 entries = little(tail.constData() + end + 10, 2);
-    const quint32 directoryBytes = little(tail.constData() + end + 12, 4);
-    const quint32 directoryAt = little(tail.constData() + end + 16, 4);
-    if (entries == 0xFFFF || directoryAt == 0xFFFFFFFF || directoryBytes > (4u << 20) ||
-        qint64(directoryAt) + directoryBytes > file.size())
-        return std::nullopt;
-    QByteArray directory(directoryBytes, Qt::Uninitialized);
-    if (file.readAt(directory.data(), directoryBytes, directoryAt) != directoryBytes)
-        return std::nullopt;
-    ZipDirectory found;
-    qsizetype at = 0;
-    for (quint32 entry = 0; entry < entries; ++entry) {
-        if (at + EntryBytes > directory.size())
-            return std::nullopt;
-        const char* record = directory.constData() + at;
-        if (little(record, 4) != 0x02014b50)
-            return std::nullopt;
-        const quint32 nameBytes = little(record + 28, 2);
-        if (at + EntryBytes + nameBytes > directory.size())
-            return std::nullopt;
-        const quint32 size = little(record + 24, 4);
-        const QString path = QString::fromUtf8(record + EntryBytes, nameBytes);
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        if (!path.endsWith(u'/') && isGameName(name) && ++found.games == 1) {
-            if (size == 0xFFFFFFFF || little(record + 20, 4) == 0xFFFFFFFF)
-                return std::nullopt; // sizes in a Zip64 field
-            found.name = name;
-            found.size = size;
-            found.crc32 = little(record + 16, 4);
-            found.encrypted = little(record + 8, 2) & 1;
-            found.entry = {int(little(record + 10, 2)), little(record + 20, 4),
-                           little(record + 42, 4)};
-        }
-        at += EntryBytes + nameBytes + little(record + 30, 2) + little(record + 32, 2);
-    }
-    return found;
 }
 
 } // namespace
@@ -337,42 +251,9 @@ bool ArchivedGame::open(const QString& path)
 
 qint64 ArchivedGame::readHead(char* data, qint64 length)
 {
-    length = std::min(length, size_);
-    if (!zipEntry_ || (zipEntry_->method != 0 && zipEntry_->method != 8))
+    if (!zipEntry_)
         return -1;
-    // The local header's own name and extra lengths place the data.
-    InputFile& file = reader_->file;
-    char local[30];
-    if (file.readAt(local, sizeof local, zipEntry_->localHeaderAt) != qint64(sizeof local) ||
-        little(local, 4) != 0x04034b50)
-        return -1;
-    const qint64 dataAt =
-        qint64(zipEntry_->localHeaderAt) + 30 + little(local + 26, 2) + little(local + 28, 2);
-    if (zipEntry_->method == 0)
-        return file.readAt(data, length, dataAt);
-    z_stream stream = {};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return -1;
-    char packed[4096];
-    qint64 packedAt = 0;
-    int status = Z_OK;
-    stream.next_out = reinterpret_cast<Bytef*>(data);
-    stream.avail_out = uInt(length);
-    while (stream.avail_out > 0 && status == Z_OK && packedAt < zipEntry_->packedBytes) {
-        const qint64 got =
-            file.readAt(packed, std::min<qint64>(sizeof packed, zipEntry_->packedBytes - packedAt),
-                        dataAt + packedAt);
-        if (got <= 0)
-            break;
-        packedAt += got;
-        stream.next_in = reinterpret_cast<Bytef*>(packed);
-        stream.avail_in = uInt(got);
-        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
-            status = inflate(&stream, Z_NO_FLUSH);
-    }
-    const qint64 made = length - stream.avail_out;
-    inflateEnd(&stream);
-    return status == Z_OK || status == Z_STREAM_END ? made : -1;
+    return readZipEntryStart(reader_->file, *zipEntry_, data, std::min(length, size_));
 }
 
 bool ArchivedGame::read(char* data, qint64 length)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/rom/ZipDirectory.h"
 #include "platform/FileFault.h"
 
 #include <QString>
@@ -13,14 +14,6 @@
 // the case; the same as patterns for a folder's listing.
 bool isArchiveName(const QString& name);
 inline const QStringList ArchivePatterns = {QStringLiteral("*.zip"), QStringLiteral("*.7z")};
-
-// Where a .zip's entry lies and how it is packed, as its central directory says.
-struct ZipEntry
-{
-    int method = 0;            // 0 stored, 8 deflated
-    quint32 packedBytes = 0;   // its compressed length
-    quint32 localHeaderAt = 0; // the offset of its local header
-};
 
 // The one game (a member whose name matches *.GB*) of a .zip or .7z archive, read as the game's
 // own bytes: unpacked as they are read, never to disk. Only the archive's directory is read to

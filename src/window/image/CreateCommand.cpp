@@ -148,7 +148,7 @@ void CreateCommand::writeImage()
                                 .arg(name, mbitText(imageMbit(gameBytes)));
     // What comes next, or why it cannot: the Send list shows only names the lists show.
     const QString next =
-        isListedName(name)
+        isGameName(name)
             ? tr("Send, on the menu bar, puts it on the card.")
             : tr("Its name does not end in .GB, so the Send list will not show it: rename it to "
                  "send it.");

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -21,15 +20,6 @@ QString driveLabel(const Volume& volume)
 }
 
 } // namespace
-
-bool isListedName(const QString& name)
-{
-    // As the platform's listing matches the pattern.
-    static const QRegularExpression listed(
-        QRegularExpression::wildcardToRegularExpression(GamePattern),
-        QRegularExpression::CaseInsensitiveOption);
-    return listed.match(name).hasMatch();
-}
 
 Navigation::Navigation(const Controls& controls, Platform& platform)
     : controls_(controls), platform_(platform)

@@ -12,9 +12,6 @@ class Platform;
 class QComboBox;
 class QListWidget;
 
-// Whether the lists show a file of this name.
-bool isListedName(const QString& name);
-
 // Keeps the drive list, the folder list, both file lists and the process's current folder
 // pointing at one folder. A move happens whole or not at all: a folder or drive that cannot
 // be read leaves everything where it was, silently.

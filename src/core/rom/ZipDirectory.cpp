@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The few fields of a .zip a folder scan needs, read with two small reads and zlib: starting
+// libarchive for each of thousands of archives, which unpacks a member in 256 KiB steps, made
+// a listing ten times as slow as one of plain games.
+#include "core/rom/ZipDirectory.h"
+
+#include "card/Card.h"
+#include "platform/SafeFiles.h"
+
+#include <zlib.h>
+
+namespace {
+
+quint32 little(const char* at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | quint8(at[i]);
+    return value;
+}
+
+} // namespace
+
+std::optional<ZipDirectory> readZipDirectory(InputFile& file)
+{
+    constexpr qint64 EndRecordBytes = 22;
+    constexpr qint64 EntryBytes = 46;
+    // The end record closes the file unless a comment follows it.
+    qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes);
+    QByteArray tail(tailBytes, Qt::Uninitialized);
+    if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
+        return std::nullopt;
+    if (!tail.startsWith(QByteArrayView("PK\x05\x06", 4))) {
+        tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
+        tail.resize(tailBytes);
+        if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
+            return std::nullopt;
+    }
+    const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (end < 0 || end + EndRecordBytes > tail.size())
+        return std::nullopt;
+    const quint32 entries = little(tail.constData() + end + 10, 2);
+    const quint32 directoryBytes = little(tail.constData() + end + 12, 4);
+    const quint32 directoryAt = little(tail.constData() + end + 16, 4);
+    if (entries == 0xFFFF || directoryAt == 0xFFFFFFFF || directoryBytes > (4u << 20) ||
+        qint64(directoryAt) + directoryBytes > file.size())
+        return std::nullopt;
+    QByteArray directory(directoryBytes, Qt::Uninitialized);
+    if (file.readAt(directory.data(), directoryBytes, directoryAt) != directoryBytes)
+        return std::nullopt;
+    ZipDirectory found;
+    qsizetype at = 0;
+    for (quint32 entry = 0; entry < entries; ++entry) {
+        if (at + EntryBytes > directory.size())
+            return std::nullopt;
+        const char* record = directory.constData() + at;
+        if (little(record, 4) != 0x02014b50)
+            return std::nullopt;
+        const quint32 nameBytes = little(record + 28, 2);
+        if (at + EntryBytes + nameBytes > directory.size())
+            return std::nullopt;
+        const quint32 size = little(record + 24, 4);
+        const QString path = QString::fromUtf8(record + EntryBytes, nameBytes);
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        if (!path.endsWith(u'/') && isGameName(name) && ++found.games == 1) {
+            if (size == 0xFFFFFFFF || little(record + 20, 4) == 0xFFFFFFFF)
+                return std::nullopt; // sizes in a Zip64 field
+            found.name = name;
+            found.size = size;
+            found.crc32 = little(record + 16, 4);
+            found.encrypted = little(record + 8, 2) & 1;
+            found.entry = {int(little(record + 10, 2)), little(record + 20, 4),
+                           little(record + 42, 4)};
+        }
+        at += EntryBytes + nameBytes + little(record + 30, 2) + little(record + 32, 2);
+    }
+    return found;
+}
+
+qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qint64 length)
+{
+    if (entry.method != 0 && entry.method != 8)
+        return -1;
+    // The local header's own name and extra lengths place the data.
+    char local[30];
+    if (file.readAt(local, sizeof local, entry.localHeaderAt) != qint64(sizeof local) ||
+        little(local, 4) != 0x04034b50)
+        return -1;
+    const qint64 dataAt =
+        qint64(entry.localHeaderAt) + 30 + little(local + 26, 2) + little(local + 28, 2);
+    if (entry.method == 0)
+        return file.readAt(data, length, dataAt);
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return -1;
+    char packed[4096];
+    qint64 packedAt = 0;
+    int status = Z_OK;
+    stream.next_out = reinterpret_cast<Bytef*>(data);
+    stream.avail_out = uInt(length);
+    while (stream.avail_out > 0 && status == Z_OK && packedAt < entry.packedBytes) {
+        const qint64 got =
+            file.readAt(packed, std::min<qint64>(sizeof packed, entry.packedBytes - packedAt),
+                        dataAt + packedAt);
+        if (got <= 0)
+            break;
+        packedAt += got;
+        stream.next_in = reinterpret_cast<Bytef*>(packed);
+        stream.avail_in = uInt(got);
+        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
+            status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const qint64 made = length - stream.avail_out;
+    inflateEnd(&stream);
+    return status == Z_OK || status == Z_STREAM_END ? made : -1;
+}
