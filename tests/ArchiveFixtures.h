@@ -6,6 +6,8 @@
 #include <QString>
 #include <archive.h>
 #include <archive_entry.h>
+// archive.h brings windows.h, whose MessageBox macro would rename the tests' MessageBox.
+#undef MessageBox
 
 struct Member
 {
