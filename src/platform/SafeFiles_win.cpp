@@ -58,15 +58,19 @@ bool isHeld(SystemError error)
 
 SystemError retryWhileHeld(const std::function<bool()>& call)
 {
-    return retryWhileBusy(
-        [&]() -> SystemError {
-            if (simulatedHolds > 0) {
-                --simulatedHolds;
-                return ERROR_SHARING_VIOLATION;
-            }
-            return call() ? 0 : SystemError(GetLastError());
-        },
-        isHeld, [](int milliseconds) { Sleep(DWORD(milliseconds)); });
+    return retryWhileBusy([&]() -> SystemError { return call() ? 0 : SystemError(GetLastError()); },
+                          isHeld, [](int milliseconds) { Sleep(DWORD(milliseconds)); });
+}
+
+// The replace or move of a commit, unless the tests hold the target.
+bool putInPlace(const std::function<bool()>& call)
+{
+    if (simulatedHolds > 0) {
+        --simulatedHolds;
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    }
+    return call();
 }
 
 // What tells one file from every other, whatever name or link it is reached by.
@@ -314,17 +318,21 @@ bool OutputFile::commit(Flush flush)
     // time.
     if (h.replace) {
         error = retryWhileHeld([&] {
-            return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                                nullptr, nullptr) != 0;
+            return putInPlace([&] {
+                return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                                    nullptr, nullptr) != 0;
+            });
         });
     }
     // No earlier file: a move makes it, and without the replace flag refuses one made since.
     if (error == ERROR_FILE_NOT_FOUND) {
         const DWORD flags = (flush == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0) |
                             (h.replace ? MOVEFILE_REPLACE_EXISTING : 0);
-        error = retryWhileHeld(
-            [&] { return MoveFileExW(temporary.c_str(), target.c_str(), flags) != 0; });
+        error = retryWhileHeld([&] {
+            return putInPlace(
+                [&] { return MoveFileExW(temporary.c_str(), target.c_str(), flags) != 0; });
+        });
     }
     if (error == ERROR_ALREADY_EXISTS)
         error = ERROR_FILE_EXISTS; // told in the same words as a refusal at the start
