@@ -57,6 +57,7 @@ cmp "$deep/Deep.gb" expected.gb
 # Game Boy ROMs open in the window: offered under "Open with", and the default where no other
 # program has the extension.
 wine_reg() { "$wine_run" - reg "$@" 2> /dev/null | tr -d '\r'; }
+wine_has() { "$wine_run" - reg query "$1" > /dev/null 2>&1; } # KEY: whether it is there
 for extension in .gb .gbc .sgb .cgb; do
     wine_reg query "HKCR\\$extension\\OpenWithProgids" | grep -q VexoDorvel.GameBoyRom ||
         { echo "$extension is not offered to the window"; exit 1; }
@@ -73,7 +74,8 @@ said=$("$wine_run" - "$(ls -d "$work"/portable/*/bin)/dorvel-cli.exe" --version 
 # it runs from a copy of itself, so its work is waited for.
 "$wine_run" - "$work/installed/Uninstall.exe" /S
 for _ in $(seq 100); do
-    [ ! -e "$work/installed/bin/dorvel.exe" ] && [ ! -e "$work/installed/Uninstall.exe" ] && break
+    [ ! -e "$work/installed/bin/dorvel.exe" ] && [ ! -e "$work/installed/Uninstall.exe" ] &&
+        ! wine_has "HKCR\\VexoDorvel.GameBoyRom" && break
     sleep 0.2
 done
 for file in bin/dorvel.exe bin/dorvel-cli.exe bin/Qt6Core.dll demo-kit/GBT.exe Uninstall.exe; do
@@ -81,11 +83,12 @@ for file in bin/dorvel.exe bin/dorvel-cli.exe bin/Qt6Core.dll demo-kit/GBT.exe U
 done
 ! find "$DORVEL_WINEPREFIX/drive_c" -iname 'Vexo Dorvel.lnk' | grep -q . ||
     { echo "the Start-menu entry is left"; exit 1; }
-! wine_reg query "HKCR\\VexoDorvel.GameBoyRom" | grep -q . ||
+! wine_has "HKCR\\VexoDorvel.GameBoyRom" ||
     { echo "the association is left"; exit 1; }
 ! wine_reg query "HKCR\\.gb\\OpenWithProgids" | grep -q VexoDorvel ||
     { echo ".gb still offers the window"; exit 1; }
-! wine_reg query "HKLM\\Software\\Vexo Dorvel developers" | grep -q . ||
+# CPack leaves the vendor's key, emptied; the package's own key under it goes.
+! wine_has "HKLM\\Software\\Vexo Dorvel developers\\vexo-dorvel $version" ||
     { echo "the installer's key is left"; exit 1; }
 ! wine_reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" |
     grep -qi 'vexo-dorvel' || { echo "the uninstall entry is left"; exit 1; }
