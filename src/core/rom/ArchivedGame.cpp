@@ -228,7 +228,12 @@ bool ArchivedGame::readDirectory(const QString& path)
 
 bool ArchivedGame::open(const QString& path)
 {
-    if (!readDirectory(path) || !startReading())
+    return readDirectory(path) && startUnpacking();
+}
+
+bool ArchivedGame::startUnpacking()
+{
+    if (!startReading())
         return false;
     // The game is the first entry named as one; the directory said there is one alone.
     Reader& r = *reader_;

@@ -31,6 +31,8 @@ public:
     // Reads the directory alone: what the game is called and how long it is, or why the
     // archive holds no game to read. read() then cannot be used.
     bool readDirectory(const QString& path);
+    // After readDirectory(): starts unpacking at the game, for read().
+    bool startUnpacking();
     // The game's length as the directory declares it; read() holds the archive to it.
     qint64 size() const { return size_; }
     // The game's name inside the archive.

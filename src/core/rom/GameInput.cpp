@@ -24,7 +24,6 @@ constexpr qint64 HeadBytes = 64 * 1024;
 
 bool GameInput::open(const QString& path)
 {
-    path_ = path;
     archivedAt_ = 0;
     unpacking_ = false;
     if (isArchiveName(path)) {
@@ -39,7 +38,7 @@ bool GameInput::open(const QString& path)
 bool GameInput::startUnpacking()
 {
     if (!unpacking_)
-        unpacking_ = archived_->open(path_);
+        unpacking_ = archived_->startUnpacking(); // the directory is read already
     return unpacking_;
 }
 
@@ -62,6 +61,9 @@ qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 {
     if (!archived_)
         return file_.readAt(data, length, offset);
+    if (!unpacking_ && offset == 0 && length <= HeadBytes)
+        if (const qint64 got = archived_->readHead(data, length); got >= 0)
+            return got;
     if (!unpacking_ && offset + length <= HeadBytes) {
         QByteArray head(offset + length, Qt::Uninitialized);
         const qint64 got = archived_->readHead(head.data(), head.size());

@@ -38,7 +38,6 @@ private:
     bool startUnpacking();
 
     InputFile file_;
-    QString path_;
     bool unpacking_ = false; // libarchive is under way, for the whole game
     qint64 archivedAt_ = 0;  // how far the archive's game has been read
     std::unique_ptr<ArchivedGame> archived_;
