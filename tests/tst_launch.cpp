@@ -5,6 +5,7 @@
 #include "core/startup/StartFolder.h"
 #include "core/transfer/Sender.h"
 #include "platform/SafeFiles.h"
+#include "platform/StateFolder.h"
 #include "platform/UserSettings.h"
 #include "window/ApplicationIcon.h"
 #include "window/DeferredIconStyle.h"
@@ -611,12 +612,19 @@ private slots:
         QFile::remove(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini")));
         rememberCardFolder(at(QStringLiteral("card")));
         const CurrentFolder in(at(QStringLiteral("home")));
+        const MessageCatcher messages;
         FakePlatform platform;
         Form1 form(platform);
         form.show();
         form.findChild<QAction*>(QStringLiteral("TryDemo"))->trigger();
+        QCOMPARE(messages.texts, QStringList());
 
+#ifdef Q_OS_WIN
+        // No variable moves the data folder there: the demo is the user's who runs the tests.
+        const QString demo = dataFolder() + QStringLiteral("/demo");
+#else
         const QString demo = data.filePath(QStringLiteral("vexo-dorvel/demo"));
+#endif
         QCOMPARE(form.programFolder(), demo);
         QVERIFY(QFileInfo(demo + "/Dorvel.16m").isFile());
         QVERIFY(QFileInfo(demo + "/GBT").isExecutable() ||

@@ -16,12 +16,14 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(Demo)
 };
 
-// Where a package installs prepare-demo, and where a build leaves it.
+// Where a package installs prepare-demo, and where a build leaves it (beside the programs,
+// or above the tests).
 QString demoProgram()
 {
     const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {here + QStringLiteral("/../libexec/vexo-dorvel"),
-                                  here + QStringLiteral("/../demo-kit"), here}) {
+    for (const QString& folder :
+         {here + QStringLiteral("/../libexec/vexo-dorvel"), here + QStringLiteral("/../demo-kit"),
+          here + QStringLiteral("/demo-kit"), here}) {
         if (QString found = findProgramCaseBlind(folder, QStringLiteral("prepare-demo"));
             !found.isEmpty())
             return found;

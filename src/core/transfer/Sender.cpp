@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <atomic>
 #include <condition_variable>
@@ -192,7 +191,7 @@ std::optional<SendOrder> readOrder(SendEvent::Reader& reader)
 
 // Why the one who asked stopped watching, once it has: it says so on our standard input
 // before it goes, or that input ends when it goes away without a word.
-class Watcher : public QObject
+class Watcher
 {
 public:
     // `reader` holds what came behind the order.
@@ -202,11 +201,15 @@ public:
             QString why;
             const auto take = [&] {
                 while (const auto frame = reader.next()) {
-                    if (frame->first == SendEvent::Leaving)
+                    if (frame->first == SendEvent::Leaving) {
                         why = QString::fromUtf8(frame->second);
-                    else if (frame->first == SendEvent::GoOn)
-                        QMetaObject::invokeMethod(
-                            this, [this] { ++goOns_; }, Qt::QueuedConnection);
+                    } else if (frame->first == SendEvent::GoOn) {
+                        {
+                            const std::lock_guard lock(mutex_);
+                            ++goOns_;
+                        }
+                        changed_.notify_all();
+                    }
                 }
             };
             take();
@@ -215,34 +218,53 @@ public:
                 reader.append(QByteArrayView(buffer, got));
                 take();
             }
-            // Never destroyed before the program ends, so the call finds it.
-            QMetaObject::invokeMethod(
-                this, [this, why] { leave(why); }, Qt::QueuedConnection);
+            leave(why); // never destroyed before the program ends, so this finds it
         }).detach();
     }
 
     void leave(const QString& why)
     {
-        if (why_.isEmpty())
-            why_ = why.isEmpty() ? wentAwayText(who_) : why;
+        {
+            const std::lock_guard lock(mutex_);
+            if (why_.isEmpty())
+                why_ = why.isEmpty() ? wentAwayText(who_) : why;
+        }
+        changed_.notify_all();
     }
     // Why it stopped watching; empty while it watches.
-    QString why() const { return why_; }
+    QString why() const
+    {
+        const std::lock_guard lock(mutex_);
+        return why_;
+    }
 
     // Waits until the one who watches lets the next run start (the first at once, each other
-    // as its own wait for the last one ends), or it stops watching; false then.
+    // as its own wait for the last one ends), or it stops watching; false then. A stop signal
+    // comes as an event, so events are handled meanwhile; the word from the reading thread
+    // comes without one: a queued call's wake-up was seen to be missed on Windows, and the
+    // send never began.
     bool waitForGoOn()
     {
-        while (goOns_ == 0 && why_.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!why_.isEmpty())
-            return false;
-        --goOns_;
-        return true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!why_.isEmpty())
+                return false;
+            if (goOns_ > 0) {
+                --goOns_;
+                return true;
+            }
+            lock.unlock();
+            QCoreApplication::processEvents();
+            lock.lock();
+            changed_.wait_for(lock, std::chrono::milliseconds(50),
+                              [this] { return goOns_ > 0 || !why_.isEmpty(); });
+        }
     }
 
 private:
     QString who_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
     QString why_;
     int goOns_ = 0;
 };
@@ -297,7 +319,7 @@ int run(int argc, char* argv[])
     auto* watcher = new Watcher(order->who, std::move(input));
     // Told to end, we go on as when the one who watches goes: the run under way finishes.
     StopSignals stops;
-    QObject::connect(&stops, &StopSignals::received, watcher, [watcher](int signal) {
+    QObject::connect(&stops, &StopSignals::received, &stops, [watcher](int signal) {
         watcher->leave(Text::tr("the send was told to stop by %1").arg(StopSignals::name(signal)));
     });
     const auto unwatched = [&] {
