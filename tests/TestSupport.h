@@ -77,7 +77,8 @@ struct Form1Controls
           Command3(find<QPushButton>(form, "Command3")),
           Option1(find<QRadioButton>(form, "Option1")),
           Option2(find<QRadioButton>(form, "Option2")), Label4(find<QLabel>(form, "Label4")),
-          SendProgress(find<QLabel>(form, "SendProgress")), ABT(find<QAction>(form, "ABT")),
+          SendProgress(find<QLabel>(form, "SendProgress")),
+          SendCard(find<QLabel>(form, "SendCard")), ABT(find<QAction>(form, "ABT")),
           VRM(find<QAction>(form, "VRM")), ViewSendLog(find<QAction>(form, "ViewSendLog")),
           Snd(find<QAction>(form, "Snd")), cre(find<QAction>(form, "cre"))
     {
@@ -99,6 +100,7 @@ struct Form1Controls
     QRadioButton* Option2;
     QLabel* Label4;
     QLabel* SendProgress; // how a send goes
+    QLabel* SendCard;     // the card a send is checked against
     QAction* ABT;
     QAction* VRM;
     QAction* ViewSendLog;

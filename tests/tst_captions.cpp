@@ -84,12 +84,7 @@ int checkCaptions(int argc, char* argv[])
     const QList<std::pair<QString, std::function<void()>>> views = {
         {"selection", [&] { form.cre_Click(); }},
         {"naming", [&] { form.showNamingView(); }},
-        // Menu Send leaves the naming view's captions on screen; from the selection view it
-        // shows the send view alone.
-        {"send", [&] {
-             form.cre_Click();
-             form.Snd_Click();
-         }}};
+        {"send", [&] { form.Snd_Click(); }}};
     for (const auto& [view, show] : views) {
         show();
         const QImage window = form.grab().toImage();
@@ -160,12 +155,13 @@ private slots:
         const QString summary = lines.takeLast();
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
 
-        // The factor took: the grabs are that much larger than the window. Six labels (the
-        // room left among them), three buttons and two options were looked at.
+        // The factor took: the grabs are that much larger than the window. Seven labels (the
+        // room left and the send view's card among them), three buttons and two options were
+        // looked at.
         const QStringList fields = summary.split(u' ');
         QCOMPARE(fields.value(0), QStringLiteral("scale"));
         QCOMPARE(fields.value(1).toDouble(), factor.toDouble());
-        QCOMPARE(fields.value(5).toInt(), 11);
+        QCOMPARE(fields.value(5).toInt(), 12);
         const QStringList size = fields.value(3).split(u'x');
         for (const char* view : {"selection", "naming", "send"}) {
             const QImage grab(shots + '/' + view + ".png");

@@ -186,6 +186,28 @@ private slots:
         QCOMPARE(form_->statusBar()->currentMessage(), QString()); // a new round
     }
 
+    // Menu Send after a write shows the send view and nothing of the naming view: the window
+    // looks as the send view reached from the selection view does, pixel for pixel.
+    void theSendViewAfterAWriteShowsNothingElse()
+    {
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        ui().Combo4->setText("Pack.gb");
+        pressCreate();
+        QVERIFY(QFile::exists(path("games/Pack.gb")));
+        ui().Snd->trigger();
+        const QImage afterTheWrite = form_->centralWidget()->grab().toImage();
+        ui().cre->trigger();
+        ui().Snd->trigger();
+        const QImage fromTheSelection = form_->centralWidget()->grab().toImage();
+        QCOMPARE(afterTheWrite.size(), fromTheSelection.size());
+        QVERIFY(afterTheWrite == fromTheSelection);
+        // And what is shown there is the card the image is checked against.
+        QCOMPARE(ui().SendCard->text(), QStringLiteral("Card: 16 Mbit"));
+        QVERIFY(ui().SendCard->isVisible());
+    }
+
     // After a write the status line says what comes next, or why the image cannot be sent
     // under its name; the Send list bears it out.
     void theStatusLineSaysWhatComesNext_data()

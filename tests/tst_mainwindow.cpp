@@ -36,10 +36,10 @@ QString textOf(QWidget* widget)
 // Which controls show, as a string like "File1 Combo1 ...", in a fixed order.
 QString shownControls(Form1& form)
 {
-    static const QStringList order = {"File1",  "Combo1", "Combo2",   "Combo3",   "Label1",
-                                      "Label2", "Label3", "Option1",  "Option2",  "Label4",
-                                      "Combo4", "Label5", "Command2", "Command1", "Command3",
-                                      "File2",  "Drive1", "Dir1",     "Dir2"};
+    static const QStringList order = {"File1",    "Combo1", "Combo2",   "Combo3",   "Label1",
+                                      "Label2",   "Label3", "Option1",  "Option2",  "Label4",
+                                      "Combo4",   "Label5", "Command2", "Command1", "Command3",
+                                      "SendCard", "File2",  "Drive1",   "Dir1",     "Dir2"};
     QStringList shown;
     for (const QString& name : order) {
         if (!form.findChild<QWidget*>(name)->isHidden())
@@ -51,7 +51,7 @@ QString shownControls(Form1& form)
 const QString SelectionView = "File1 Combo1 Combo2 Combo3 Label1 Label2 Label3 Option1 Option2 "
                               "Command1 Drive1 Dir1";
 const QString NamingView = "Label4 Combo4 Label5 Command2 Command1 Drive1 Dir1";
-const QString SendView = "Command3 File2 Drive1 Dir1";
+const QString SendView = "Command3 SendCard File2 Drive1 Dir1";
 
 // The contrast of two colours as WCAG reckons it, from 1 to 21.
 double contrast(const QColor& a, const QColor& b)
@@ -234,7 +234,7 @@ private slots:
                                              "ChooseCardFolder"};
         QTest::addRow("send from naming")
             << "send from naming"
-            << QStringList{"Drive1", "Dir1", "File2", "Command3", "Combo4", "ChooseCardFolder"};
+            << QStringList{"Drive1", "Dir1", "File2", "Command3", "ChooseCardFolder"};
     }
     void tabOrderFollowsReadingOrder()
     {
@@ -273,10 +273,7 @@ private slots:
         for (const QString& from : froms) {
             QTest::addRow("menu Create from %s", qPrintable(from))
                 << from << "cre" << SelectionView;
-            QTest::addRow("menu Send from %s", qPrintable(from))
-                << from << "Snd"
-                << (from.contains("naming") ? "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1"
-                                            : SendView);
+            QTest::addRow("menu Send from %s", qPrintable(from)) << from << "Snd" << SendView;
         }
         QTest::addRow("Abort from naming") << "naming"
                                            << "Abort" << SelectionView;
@@ -343,8 +340,8 @@ private slots:
         QVERIFY(Form1Controls(form).Command2->isEnabled());
     }
 
-    // Escape leaves the naming view, even once Abort is disabled after a write; Return in the
-    // name box presses Create only where Create shows.
+    // Escape leaves the naming view, even once Abort is disabled after a write; Return presses
+    // Create only where Create shows.
     void keysOfTheViews_data()
     {
         QTest::addColumn<QString>("from");
@@ -357,11 +354,9 @@ private slots:
         QTest::addRow("Escape in the selection view")
             << "selection" << int(Qt::Key_Escape) << SelectionView;
         QTest::addRow("Escape in the send view from naming")
-            << "send from naming" << int(Qt::Key_Escape)
-            << "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1";
-        QTest::addRow("Return in the name box of the send view")
-            << "send from naming" << int(Qt::Key_Return)
-            << "Label4 Combo4 Label5 Command3 File2 Drive1 Dir1";
+            << "send from naming" << int(Qt::Key_Escape) << SendView;
+        QTest::addRow("Return in the send view from naming")
+            << "send from naming" << int(Qt::Key_Return) << SendView;
     }
     void keysOfTheViews()
     {

@@ -357,6 +357,58 @@ private slots:
         QCOMPARE(tail.lastLines(3), lines);
     }
 
+    // The list puts the pack images first, in bold, and says what each entry is; the rest
+    // follow in their order. A pack image is what a walk over its games recognises.
+    void packImagesComeFirstInBold()
+    {
+        const QString folder = root_->filePath("mixed");
+        QDir().mkpath(folder);
+        writeFile(folder + "/A-GAME1.GB", Alpha);           // a single game
+        writeFile(folder + "/B-PACK1.GB", Menu + Alpha);    // one game behind the menu
+        writeFile(folder + "/C-SHORT.GB", Menu.left(1000)); // less than a menu area
+        writeFile(folder + "/D-PACK2.GBC", Intact);         // two games
+        writeFile(folder + "/E-MENU.GB", Menu);             // a menu area and nothing
+        QVERIFY(openFolder(*form_, folder));
+
+        QStringList order;
+        QStringList bold;
+        for (int row = 0; row < ui().File2->count(); ++row) {
+            const QListWidgetItem* item = ui().File2->item(row);
+            order.append(item->text());
+            if (item->font().bold())
+                bold.append(item->text());
+        }
+        QCOMPARE(order, QStringList({"B-PACK1.GB", "D-PACK2.GBC", "A-GAME1.GB", "C-SHORT.GB",
+                                     "E-MENU.GB"}));
+        QCOMPARE(bold, QStringList({"B-PACK1.GB", "D-PACK2.GBC"}));
+        QCOMPARE(ui().File2->item(1)->toolTip(), QStringLiteral("A pack image of 2 games"));
+        QVERIFY(ui().File2->item(2)->toolTip().startsWith("Not a pack image"));
+
+        // What is seen: a bold name leaves more ink than a plain name of as many letters.
+        const auto ink = [&](int row) {
+            const QImage shot = ui().File2->viewport()
+                                    ->grab(ui().File2->visualItemRect(ui().File2->item(row)))
+                                    .toImage();
+            const QColor background = shot.pixelColor(shot.width() - 1, shot.height() / 2);
+            int count = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    count += shot.pixelColor(x, y) != background;
+            }
+            return count;
+        };
+        QVERIFY2(ink(0) > ink(2) * 11 / 10,
+                 qPrintable(QString("%1 against %2").arg(ink(0)).arg(ink(2))));
+
+        // The marks follow the send view: the file written over a plain game is marked at the
+        // next visit.
+        writeFile(folder + "/A-GAME1.GB", Menu + Beta);
+        ui().cre->trigger();
+        ui().Snd->trigger();
+        QCOMPARE(ui().File2->item(0)->text(), QStringLiteral("A-GAME1.GB"));
+        QVERIFY(ui().File2->item(0)->font().bold());
+    }
+
     void nothingChosenStartsNothing()
     {
         QTest::mouseClick(ui().Command3, Qt::LeftButton);
@@ -567,14 +619,23 @@ private slots:
             qunsetenv("STUB_GATE");
             QVERIFY(cli.waitForFinished(20000));
             QCOMPARE(cli.exitCode(), 1);
-            const QString err = QString::fromUtf8(cli.readAllStandardError());
+            const QString err = printedText(cli.readAllStandardError());
             QVERIFY2(err.contains("dorvel-cli: " + changed + "\n") &&
                          err.contains("The card has been erased and holds nothing now; send "
                                       "again"),
                      qPrintable(err));
         }
         QCOMPARE(logLines().size(), 2); // the erase alone
-        const QString record = QString::fromUtf8(readFile(sendLogPath()));
+        QString log = sendLogPath();
+#ifdef Q_OS_WIN
+        // No variable moves dorvel-cli's log: it is the log of the user who runs the tests.
+        if (!window) {
+            QStandardPaths::setTestModeEnabled(false);
+            log = sendLogPath();
+            QStandardPaths::setTestModeEnabled(true);
+        }
+#endif
+        const QString record = QString::fromUtf8(readFile(log));
         QVERIFY2(record.endsWith(changed.front().toLower() + changed.mid(1) +
                                  "; the card has been erased and holds nothing now; send "
                                  "again\n\n"),
@@ -725,7 +786,7 @@ private slots:
         QVERIFY(!ui().File2->isHidden());
         QCOMPARE(ui().Combo4->text(), QStringLiteral("KEYS.GB"));
         tabTo(ui().File2);
-        press(Qt::Key_End);
+        press(Qt::Key_Space); // the pack image is first, before the games
         QCOMPARE(ui().File2->selectedItems().value(0)->text(), QStringLiteral("KEYS.GB"));
         tabTo(ui().Command3);
         press(Qt::Key_Space);

@@ -462,11 +462,11 @@ konnte, 2 bei einem Aufruffehler.</translation>
     <name>Form1</name>
     <message>
         <source>4 Mbit Card</source>
-        <translation>4 Mbit-Karte</translation>
+        <translation>4&#x202f;Mbit-Karte</translation>
     </message>
     <message>
         <source>16 Mbit Card</source>
-        <translation>16 Mbit-Karte</translation>
+        <translation>16&#x202f;Mbit-Karte</translation>
     </message>
     <message>
         <source>Drive</source>
@@ -595,6 +595,14 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
     <message>
         <source>Only games, archives of one game and folders can be dropped here.</source>
         <translation>Hier lassen sich nur Spiele, Archive mit einem Spiel und Ordner ablegen.</translation>
+    </message>
+    <message>
+        <source>Card: 16 Mbit</source>
+        <translation>Karte: 16 Mbit</translation>
+    </message>
+    <message>
+        <source>Card: 4 Mbit</source>
+        <translation>Karte: 4 Mbit</translation>
     </message>
 </context>
 <context>
@@ -874,6 +882,24 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
     <message>
         <source>cannot read the menu template %1: %2</source>
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Navigation</name>
+    <message>
+        <source>A pack image of one game</source>
+        <translation>Ein Pack-Image mit einem Spiel</translation>
+    </message>
+    <message numerus="yes">
+        <source>A pack image of %n games</source>
+        <translation>
+            <numerusform>Ein Pack-Image mit %n Spiel</numerusform>
+            <numerusform>Ein Pack-Image mit %n Spielen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not a pack image: no game begins behind a menu area</source>
+        <translation>Kein Pack-Image: hinter einem Menübereich beginnt kein Spiel</translation>
     </message>
 </context>
 <context>

@@ -391,6 +391,8 @@ void Form1::returnToSelection()
     ui_->Command2->setEnabled(true);
     ui_->Command1->setEnabled(true);
     ui_->Command3->hide();
+    ui_->SendCard->hide();
+    navigation_->showImages(false);
     send_->sendViewShown(false);
     statusLine_->showSelectionNotes(true);
     statusLine_->clearConfirmation();
@@ -400,10 +402,15 @@ void Form1::Snd_Click()
 {
     const QWidget* before = focusWidget();
     setShown(selectionControls(), false);
+    // The name box has nothing to do with the send, and left there it looks like a leftover
+    // of the naming view; the card the image is checked against stands in its stead.
+    setShown(namingControls(), false);
+    ui_->SendCard->setText(ui_->Option2->isChecked() ? tr("Card: 16 Mbit") : tr("Card: 4 Mbit"));
+    ui_->SendCard->show();
     ui_->Command2->hide();
     ui_->Command1->hide();
     ui_->Command3->show();
-    navigation_->refreshImages();
+    navigation_->showImages(true);
     ui_->File2->show();
     send_->sendViewShown(true);
     statusLine_->showSelectionNotes(false);
@@ -415,6 +422,8 @@ void Form1::showNamingView()
     setShown(selectionControls(), false);
     setShown(namingControls(), true);
     ui_->Command2->show();
+    ui_->SendCard->hide();
+    navigation_->showImages(false);
     send_->sendViewShown(false);
     // Ready to take a name, or Return for the one shown.
     ui_->Combo4->setFocus();

@@ -3,7 +3,10 @@
 
 #include "card/Card.h"
 #include "core/rom/ArchivedGame.h"
+#include "core/rom/ImageContents.h"
 #include "platform/FileNames.h"
+
+#include <algorithm>
 
 QStringList listingPatterns()
 {
@@ -26,4 +29,15 @@ QStringList listedImages(const QStringList& files)
     QStringList images = files;
     images.removeIf([](const QString& name) { return isArchiveName(name); });
     return images;
+}
+
+QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images)
+{
+    QList<ListedImage> listed;
+    listed.reserve(images.size());
+    for (const QString& name : images)
+        listed.append({name, int(readImageContents(folderPrefix(folder) + name).games.size())});
+    std::stable_partition(listed.begin(), listed.end(),
+                          [](const ListedImage& image) { return image.games > 0; });
+    return listed;
 }

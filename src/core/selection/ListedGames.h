@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,16 @@ QStringList listedGames(const QString& folder, const QStringList& files);
 
 // What the image list shows: no archive, since the transfer program sends a plain image.
 QStringList listedImages(const QStringList& files);
+
+// An entry of the image list as the send view shows it.
+struct ListedImage
+{
+    QString name;
+    int games = 0; // that a walk over it finds: 0 for a single game or any other file
+
+    friend bool operator==(const ListedImage&, const ListedImage&) = default;
+};
+
+// The image list of the send view: the pack images first, then the other files, each in the
+// order given. Each file's headers are read as far as the walk goes.
+QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images);

@@ -72,18 +72,24 @@ bool Navigation::openFolder(const QString& path)
     return true;
 }
 
-void Navigation::refreshImages()
+void Navigation::showImages(bool shown)
 {
-    const std::optional<FolderContents> contents =
-        platform_.readFolder(controls_.folderList->path(), {GamePattern});
+    imagesShown_ = shown;
+    if (!shown)
+        return;
+    const QString folder = controls_.folderList->path();
+    const std::optional<FolderContents> contents = platform_.readFolder(folder, {GamePattern});
     if (!contents)
         return;
-    QListWidget& images = *controls_.imageList;
-    if (contents->files == imageNames_)
+    // A long list that has not changed is not built again.
+    const QList<ListedImage> listed = imagesToSend(folder, contents->files);
+    if (contents->files == imageNames_ && listed == imagesListed_)
         return;
+    QListWidget& images = *controls_.imageList;
     const QList<QListWidgetItem*> chosen = images.selectedItems();
     const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
-    fillImages(contents->files);
+    imageNames_ = contents->files;
+    fillImages(listed);
     const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
     if (!chosenName.isEmpty() && !again.isEmpty()) {
         images.setCurrentItem(again.first());
@@ -93,9 +99,35 @@ void Navigation::refreshImages()
 
 void Navigation::fillImages(const QStringList& names)
 {
+    imageNames_ = names;
+    // Hidden, the list need not read a file: it is told anew when it is shown.
+    if (imagesShown_) {
+        fillImages(imagesToSend(controls_.folderList->path(), names));
+        return;
+    }
     controls_.imageList->clear();
     controls_.imageList->addItems(names);
-    imageNames_ = names;
+    imagesListed_.clear();
+}
+
+void Navigation::fillImages(const QList<ListedImage>& images)
+{
+    QListWidget& list = *controls_.imageList;
+    list.clear();
+    imagesListed_ = images;
+    QFont packFont = list.font();
+    packFont.setBold(true);
+    for (const ListedImage& image : images) {
+        auto* item = new QListWidgetItem(image.name, &list);
+        if (image.games > 0) {
+            item->setFont(packFont);
+            item->setToolTip(image.games == 1
+                                 ? tr("A pack image of one game")
+                                 : tr("A pack image of %n games", nullptr, image.games));
+        } else {
+            item->setToolTip(tr("Not a pack image: no game begins behind a menu area"));
+        }
+    }
 }
 
 void Navigation::selectDrive(const QString& root)

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "card/Card.h"
+#include "core/selection/ListedGames.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -17,6 +19,8 @@ class QListWidget;
 // be read leaves everything where it was, silently.
 class Navigation
 {
+    Q_DECLARE_TR_FUNCTIONS(Navigation)
+
 public:
     struct Controls
     {
@@ -37,16 +41,20 @@ public:
     // folder cannot be read.
     bool openFolder(const QString& path);
 
-    // Lists the images of the folder shown anew, keeping the chosen one: an image just
-    // written must be there to send.
-    void refreshImages();
+    // The image list is shown, or hidden. Shown, it lists the folder's images anew, keeping
+    // the chosen one (an image just written must be there to send), and tells the pack images
+    // from the rest as long as it is shown.
+    void showImages(bool shown);
 
 private:
     void selectDrive(const QString& root);
     void fillImages(const QStringList& names);
+    void fillImages(const QList<ListedImage>& images);
 
     Controls controls_;
     Platform& platform_;
-    QStringList imageNames_;               // what the image list holds
+    QStringList imageNames_;          // what the image list holds
+    QList<ListedImage> imagesListed_; // and how it tells them, while shown
+    bool imagesShown_ = false;
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };
