@@ -4,6 +4,7 @@
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/StartFolder.h"
 #include "core/transfer/Sender.h"
+#include "platform/ProcessStart.h"
 #include "platform/SafeFiles.h"
 #include "platform/StateFolder.h"
 #include "platform/UserSettings.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -26,6 +28,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <cstring>
 
@@ -36,6 +39,7 @@
 namespace {
 
 const char* const ClosedDescriptors = "--closed-descriptors";
+const char* const CloseTheWindow = "--close-the-window";
 
 QString canonical(const QString& path)
 {
@@ -637,6 +641,55 @@ private slots:
         QCOMPARE(rememberedCardFolder(), at(QStringLiteral("card")));
     }
 
+    // The process ends soon after its window closes, whatever the window did: a thread that
+    // waits in the process's exit would keep it alive, unseen, for good.
+    void theProcessEndsSoonAfterItsWindowCloses_data()
+    {
+        QTest::addColumn<bool>("round");
+        QTest::addRow("nothing done") << false;
+        QTest::addRow("after a Create and a Send") << true;
+    }
+    void theProcessEndsSoonAfterItsWindowCloses()
+    {
+        QFETCH(bool, round);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        const QByteArray menu = patterned(32768, 'T');
+        const QList<QByteArray> games = {makeRom({.length = 32768, .seed = 'a'}),
+                                         makeRom({.length = 65536, .seed = 'b'})};
+        writeFile(folder + "/Dorvel.16m", menu);
+        writeFile(folder + "/Alpha.gb", games[0]);
+        writeFile(folder + "/Beta.gb", games[1]);
+        installCardSimulator(folder + "/GBT");
+        const QString report = dir.filePath("report");
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("GBT_STEP_SECONDS", "0");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {CloseTheWindow, folder, report, round ? "round" : "none"});
+        const auto end = qScopeGuard([&] {
+            child.kill();
+            child.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(report).size() > 0 || child.state() == QProcess::NotRunning, 120000);
+        QElapsedTimer sinceTheClose;
+        sinceTheClose.start();
+        QVERIFY2(child.waitForFinished(2000) || child.state() == QProcess::NotRunning,
+                 qPrintable(QStringLiteral("still running %1 ms after its window closed")
+                                .arg(sinceTheClose.elapsed())));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(readFile(report)), QStringLiteral("closed"));
+        if (round)
+            QCOMPARE(readFile(folder + "/card.bin").left(menu.size() + 98304),
+                     menu + games[0] + games[1]);
+    }
+
 #ifdef Q_OS_UNIX
     // A settings file that is a named pipe, or far too large, is passed over: the window starts
     // without waiting on it, and nothing is written into it.
@@ -805,25 +858,12 @@ private slots:
     }
 };
 
-// The program's part in closedStandardDescriptors: what main does first, then the window in
-// FOLDER, both games packed into GB-IMG.GB, and the image sent. Its account goes to REPORT,
-// the one place it can write: "ok", or what went wrong.
-int withClosedDescriptors(int argc, char* argv[])
+namespace {
+
+// Both games of the window's folder packed into GB-IMG.GB, and the image sent, as a user does
+// it; what went wrong, if anything, in `problems`.
+void packAndSend(Form1& form, QStringList& problems)
 {
-    ensureStandardDescriptors();
-    QApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QStringList problems;
-    MessageBox::setPresenter([&](QWidget*, const MessageBox::Box& box) {
-        problems.append(QStringLiteral("a box: %1 %2").arg(box.text, box.informative));
-        return 0;
-    });
-    const CurrentFolder in(folder);
-    SystemPlatform platform;
-    Form1 form(platform);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        problems.append(QStringLiteral("the window did not show"));
     const Form1Controls ui(form);
     for (int row = 0; row < ui.File1->count(); ++row)
         QTest::mouseClick(ui.File1->viewport(), Qt::LeftButton, {},
@@ -838,11 +878,68 @@ int withClosedDescriptors(int argc, char* argv[])
     } else {
         problems.append(QStringLiteral("no image to send"));
     }
+}
+
+void answerEveryBox(QStringList& problems)
+{
+    MessageBox::setPresenter([&](QWidget*, const MessageBox::Box& box) {
+        problems.append(QStringLiteral("a box: %1 %2").arg(box.text, box.informative));
+        return 0;
+    });
+}
+
+} // namespace
+
+// The program's part in closedStandardDescriptors: what main does first, then the window in
+// FOLDER, both games packed into GB-IMG.GB, and the image sent. Its account goes to REPORT,
+// the one place it can write: "ok", or what went wrong.
+int withClosedDescriptors(int argc, char* argv[])
+{
+    ensureStandardDescriptors();
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QStringList problems;
+    answerEveryBox(problems);
+    const CurrentFolder in(folder);
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        problems.append(QStringLiteral("the window did not show"));
+    packAndSend(form, problems);
     QFile report(QString::fromLocal8Bit(argv[3]));
     if (!report.open(QIODevice::WriteOnly))
         return 1;
     report.write(problems.isEmpty() ? "ok" : problems.join(u'\n').toUtf8());
     return 0;
+}
+
+// The program's part in theProcessEndsSoonAfterItsWindowCloses: starts as main does, opens
+// the window in FOLDER, packs and sends when ROUND is "round", and closes the window. REPORT
+// says "closed" as it closes, or what went wrong; then the program ends as main does.
+int closeTheWindow(int argc, char* argv[])
+{
+    prepareThreadEnds();
+    ensureStandardDescriptors();
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QStringList problems;
+    answerEveryBox(problems);
+    const CurrentFolder in(folder);
+    SystemPlatform platform;
+    Form1 form(platform);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        problems.append(QStringLiteral("the window did not show"));
+    if (std::strcmp(argv[4], "round") == 0)
+        packAndSend(form, problems);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [&] {
+        QFile report(QString::fromLocal8Bit(argv[3]));
+        if (report.open(QIODevice::WriteOnly))
+            report.write(problems.isEmpty() ? "closed" : problems.join(u'\n').toUtf8());
+    });
+    QTimer::singleShot(0, &form, &QWidget::close);
+    return app.exec();
 }
 
 int main(int argc, char* argv[])
@@ -851,6 +948,8 @@ int main(int argc, char* argv[])
         return Sender::run(argc, argv);
     if (argc > 3 && std::strcmp(argv[1], ClosedDescriptors) == 0)
         return withClosedDescriptors(argc, argv);
+    if (argc > 4 && std::strcmp(argv[1], CloseTheWindow) == 0)
+        return closeTheWindow(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestLaunch test;
