@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The few fields of a .zip a folder scan needs, read with two small reads and zlib: starting
+// The few fields of a .zip a folder scan needs, read with a small read or two and zlib: starting
 // libarchive for each of thousands of archives, which unpacks a member in 256 KiB steps, made
 // a listing ten times as slow as one of plain games.
 #include "core/rom/ZipDirectory.h"
@@ -7,6 +7,7 @@
 #include "card/Card.h"
 #include "platform/SafeFiles.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace {
@@ -25,18 +26,20 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
 {
     constexpr qint64 EndRecordBytes = 22;
     constexpr qint64 EntryBytes = 46;
-    // The end record closes the file unless a comment follows it.
-    qint64 tailBytes = std::min<qint64>(file.size(), EndRecordBytes);
+    // The end record closes the file unless a comment follows it; the directory of an archive
+    // of one game lies right before it, so one read of the tail mostly holds both.
+    qint64 tailBytes = std::min<qint64>(file.size(), 4096);
     QByteArray tail(tailBytes, Qt::Uninitialized);
     if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
         return std::nullopt;
-    if (!tail.startsWith(QByteArrayView("PK\x05\x06", 4))) {
+    qsizetype end = tailBytes - EndRecordBytes;
+    if (end < 0 || !QByteArrayView(tail).sliced(end).startsWith("PK\x05\x06")) {
         tailBytes = std::min<qint64>(file.size(), EndRecordBytes + 0xFFFF);
         tail.resize(tailBytes);
         if (file.readAt(tail.data(), tailBytes, file.size() - tailBytes) != tailBytes)
             return std::nullopt;
+        end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
     }
-    const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
     if (end < 0 || end + EndRecordBytes > tail.size())
         return std::nullopt;
     const quint32 entries = little(tail.constData() + end + 10, 2);
@@ -45,9 +48,17 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
     if (entries == 0xFFFF || directoryAt == 0xFFFFFFFF || directoryBytes > (4u << 20) ||
         qint64(directoryAt) + directoryBytes > file.size())
         return std::nullopt;
-    QByteArray directory(directoryBytes, Qt::Uninitialized);
-    if (file.readAt(directory.data(), directoryBytes, directoryAt) != directoryBytes)
-        return std::nullopt;
+    const qint64 tailAt = file.size() - tailBytes;
+    QByteArray directory;
+    if (directoryAt >= tailAt) {
+        directory =
+            tail.sliced(directoryAt - tailAt,
+                        std::min<qint64>(directoryBytes, tailBytes - (directoryAt - tailAt)));
+    } else {
+        directory.resize(directoryBytes);
+        if (file.readAt(directory.data(), directoryBytes, directoryAt) != directoryBytes)
+            return std::nullopt;
+    }
     ZipDirectory found;
     qsizetype at = 0;
     for (quint32 entry = 0; entry < entries; ++entry) {
@@ -81,23 +92,32 @@ qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qin
 {
     if (entry.method != 0 && entry.method != 8)
         return -1;
-    // The local header's own name and extra lengths place the data.
-    char local[30];
-    if (file.readAt(local, sizeof local, entry.localHeaderAt) != qint64(sizeof local) ||
-        little(local, 4) != 0x04034b50)
+    // The local header's own name and extra lengths place the data; the read that fetches the
+    // header mostly holds the start of the data too.
+    char first[4096];
+    const qint64 firstBytes = file.readAt(first, sizeof first, entry.localHeaderAt);
+    if (firstBytes < 30 || little(first, 4) != 0x04034b50)
         return -1;
-    const qint64 dataAt =
-        qint64(entry.localHeaderAt) + 30 + little(local + 26, 2) + little(local + 28, 2);
+    const qint64 skip = 30 + little(first + 26, 2) + little(first + 28, 2);
+    const qint64 dataAt = qint64(entry.localHeaderAt) + skip;
     if (entry.method == 0)
         return file.readAt(data, length, dataAt);
     z_stream stream = {};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return -1;
-    char packed[4096];
-    qint64 packedAt = 0;
     int status = Z_OK;
     stream.next_out = reinterpret_cast<Bytef*>(data);
     stream.avail_out = uInt(length);
+    const auto unpack = [&](char* packed, qint64 bytes) {
+        stream.next_in = reinterpret_cast<Bytef*>(packed);
+        stream.avail_in = uInt(bytes);
+        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
+            status = inflate(&stream, Z_NO_FLUSH);
+    };
+    qint64 packedAt = std::clamp<qint64>(firstBytes - skip, 0, entry.packedBytes);
+    if (packedAt > 0)
+        unpack(first + skip, packedAt);
+    char packed[4096];
     while (stream.avail_out > 0 && status == Z_OK && packedAt < entry.packedBytes) {
         const qint64 got =
             file.readAt(packed, std::min<qint64>(sizeof packed, entry.packedBytes - packedAt),
@@ -105,10 +125,7 @@ qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qin
         if (got <= 0)
             break;
         packedAt += got;
-        stream.next_in = reinterpret_cast<Bytef*>(packed);
-        stream.avail_in = uInt(got);
-        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
-            status = inflate(&stream, Z_NO_FLUSH);
+        unpack(packed, got);
     }
     const qint64 made = length - stream.avail_out;
     inflateEnd(&stream);
