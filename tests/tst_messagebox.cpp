@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +18,7 @@ struct Shown
     bool plain = true;         // every such label shows plain text
     bool onScreen = false;     // the whole box lies on the screen
     bool buttonsShown = false; // and its buttons lie inside it
+    QImage icon;               // as its icon label shows it
 };
 
 // Shows a box through the real presenter and reads it once it is open, then closes it.
@@ -36,6 +39,10 @@ Shown showAndRead(const std::function<void()>& show)
         }
         const QRect screen = box->screen()->availableGeometry();
         shown.onScreen = screen.contains(box->frameGeometry());
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull() && label->isVisible())
+                shown.icon = label->pixmap().toImage();
+        }
         const auto* buttons = box->findChild<QDialogButtonBox*>();
         shown.buttonsShown =
             buttons && box->rect().contains(QRect(buttons->mapTo(box, QPoint()), buttons->size()));
@@ -76,6 +83,56 @@ private slots:
         // Nothing else: a question has no second line to fit, and shows no "…" for one.
         QCOMPARE(question.texts,
                  QStringList{"These files will not work:\n\n<i>x</i>.gb: not a Game Boy ROM"});
+    }
+
+    // The warning sign is drawn at the screen's own resolution, never a small bitmap scaled
+    // up: at 2x its edges are smooth at every device pixel.
+    void theWarningSignIsDrawnForTheScreen_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addRow("1x") << 1.0;
+        QTest::addRow("1.5x") << 1.5;
+        QTest::addRow("2x") << 2.0;
+    }
+    void theWarningSignIsDrawnForTheScreen()
+    {
+        QFETCH(qreal, ratio);
+        const QImage sign = MessageBox::warningSign(ratio).toImage();
+        QCOMPARE(sign.size(), QSize(qRound(32 * ratio), qRound(32 * ratio)));
+        QCOMPARE(sign.devicePixelRatio(), ratio);
+        int amber = 0;
+        int blended = 0; // between the sign and what lies behind it
+        for (int y = 0; y < sign.height(); ++y) {
+            for (int x = 0; x < sign.width(); ++x) {
+                const QColor pixel = sign.pixelColor(x, y);
+                amber += pixel.alpha() == 255 && pixel.red() > 200 && pixel.blue() < 60;
+                blended += pixel.alpha() > 0 && pixel.alpha() < 255;
+            }
+        }
+        QCOMPARE(sign.pixelColor(0, 0).alpha(), 0);
+        QVERIFY(amber > sign.width() * sign.height() / 6); // a fifth of it or so
+        QVERIFY(blended > sign.width()); // antialiased along its whole outline
+        if (ratio == 2.0) {
+            // A bitmap of 32 pixels scaled up repeats each pixel in a block of two by two.
+            bool finer = false;
+            for (int y = 0; y < sign.height() && !finer; y += 2) {
+                for (int x = 0; x < sign.width() && !finer; x += 2)
+                    finer = sign.pixel(x, y) != sign.pixel(x + 1, y) ||
+                            sign.pixel(x, y) != sign.pixel(x, y + 1);
+            }
+            QVERIFY(finer);
+        }
+
+        // A question shows it; a message shows no icon.
+        if (ratio != 1.0)
+            return;
+        QWidget window;
+        window.show();
+        const Shown question =
+            showAndRead([&] { MessageBox::ask(&window, "Pack anyway?", "Pack", "Cancel"); });
+        QCOMPARE(question.icon, MessageBox::warningSign(window.devicePixelRatio()).toImage());
+        const Shown message = showAndRead([&] { MessageBox::show(&window, "File is to big"); });
+        QVERIFY(message.icon.isNull());
     }
 
     // However long the text, the box and its buttons stay on the screen.

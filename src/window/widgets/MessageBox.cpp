@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -53,6 +56,11 @@ int present(QWidget* parent, const Box& box)
 
     QMessageBox real(box.buttons.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, Title, {},
                      QMessageBox::NoButton, parent);
+    // The icon stays the style's warning for the system's sound and screen readers; only what
+    // is drawn is ours.
+    if (auto* icon = real.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        icon && !box.buttons.isEmpty())
+        icon->setPixmap(warningSign(real.devicePixelRatio()));
     // Names are the user's to choose: "<b>x</b>.gb" reads as written, not in bold.
     real.setTextFormat(Qt::PlainText);
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -92,6 +100,29 @@ bool ask(QWidget* parent, const QString& text, const QString& goOn, const QStrin
 {
     return present(parent, {text, informative, {goOn, stop}, preferred == Default::GoOn ? 0 : 1}) ==
            0;
+}
+
+QPixmap warningSign(qreal ratio)
+{
+    constexpr int Side = 32; // as the styles draw a box's icon, in pixels
+    QPixmap sign(QSize(Side, Side) * ratio);
+    sign.setDevicePixelRatio(ratio);
+    sign.fill(Qt::transparent);
+    QPainter painter(&sign);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(16, 3);
+    triangle.lineTo(30, 28);
+    triangle.lineTo(2, 28);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(0x7a, 0x56, 0x00), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(0xf5, 0xb8, 0x00));
+    painter.drawPath(triangle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(14.5, 10, 3, 11), 1.5, 1.5);
+    painter.drawEllipse(QPointF(16, 24.3), 1.7, 1.7);
+    return sign;
 }
 
 Presenter setPresenter(Presenter replacement)

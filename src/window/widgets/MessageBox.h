@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPixmap;
 class QWidget;
 
 // Every message and question the program shows goes through here, so that tests can answer it.
@@ -34,6 +35,10 @@ void show(QWidget* parent, const QString& text, const QString& informative = {})
 // and the default unless `preferred` says otherwise. True when the first was chosen.
 bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
          Default preferred = Default::Stop, const QString& informative = {});
+
+// The questions' warning sign, drawn for a screen of `ratio` device pixels to the pixel: the
+// style's own is a small bitmap, blurred or jagged once scaled up.
+QPixmap warningSign(qreal ratio);
 
 // Replaces how boxes are shown; an empty presenter restores the real box. Returns the old one.
 Presenter setPresenter(Presenter presenter);
