@@ -134,6 +134,35 @@ private slots:
         QCOMPARE(report.dat->verdict, DatVerdict::NotListed);
         QVERIFY(!report.hashes); // no SHA-1: nothing was unpacked for it
     }
+
+    // What a listing read of an archive serves the header scan and the figures only while the
+    // archive is as it was; replaced, it is read anew, and one replaced between a header read
+    // and the unpacking is refused rather than packed at the length told before.
+    void aListingsReadFollowsTheArchive()
+    {
+        const QString path = write("kept.zip", makeArchive("zip", {{"Kept.gb", Rom}}));
+        QVERIFY(readArchiveForListing(path));
+        RomReport report = readRom(path);
+        QCOMPARE(report.header->title, QString("ZIPPED"));
+        QCOMPARE(gameLength(path), std::optional<qint64>(Rom.size()));
+
+        const QByteArray other = makeRom({.length = 32768, .title = "REPLACED"});
+        write("kept.zip", makeArchive("zip", {{"Kept.gb", other}}));
+        report = readRom(path);
+        QCOMPARE(report.header->title, QString("REPLACED"));
+        QCOMPARE(report.length, other.size());
+        QCOMPARE(gameLength(path), std::optional<qint64>(other.size()));
+
+        // Told by the listing, then changed before its bytes are read.
+        QVERIFY(readArchiveForListing(path));
+        GameInput game;
+        QVERIFY(game.open(path));
+        QCOMPARE(game.size(), other.size());
+        write("kept.zip", makeArchive("zip", {{"Kept.gb", Rom}}));
+        QByteArray bytes(other.size(), Qt::Uninitialized);
+        QVERIFY(!game.read(bytes.data(), bytes.size()));
+        QCOMPARE(game.fault().reason, QString("Was changed while it was read"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestArchives)

@@ -111,7 +111,7 @@ private slots:
         }
         QCOMPARE(sign.pixelColor(0, 0).alpha(), 0);
         QVERIFY(amber > sign.width() * sign.height() / 6); // a fifth of it or so
-        QVERIFY(blended > sign.width()); // antialiased along its whole outline
+        QVERIFY(blended > sign.width());                   // antialiased along its whole outline
         if (ratio == 2.0) {
             // A bitmap of 32 pixels scaled up repeats each pixel in a block of two by two.
             bool finer = false;

@@ -606,6 +606,13 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
     </message>
 </context>
 <context>
+    <name>GameInput</name>
+    <message>
+        <source>Was changed while it was read</source>
+        <translation>Wurde beim Lesen geändert</translation>
+    </message>
+</context>
+<context>
     <name>HeaderScan</name>
     <message>
         <source>Warning: </source>

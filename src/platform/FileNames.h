@@ -45,6 +45,18 @@ QString findProgramCaseBlind(const QString& folder, const QString& name);
 // Length of a regular file; nullopt when it is missing or no regular file.
 std::optional<qint64> fileLength(const QString& path);
 
+// What tells that a file was changed without reading it: its length and its times of change.
+struct FileStamp
+{
+    qint64 length = 0;
+    qint64 modified = 0; // nanoseconds, as the system keeps them
+    qint64 changed = 0;  // of its status too, where the system keeps that; 0 elsewhere
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// nullopt when it is missing or no regular file.
+std::optional<FileStamp> fileStamp(const QString& path);
+
 // The regular files of `folder` whose names end in one of `suffixes` whatever their case, in
 // the order of their names, each named as decodeFileName gives it: a name that is not UTF-8 is
 // listed too, and opens.

@@ -88,3 +88,15 @@ std::optional<qint64> fileLength(const QString& path)
         return std::nullopt;
     return info.size();
 }
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return qint64(quint64(high) << 32 | low); };
+    return FileStamp{
+        join(data.nFileSizeHigh, data.nFileSizeLow),
+        join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime) * 100, 0};
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FileFault.h"
+#include "platform/FileNames.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -33,6 +34,9 @@ public:
                      const std::function<bool(QByteArrayView)>& take);
     // Whether `path` names this very file, through links or under another name.
     bool isSameFileAs(const QString& path) const;
+    // What tells a change of the file (see fileStamp): as it was opened where the system says
+    // so with the opening (Linux), else as it is now.
+    std::optional<FileStamp> stamp() const;
 
     const FileFault& fault() const { return fault_; }
 

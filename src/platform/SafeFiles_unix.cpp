@@ -233,6 +233,16 @@ void InputFile::expectSequentialRead()
 #endif
 }
 
+std::optional<FileStamp> InputFile::stamp() const
+{
+    const struct stat& info = handle_->status;
+    if (handle_->fd < 0)
+        return std::nullopt;
+    return FileStamp{qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}
+
 bool InputFile::isSameFileAs(const QString& path) const
 {
     struct stat other = {};

@@ -178,6 +178,13 @@ qint64 InputFile::readAt(char* data, qint64 length, qint64 offset)
 
 void InputFile::expectSequentialRead() {}
 
+std::optional<FileStamp> InputFile::stamp() const
+{
+    if (!handle_->file.isOpen())
+        return std::nullopt;
+    return fileStamp(handle_->file.fileName());
+}
+
 bool InputFile::isSameFileAs(const QString& path) const
 {
     // Names are no guide here: they fold case, have short forms and may be hard links.

@@ -78,7 +78,7 @@ struct ArchivedGame::Reader
 {
     InputFile file;
     qint64 position = 0;
-    std::vector<char> block = std::vector<char>(BlockBytes);
+    std::unique_ptr<char[]> block; // for libarchive, made when it first reads: most never do
     archive* handle = nullptr;
 
     ~Reader() { close(); }
@@ -92,13 +92,15 @@ struct ArchivedGame::Reader
     static la_ssize_t readBlock(archive* handle, void* data, const void** buffer)
     {
         Reader& r = *static_cast<Reader*>(data);
-        const qint64 got = r.file.readAt(r.block.data(), BlockBytes, r.position);
+        if (!r.block)
+            r.block.reset(new char[BlockBytes]);
+        const qint64 got = r.file.readAt(r.block.get(), BlockBytes, r.position);
         if (got < 0) {
             archive_set_error(handle, EIO, "%s", r.file.fault().reason.toUtf8().constData());
             return -1;
         }
         r.position += got;
-        *buffer = r.block.data();
+        *buffer = r.block.get();
         return got;
     }
 
@@ -224,6 +226,11 @@ bool ArchivedGame::readDirectory(const QString& path)
     if (size_ > MostGameBytes)
         return fail(tooLarge());
     return true;
+}
+
+std::optional<FileStamp> ArchivedGame::stamp() const
+{
+    return reader_->file.stamp();
 }
 
 bool ArchivedGame::open(const QString& path)

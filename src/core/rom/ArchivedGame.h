@@ -3,6 +3,7 @@
 
 #include "core/rom/ZipDirectory.h"
 #include "platform/FileFault.h"
+#include "platform/FileNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     bool startUnpacking();
     // The game's length as the directory declares it; read() holds the archive to it.
     qint64 size() const { return size_; }
+    // Of the archive as readDirectory() opened it.
+    std::optional<FileStamp> stamp() const;
     // The game's name inside the archive.
     const QString& memberName() const { return memberName_; }
     // The game's CRC32 as the directory of a .zip holds it; nullopt for a .7z.

@@ -1,38 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rom/GameInput.h"
 
+#include "core/rom/RomHeader.h"
 #include "platform/FileNames.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
 
-std::optional<qint64> gameLength(const QString& path)
+struct GameInput::Known
 {
-    if (!isArchiveName(path))
-        return fileLength(path);
-    ArchivedGame game;
-    if (!game.readDirectory(path))
-        return std::nullopt;
-    return game.size();
-}
+    FileStamp stamp;
+    qint64 size = 0;
+    std::optional<quint32> crc32;
+    QByteArray head; // the game's first bytes, as far as a header reaches
+};
 
 namespace {
 
 // What a header read may ask of an archive's game without starting to unpack it all.
 constexpr qint64 HeadBytes = 64 * 1024;
 
+// A listing of a folder of more archives than this keeps the last ones it read.
+constexpr qsizetype MostKnown = 20000;
+
+QMutex knownLock;
+QHash<QString, std::shared_ptr<const GameInput::Known>>& knownArchives()
+{
+    static QHash<QString, std::shared_ptr<const GameInput::Known>> known;
+    return known;
+}
+
+std::shared_ptr<const GameInput::Known> known(const QString& path)
+{
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp)
+        return nullptr;
+    const QMutexLocker locked(&knownLock);
+    auto found = knownArchives().value(path);
+    return found && found->stamp == *stamp ? found : nullptr;
+}
+
 } // namespace
+
+bool readArchiveForListing(const QString& path, FileFault* fault)
+{
+    ArchivedGame game;
+    if (!game.readDirectory(path)) {
+        if (fault)
+            *fault = game.fault();
+        return false;
+    }
+    const std::optional<FileStamp> stamp = game.stamp();
+    QByteArray head(RomHeaderBytes, Qt::Uninitialized);
+    const qint64 got = game.readHead(head.data(), head.size());
+    if (!stamp || got < 0)
+        return true; // listed; the scan will find out what it can read
+    head.resize(got);
+    auto found = std::make_shared<GameInput::Known>(
+        GameInput::Known{*stamp, game.size(), game.crc32(), head});
+    const QMutexLocker locked(&knownLock);
+    if (knownArchives().size() >= MostKnown)
+        knownArchives().clear();
+    knownArchives().insert(path, std::move(found));
+    return true;
+}
+
+std::optional<qint64> gameLength(const QString& path)
+{
+    if (!isArchiveName(path))
+        return fileLength(path);
+    if (const auto found = known(path))
+        return found->size;
+    ArchivedGame game;
+    if (!game.readDirectory(path))
+        return std::nullopt;
+    return game.size();
+}
 
 bool GameInput::open(const QString& path)
 {
     archivedAt_ = 0;
     unpacking_ = false;
+    path_ = path;
+    known_.reset();
+    changed_.reset();
     if (isArchiveName(path)) {
+        archived_.reset();
+        if ((known_ = known(path)))
+            return true;
         // The directory alone: a header read may need no more.
         archived_ = std::make_unique<ArchivedGame>();
         return archived_->readDirectory(path);
     }
     archived_.reset();
     return file_.open(path);
+}
+
+bool GameInput::openKnown()
+{
+    if (!known_)
+        return true;
+    const std::shared_ptr<const Known> known = std::exchange(known_, nullptr);
+    archived_ = std::make_unique<ArchivedGame>();
+    if (!archived_->readDirectory(path_))
+        return false;
+    // What was told of it must hold for what is read of it.
+    if (archived_->size() != known->size || archived_->crc32() != known->crc32) {
+        changed_ = FileFault{
+            path_, QCoreApplication::translate("GameInput", "Was changed while it was read")};
+        return false;
+    }
+    return true;
 }
 
 bool GameInput::startUnpacking()
@@ -44,11 +124,15 @@ bool GameInput::startUnpacking()
 
 qint64 GameInput::size() const
 {
+    if (known_)
+        return known_->size;
     return archived_ ? archived_->size() : file_.size();
 }
 
 bool GameInput::read(char* data, qint64 length)
 {
+    if (!openKnown())
+        return false;
     if (!archived_)
         return file_.read(data, length);
     if (!startUnpacking() || !archived_->read(data, length))
@@ -59,6 +143,12 @@ bool GameInput::read(char* data, qint64 length)
 
 qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 {
+    if (known_ && offset + length <= known_->head.size()) {
+        std::copy_n(known_->head.constData() + offset, length, data);
+        return length;
+    }
+    if (!openKnown())
+        return -1;
     if (!archived_)
         return file_.readAt(data, length, offset);
     if (!unpacking_ && offset == 0 && length <= HeadBytes)
@@ -81,6 +171,8 @@ qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 
 bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArrayView)>& take)
 {
+    if (!openKnown())
+        return false;
     if (!archived_)
         return file_.readThrough(0, chunkBytes, take);
     QByteArray chunk(chunkBytes, Qt::Uninitialized);
@@ -97,5 +189,7 @@ bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArr
 
 std::optional<quint32> GameInput::knownCrc32() const
 {
+    if (known_)
+        return known_->crc32;
     return archived_ ? archived_->crc32() : std::nullopt;
 }

@@ -6,11 +6,18 @@
 
 #include <QByteArrayView>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A game's length as a game is read: a plain file's, or that of an archive's one game, from
 // its directory; nullopt when it cannot be read.
 std::optional<qint64> gameLength(const QString& path);
+
+// Reads an archive as a folder listing does: whether it holds one game (false, with the
+// reason in `fault`, when not). Its directory and the head of its game are kept for a while,
+// so that the header scan and the figures that follow the listing need not open it again as
+// long as it has not changed.
+bool readArchiveForListing(const QString& path, FileFault* fault = nullptr);
 
 // A game read from its start to its end: a plain file, or the one game of a .zip or .7z (see
 // ArchivedGame), which reads as that game's bytes wherever a game is read.
@@ -30,15 +37,25 @@ public:
     // The game's CRC32 where it is known without reading the game (an archive's directory).
     std::optional<quint32> knownCrc32() const;
     // The plain file, for the kernel's own copy; nullptr for an archive's game.
-    InputFile* plainFile() { return archived_ ? nullptr : &file_; }
+    InputFile* plainFile() { return archived_ || known_ ? nullptr : &file_; }
 
-    const FileFault& fault() const { return archived_ ? archived_->fault() : file_.fault(); }
+    const FileFault& fault() const
+    {
+        return changed_ ? *changed_ : archived_ ? archived_->fault() : file_.fault();
+    }
+
+    struct Known; // what a listing read of an archive
 
 private:
     bool startUnpacking();
+    // Opens an archive known from a listing after all, for more than its head.
+    bool openKnown();
 
     InputFile file_;
     bool unpacking_ = false; // libarchive is under way, for the whole game
     qint64 archivedAt_ = 0;  // how far the archive's game has been read
     std::unique_ptr<ArchivedGame> archived_;
+    std::shared_ptr<const Known> known_; // while the archive need not be opened
+    QString path_;
+    std::optional<FileFault> changed_; // since a listing read it
 };

@@ -8,9 +8,22 @@
 #include "platform/SafeFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <zlib.h>
 
 namespace {
+
+// zlib's own allocator clears what it allocates, its 32 KiB window among it, for each of the
+// thousands of headers a listing reads; inflate never reads what it has not written.
+voidpf allocate(voidpf, uInt items, uInt size)
+{
+    return std::malloc(size_t(items) * size);
+}
+
+void release(voidpf, voidpf address)
+{
+    std::free(address);
+}
 
 quint32 little(const char* at, int bytes)
 {
@@ -103,6 +116,8 @@ qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qin
     if (entry.method == 0)
         return file.readAt(data, length, dataAt);
     z_stream stream = {};
+    stream.zalloc = allocate;
+    stream.zfree = release;
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return -1;
     int status = Z_OK;

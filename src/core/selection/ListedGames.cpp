@@ -3,6 +3,7 @@
 
 #include "card/Card.h"
 #include "core/rom/ArchivedGame.h"
+#include "core/rom/GameInput.h"
 #include "core/rom/ImageContents.h"
 #include "platform/FileNames.h"
 
@@ -18,7 +19,7 @@ QStringList listedGames(const QString& folder, const QStringList& files)
     QStringList games;
     games.reserve(files.size());
     for (const QString& name : files) {
-        if (!isArchiveName(name) || ArchivedGame().readDirectory(folderPrefix(folder) + name))
+        if (!isArchiveName(name) || readArchiveForListing(folderPrefix(folder) + name))
             games.append(name);
     }
     return games;
