@@ -5,6 +5,7 @@
 #include "window/Form1.h"
 #include "window/selection/FolderList.h"
 #include "window/selection/GameList.h"
+#include "window/selection/Navigation.h"
 #include "window/widgets/MessageBox.h"
 
 #include <QAction>
@@ -63,6 +64,13 @@ public:
             failed();
     }
 };
+
+// Waits until the send view's list has told the pack images from the rest.
+inline void waitForImageWalk(const Form1& form)
+{
+    form.navigation().imageWalk().waitForFinished();
+    QCoreApplication::processEvents(); // its end, handed to the window
+}
 
 // The main window's controls, found by the object names the design gives them.
 struct Form1Controls

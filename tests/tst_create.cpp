@@ -197,9 +197,11 @@ private slots:
         pressCreate();
         QVERIFY(QFile::exists(path("games/Pack.gb")));
         ui().Snd->trigger();
+        waitForImageWalk(*form_);
         const QImage afterTheWrite = form_->centralWidget()->grab().toImage();
         ui().cre->trigger();
         ui().Snd->trigger();
+        waitForImageWalk(*form_);
         const QImage fromTheSelection = form_->centralWidget()->grab().toImage();
         QCOMPARE(afterTheWrite.size(), fromTheSelection.size());
         QVERIFY(afterTheWrite == fromTheSelection);

@@ -270,9 +270,11 @@ private slots:
         Form1 form(platform);
         const Form1Controls ui(form);
         ui.Snd->trigger();
+        waitForImageWalk(form);
         ui.File2->item(0)->setData(Qt::UserRole, "this very item");
         ui.cre->trigger();
         ui.Snd->trigger();
+        waitForImageWalk(form);
         QCOMPARE(ui.File2->item(0)->data(Qt::UserRole).toString(),
                  QStringLiteral("this very item"));
     }

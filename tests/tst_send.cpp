@@ -369,6 +369,7 @@ private slots:
         writeFile(folder + "/D-PACK2.GBC", Intact);         // two games
         writeFile(folder + "/E-MENU.GB", Menu);             // a menu area and nothing
         QVERIFY(openFolder(*form_, folder));
+        waitForImageWalk(*form_);
 
         QStringList order;
         QStringList bold;
@@ -405,6 +406,7 @@ private slots:
         writeFile(folder + "/A-GAME1.GB", Menu + Beta);
         ui().cre->trigger();
         ui().Snd->trigger();
+        waitForImageWalk(*form_);
         QCOMPARE(ui().File2->item(0)->text(), QStringLiteral("A-GAME1.GB"));
         QVERIFY(ui().File2->item(0)->font().bold());
     }
@@ -784,9 +786,11 @@ private slots:
 
         press(Qt::Key_S, Qt::AltModifier); // menu Send, not an "s" in the name box
         QVERIFY(!ui().File2->isHidden());
+        waitForImageWalk(*form_);
         QCOMPARE(ui().Combo4->text(), QStringLiteral("KEYS.GB"));
         tabTo(ui().File2);
-        press(Qt::Key_Space); // the pack image is first, before the games
+        press(Qt::Key_End);
+        press(Qt::Key_Home); // the pack image comes first, before the games
         QCOMPARE(ui().File2->selectedItems().value(0)->text(), QStringLiteral("KEYS.GB"));
         tabTo(ui().Command3);
         press(Qt::Key_Space);

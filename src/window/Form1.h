@@ -43,6 +43,8 @@ public:
     static Form1* instance();
 
     QString programFolder() const;
+    // Keeps the lists on one folder; for those who must wait for its work (tests).
+    const Navigation& navigation() const { return *navigation_; }
 
     void cre_Click();
     void Snd_Click();

@@ -32,12 +32,16 @@ QStringList listedImages(const QStringList& files)
     return images;
 }
 
-QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images)
+QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images,
+                                const std::function<bool()>& stopped)
 {
     QList<ListedImage> listed;
     listed.reserve(images.size());
-    for (const QString& name : images)
+    for (const QString& name : images) {
+        if (stopped && stopped())
+            return {};
         listed.append({name, int(readImageContents(folderPrefix(folder) + name).games.size())});
+    }
     std::stable_partition(listed.begin(), listed.end(),
                           [](const ListedImage& image) { return image.games > 0; });
     return listed;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The wildcards a folder is listed by: the games' "*.GB*" and the archives'.
 QStringList listingPatterns();
@@ -25,5 +26,7 @@ struct ListedImage
 };
 
 // The image list of the send view: the pack images first, then the other files, each in the
-// order given. Each file's headers are read as far as the walk goes.
-QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images);
+// order given. Each file's headers are read as far as the walk goes; `stopped`, when given,
+// is asked between files, and what is given back once it says yes is of no use.
+QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images,
+                                const std::function<bool()>& stopped = {});

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QtConcurrent>
 
 namespace {
 
@@ -24,6 +25,13 @@ QString driveLabel(const Volume& volume)
 Navigation::Navigation(const Controls& controls, Platform& platform)
     : controls_(controls), platform_(platform)
 {
+    QObject::connect(&walker_, &QFutureWatcher<QList<ListedImage>>::finished,
+                     [this] { imagesWalked(); });
+}
+
+Navigation::~Navigation()
+{
+    walker_.cancel(); // a walk of thousands of files must not hold up the program's end
 }
 
 void Navigation::start(const QString& folder)
@@ -75,39 +83,71 @@ bool Navigation::openFolder(const QString& path)
 void Navigation::showImages(bool shown)
 {
     imagesShown_ = shown;
-    if (!shown)
+    if (!shown) {
+        walker_.cancel();
         return;
-    const QString folder = controls_.folderList->path();
-    const std::optional<FolderContents> contents = platform_.readFolder(folder, {GamePattern});
+    }
+    const std::optional<FolderContents> contents =
+        platform_.readFolder(controls_.folderList->path(), {GamePattern});
     if (!contents)
         return;
     // A long list that has not changed is not built again.
-    const QList<ListedImage> listed = imagesToSend(folder, contents->files);
-    if (contents->files == imageNames_ && listed == imagesListed_)
+    if (contents->files != imageNames_)
+        keepingTheChoice([&] { fillImages(contents->files); });
+    else
+        walkImages();
+}
+
+void Navigation::fillImages(const QStringList& names)
+{
+    controls_.imageList->clear();
+    controls_.imageList->addItems(names);
+    imageNames_ = names;
+    imagesListed_.clear();
+    // Hidden, the list need not read a file: it is told anew when it is shown.
+    if (imagesShown_)
+        walkImages();
+}
+
+void Navigation::walkImages()
+{
+    // Away from the window: a folder of thousands of files takes seconds to walk.
+    walked_ = imageNames_;
+    walker_.cancel(); // the list it walks is gone
+    walker_.setFuture(QtConcurrent::run([folder = controls_.folderList->path(),
+                                         names =
+                                             imageNames_](QPromise<QList<ListedImage>>& promise) {
+        promise.addResult(imagesToSend(folder, names, [&promise] { return promise.isCanceled(); }));
+    }));
+}
+
+void Navigation::imagesWalked()
+{
+    if (!imagesShown_ || walker_.isCanceled() || walker_.future().resultCount() == 0 ||
+        walked_ != imageNames_)
+        return; // the list has moved on meanwhile
+    const QList<ListedImage> listed = walker_.result();
+    if (listed == imagesListed_)
         return;
+    keepingTheChoice([&] { fillImages(listed); });
+}
+
+void Navigation::keepingTheChoice(const std::function<void()>& refill)
+{
     QListWidget& images = *controls_.imageList;
     const QList<QListWidgetItem*> chosen = images.selectedItems();
     const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
-    imageNames_ = contents->files;
-    fillImages(listed);
+    const QString currentName = images.currentItem() ? images.currentItem()->text() : QString();
+    refill();
+    // The entry with the keyboard's frame keeps it too, chosen or not.
+    if (const QList<QListWidgetItem*> current = images.findItems(currentName, Qt::MatchExactly);
+        !currentName.isEmpty() && !current.isEmpty())
+        images.setCurrentItem(current.first(), QItemSelectionModel::NoUpdate);
     const QList<QListWidgetItem*> again = images.findItems(chosenName, Qt::MatchExactly);
     if (!chosenName.isEmpty() && !again.isEmpty()) {
         images.setCurrentItem(again.first());
         again.first()->setSelected(true);
     }
-}
-
-void Navigation::fillImages(const QStringList& names)
-{
-    imageNames_ = names;
-    // Hidden, the list need not read a file: it is told anew when it is shown.
-    if (imagesShown_) {
-        fillImages(imagesToSend(controls_.folderList->path(), names));
-        return;
-    }
-    controls_.imageList->clear();
-    controls_.imageList->addItems(names);
-    imagesListed_.clear();
 }
 
 void Navigation::fillImages(const QList<ListedImage>& images)

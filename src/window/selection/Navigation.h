@@ -5,8 +5,10 @@
 #include "core/selection/ListedGames.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class FolderList;
 class GameList;
@@ -31,6 +33,7 @@ public:
     };
 
     Navigation(const Controls& controls, Platform& platform);
+    ~Navigation();
 
     void start(const QString& folder);
 
@@ -42,19 +45,26 @@ public:
     bool openFolder(const QString& path);
 
     // The image list is shown, or hidden. Shown, it lists the folder's images anew, keeping
-    // the chosen one (an image just written must be there to send), and tells the pack images
-    // from the rest as long as it is shown.
+    // the chosen one (an image just written must be there to send), and, as long as it is
+    // shown, tells the pack images from the rest once their files have been walked.
     void showImages(bool shown);
+    // The walk of the image list's files; finished when none is under way.
+    QFuture<QList<ListedImage>> imageWalk() const { return walker_.future(); }
 
 private:
     void selectDrive(const QString& root);
     void fillImages(const QStringList& names);
     void fillImages(const QList<ListedImage>& images);
+    void walkImages();
+    void imagesWalked();
+    void keepingTheChoice(const std::function<void()>& refill);
 
     Controls controls_;
     Platform& platform_;
     QStringList imageNames_;          // what the image list holds
     QList<ListedImage> imagesListed_; // and how it tells them, while shown
+    QStringList walked_;              // the names the walk under way was given
+    QFutureWatcher<QList<ListedImage>> walker_;
     bool imagesShown_ = false;
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };
