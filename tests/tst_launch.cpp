@@ -66,6 +66,20 @@ StartOutcome start(const QStringList& arguments)
     return outcome;
 }
 
+// A card folder for a whole round: a menu template, two games and the simulated transfer
+// program. The image the round packs of them.
+QByteArray layOutRound(const QString& folder)
+{
+    const QByteArray menu = patterned(32768, 'T');
+    const QList<QByteArray> games = {makeRom({.length = 32768, .seed = 'a'}),
+                                     makeRom({.length = 65536, .seed = 'b'})};
+    writeFile(folder + "/Dorvel.16m", menu);
+    writeFile(folder + "/Alpha.gb", games[0]);
+    writeFile(folder + "/Beta.gb", games[1]);
+    installCardSimulator(folder + "/GBT");
+    return menu + games[0] + games[1];
+}
+
 } // namespace
 
 // A program folder "my cards" with a game and its menu template, and a plain file beside it;
@@ -418,13 +432,7 @@ private slots:
         });
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
-        const QByteArray menu = patterned(32768, 'T');
-        const QList<QByteArray> games = {makeRom({.length = 32768, .seed = 'a'}),
-                                         makeRom({.length = 65536, .seed = 'b'})};
-        writeFile(folder + "/Dorvel.16m", menu);
-        writeFile(folder + "/Alpha.gb", games[0]);
-        writeFile(folder + "/Beta.gb", games[1]);
-        installCardSimulator(folder + "/GBT");
+        const QByteArray image = layOutRound(folder);
         const QString report = dir.filePath("report");
 
         QProcess child;
@@ -440,7 +448,6 @@ private slots:
         }
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromUtf8(readFile(report)), QStringLiteral("ok"));
-        const QByteArray image = menu + games[0] + games[1];
         QCOMPARE(readFile(folder + "/GB-IMG.GB"), image);
         QCOMPARE(readFile(folder + "/card.bin").left(image.size()), image);
     }
@@ -654,13 +661,7 @@ private slots:
         QFETCH(bool, round);
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
-        const QByteArray menu = patterned(32768, 'T');
-        const QList<QByteArray> games = {makeRom({.length = 32768, .seed = 'a'}),
-                                         makeRom({.length = 65536, .seed = 'b'})};
-        writeFile(folder + "/Dorvel.16m", menu);
-        writeFile(folder + "/Alpha.gb", games[0]);
-        writeFile(folder + "/Beta.gb", games[1]);
-        installCardSimulator(folder + "/GBT");
+        const QByteArray image = layOutRound(folder);
         const QString report = dir.filePath("report");
 
         QProcess child;
@@ -686,8 +687,7 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(readFile(report)), QStringLiteral("closed"));
         if (round)
-            QCOMPARE(readFile(folder + "/card.bin").left(menu.size() + 98304),
-                     menu + games[0] + games[1]);
+            QCOMPARE(readFile(folder + "/card.bin").left(image.size()), image);
     }
 
 #ifdef Q_OS_UNIX
