@@ -254,6 +254,8 @@ private slots:
         writeFile(a_ + "/games/Another.gb", "new");
         Form1Controls(form).cre->trigger();
         Form1Controls(form).Snd->trigger();
+        // Its walk over: on Windows a file it holds open cannot be removed.
+        waitForImageWalk(form);
         QCOMPARE(names(*Form1Controls(form).File2),
                  QStringList({"Another.gb", "GB-IMG.GB", "Tetra.gb"}));
         QCOMPARE(Form1Controls(form).File2->selectedItems().value(0)->text(),

@@ -31,7 +31,10 @@ Navigation::Navigation(const Controls& controls, Platform& platform)
 
 Navigation::~Navigation()
 {
-    walker_.cancel(); // a walk of thousands of files must not hold up the program's end
+    // A walk stops at the next file: none is held open past the window (Windows would refuse
+    // to remove it), and the program's end waits for no walk of thousands of files.
+    walker_.cancel();
+    walker_.waitForFinished();
 }
 
 void Navigation::start(const QString& folder)
