@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -890,28 +891,41 @@ void answerEveryBox(QStringList& problems)
 
 } // namespace
 
-// The program's part in closedStandardDescriptors: what main does first, then the window in
-// FOLDER, both games packed into GB-IMG.GB, and the image sent. Its account goes to REPORT,
-// the one place it can write: "ok", or what went wrong.
-int withClosedDescriptors(int argc, char* argv[])
+// Opens the window in FOLDER (argv[2]) as main does, every box answered and counted among
+// `problems`, and hands it to `then`; the status the child ends with.
+int withWindow(int argc, char* argv[],
+               const std::function<int(QApplication&, Form1&, QStringList& problems)>& then)
 {
     ensureStandardDescriptors();
     QApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
     QStringList problems;
     answerEveryBox(problems);
-    const CurrentFolder in(folder);
+    const CurrentFolder in(QString::fromLocal8Bit(argv[2]));
     SystemPlatform platform;
     Form1 form(platform);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         problems.append(QStringLiteral("the window did not show"));
-    packAndSend(form, problems);
-    QFile report(QString::fromLocal8Bit(argv[3]));
-    if (!report.open(QIODevice::WriteOnly))
-        return 1;
-    report.write(problems.isEmpty() ? "ok" : problems.join(u'\n').toUtf8());
-    return 0;
+    return then(app, form, problems);
+}
+
+// Writes `done`, or what went wrong, to REPORT (argv[3]); false when it cannot.
+bool writeReport(char* argv[], const QStringList& problems, const QByteArray& done)
+{
+    QFile file(QString::fromLocal8Bit(argv[3]));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(problems.isEmpty() ? done : problems.join(u'\n').toUtf8()) >= 0;
+}
+
+// The program's part in closedStandardDescriptors: what main does first, then the window in
+// FOLDER, both games packed into GB-IMG.GB, and the image sent. Its account goes to REPORT,
+// the one place it can write: "ok", or what went wrong.
+int withClosedDescriptors(int argc, char* argv[])
+{
+    return withWindow(argc, argv, [&](QApplication&, Form1& form, QStringList& problems) {
+        packAndSend(form, problems);
+        return writeReport(argv, problems, "ok") ? 0 : 1;
+    });
 }
 
 // The program's part in theProcessEndsSoonAfterItsWindowCloses: starts as main does, opens
@@ -920,26 +934,14 @@ int withClosedDescriptors(int argc, char* argv[])
 int closeTheWindow(int argc, char* argv[])
 {
     prepareThreadEnds();
-    ensureStandardDescriptors();
-    QApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QStringList problems;
-    answerEveryBox(problems);
-    const CurrentFolder in(folder);
-    SystemPlatform platform;
-    Form1 form(platform);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        problems.append(QStringLiteral("the window did not show"));
-    if (std::strcmp(argv[4], "round") == 0)
-        packAndSend(form, problems);
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [&] {
-        QFile report(QString::fromLocal8Bit(argv[3]));
-        if (report.open(QIODevice::WriteOnly))
-            report.write(problems.isEmpty() ? "closed" : problems.join(u'\n').toUtf8());
+    return withWindow(argc, argv, [&](QApplication& app, Form1& form, QStringList& problems) {
+        if (std::strcmp(argv[4], "round") == 0)
+            packAndSend(form, problems);
+        QObject::connect(&app, &QGuiApplication::lastWindowClosed,
+                         [&] { writeReport(argv, problems, "closed"); });
+        QTimer::singleShot(0, &form, &QWidget::close);
+        return app.exec();
     });
-    QTimer::singleShot(0, &form, &QWidget::close);
-    return app.exec();
 }
 
 int main(int argc, char* argv[])

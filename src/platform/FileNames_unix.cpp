@@ -213,6 +213,11 @@ std::optional<FileStamp> fileStamp(const QString& path)
     struct stat info = {};
     if (::stat(encodeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
+    return stampOf(info);
+}
+
+FileStamp stampOf(const struct stat& info)
+{
     // The change time follows every write, and no one can set it back.
     return FileStamp{qint64(info.st_size),
                      qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,

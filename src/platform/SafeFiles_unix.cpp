@@ -2,6 +2,7 @@
 // Checked reads, all-or-nothing writes and the working folder on POSIX systems.
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
+#include "platform/SystemNames.h"
 #include "platform/TemporaryNames.h"
 
 #include <QCoreApplication>
@@ -235,12 +236,9 @@ void InputFile::expectSequentialRead()
 
 std::optional<FileStamp> InputFile::stamp() const
 {
-    const struct stat& info = handle_->status;
     if (handle_->fd < 0)
         return std::nullopt;
-    return FileStamp{qint64(info.st_size),
-                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                     qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+    return stampOf(handle_->status);
 }
 
 bool InputFile::isSameFileAs(const QString& path) const

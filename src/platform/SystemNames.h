@@ -16,6 +16,13 @@ bool isRegularFile(const QString& path);
 QStringList programFileNames(const QString& name);
 void sortByCollator(QStringList& names, const QCollator& collator);
 
+#ifndef Q_OS_WIN
+struct FileStamp;
+struct stat;
+// What a stat call says of a file, as a stamp (see fileStamp).
+FileStamp stampOf(const struct stat& info);
+#endif
+
 #ifdef Q_OS_WIN
 #include <string>
 // `path` as the system's wide calls take it: absolute, with backslashes, and in the form that

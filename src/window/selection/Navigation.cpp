@@ -115,7 +115,6 @@ void Navigation::fillImages(const QStringList& names)
 void Navigation::walkImages()
 {
     // Away from the window: a folder of thousands of files takes seconds to walk.
-    walked_ = imageNames_;
     walker_.cancel(); // the list it walks is gone
     walker_.setFuture(QtConcurrent::run([folder = controls_.folderList->path(),
                                          names =
@@ -126,9 +125,9 @@ void Navigation::walkImages()
 
 void Navigation::imagesWalked()
 {
-    if (!imagesShown_ || walker_.isCanceled() || walker_.future().resultCount() == 0 ||
-        walked_ != imageNames_)
-        return; // the list has moved on meanwhile
+    // Each new list starts a walk of its own in this one's stead, and hiding stops it.
+    if (!imagesShown_ || walker_.isCanceled() || walker_.future().resultCount() == 0)
+        return;
     const QList<ListedImage> listed = walker_.result();
     if (listed == imagesListed_)
         return;

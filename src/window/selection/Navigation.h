@@ -63,7 +63,6 @@ private:
     Platform& platform_;
     QStringList imageNames_;          // what the image list holds
     QList<ListedImage> imagesListed_; // and how it tells them, while shown
-    QStringList walked_;              // the names the walk under way was given
     QFutureWatcher<QList<ListedImage>> walker_;
     bool imagesShown_ = false;
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
