@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 5,000 games of 64 KiB, each zipped alone, listed as the window lists a folder (the folder
 // read, the archives that hold one game kept, each game's header read as the scan reads it),
-// against 5,000 plain games of the same sizes listed the same way, in the same run.
+// against 5,000 plain games of the same sizes listed the same way, in the same run: first as
+// a folder new to the process is listed, then as a return to the folder lists it.
 #include "../tests/ArchiveFixtures.h"
 #include "../tests/RomFixtures.h"
 #include "Median.h"
@@ -57,14 +58,23 @@ int main(int argc, char* argv[])
         write(root.filePath(QStringLiteral("zipped/") + name + QStringLiteral(".zip")),
               makeArchive("zip", {{name + QStringLiteral(".gb"), rom}}));
     }
+    QString zippedFolder = root.filePath(QStringLiteral("zipped"));
     QList<double> zipped;
+    QList<double> again;
     QList<double> plain;
     for (int round = 0; round < rounds; ++round) {
-        zipped.append(listing(root.filePath(QStringLiteral("zipped"))));
+        // Under a new name, the archives are new to the process.
+        const QString renamed = root.filePath(QStringLiteral("zipped %1").arg(round));
+        if (!QDir().rename(std::exchange(zippedFolder, renamed), renamed))
+            qFatal("cannot rename the folder of archives");
+        zipped.append(listing(zippedFolder));
         plain.append(listing(root.filePath(QStringLiteral("plain"))));
+        again.append(listing(zippedFolder));
     }
     std::printf("listing 5,000 zipped games vs 5,000 plain: %.1f ms, baseline %.1f ms, ratio "
                 "%.2f (goal <= 2)\n",
                 median(zipped), median(plain), median(zipped) / median(plain));
+    std::printf("listing them again: %.1f ms, ratio %.2f\n", median(again),
+                median(again) / median(plain));
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "core/rom/RomFile.h"
 #include "core/rom/RomHash.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,6 +26,80 @@ QByteArray withDataDamaged(QByteArray zip)
     zip[end - 20] = char(zip[end - 20] ^ 0x55);
     return zip;
 }
+
+quint32 little(const QByteArray& bytes, qsizetype at, int count)
+{
+    quint32 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+void putLittle(QByteArray& to, quint32 value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        to.append(char(value >> (8 * i)));
+}
+
+// A .zip of `game` whose deflated data starts with `emptyBlocks` empty stored blocks: a valid
+// stream, made to cost a reader as much input as it likes before the first byte comes out.
+QByteArray zipWithEmptyBlocksFirst(const QByteArray& game, int emptyBlocks)
+{
+    const QByteArray made = makeArchive("zip", {{"Slow.gb", game}}, "zip:compression=deflate");
+    const qsizetype directory = made.indexOf(QByteArray("PK\x01\x02", 4));
+    const qsizetype dataAt = 30 + little(made, 26, 2) + little(made, 28, 2);
+    QByteArray deflated;
+    for (int i = 0; i < emptyBlocks; ++i)
+        deflated.append(QByteArray("\x00\x00\x00\xff\xff", 5));
+    deflated += made.mid(dataAt, little(made, directory + 20, 4));
+
+    const QByteArray name = "Slow.gb";
+    const auto entry = [&](QByteArray& to) {
+        putLittle(to, 20, 2); // version needed
+        putLittle(to, 0, 2);  // flags
+        putLittle(to, 8, 2);  // deflated
+        putLittle(to, 0, 4);  // time and date
+        putLittle(to, crc32Of(game), 4);
+        putLittle(to, quint32(deflated.size()), 4);
+        putLittle(to, quint32(game.size()), 4);
+        putLittle(to, quint32(name.size()), 2);
+        putLittle(to, 0, 2); // extra field
+    };
+    QByteArray zip;
+    putLittle(zip, 0x04034b50, 4);
+    entry(zip);
+    zip += name + deflated;
+    const qsizetype directoryAt = zip.size();
+    putLittle(zip, 0x02014b50, 4);
+    putLittle(zip, 20, 2); // made by
+    entry(zip);
+    putLittle(zip, 0, 2 + 2 + 2 + 4 + 4); // comment, disk, attributes, local header at 0
+    zip += name;
+    const qsizetype directoryBytes = zip.size() - directoryAt;
+    putLittle(zip, 0x06054b50, 4);
+    putLittle(zip, 0, 4); // disks
+    putLittle(zip, 1, 2);
+    putLittle(zip, 1, 2);
+    putLittle(zip, quint32(directoryBytes), 4);
+    putLittle(zip, quint32(directoryAt), 4);
+    putLittle(zip, 0, 2);
+    return zip;
+}
+
+#ifdef Q_OS_LINUX
+// What this process has read so far, as the kernel counts it.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+#endif
 
 } // namespace
 
@@ -48,42 +124,51 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<QString>("fault"); // empty: the game is read
+        QTest::addColumn<bool>("listed");   // by its directory, which may look whole
 
         const QByteArray deflated = makeArchive(
             "zip", {{"Zipped (World).gb", Rom}, {"ReadMe.txt", "hi"}}, "zip:compression=deflate");
         QTest::addRow("zip, stored")
             << "game.zip"
-            << makeArchive("zip", {{"Zipped (World).gb", Rom}}, "zip:compression=store") << "";
-        QTest::addRow("zip, deflated") << "game.ZIP" << deflated << "";
+            << makeArchive("zip", {{"Zipped (World).gb", Rom}}, "zip:compression=store") << ""
+            << true;
+        QTest::addRow("zip, deflated") << "game.ZIP" << deflated << "" << true;
         QTest::addRow("7z") << "game.7z"
                             << makeArchive("7zip", {{"notes.txt", "x"}, {"sub/Zipped.gbc", Rom}})
-                            << "";
+                            << "" << true;
         QTest::addRow("two games")
             << "two.zip" << makeArchive("zip", {{"a.gb", Rom}, {"b.gbc", Rom}})
-            << "Holds several games";
+            << "Holds several games" << false;
         QTest::addRow("no game") << "none.7z" << makeArchive("7zip", {{"a.txt", "x"}})
-                                 << "Holds no game";
-        QTest::addRow("damaged") << "damaged.zip" << withDataDamaged(deflated) << "damaged";
-        QTest::addRow("cut short")
-            << "cut.zip" << deflated.left(deflated.size() / 2) << "Is no archive that can be read";
+                                 << "Holds no game" << false;
+        QTest::addRow("damaged") << "damaged.zip" << withDataDamaged(deflated) << "damaged" << true;
+        QTest::addRow("cut short") << "cut.zip" << deflated.left(deflated.size() / 2)
+                                   << "Is no archive that can be read" << false;
         QByteArray lying = makeArchive("zip", {{"bomb.gb", Rom + QByteArray(1 << 20, '\0')}},
                                        "zip:compression=deflate");
         claimZipSize(lying, quint32(Rom.size()));
-        QTest::addRow("lying about its size") << "bomb.zip" << lying << "longer game";
+        QTest::addRow("lying about its size") << "bomb.zip" << lying << "longer game" << true;
         QTest::addRow("encrypted")
             << "secret.zip"
             << makeArchive("zip", {{"a.gb", Rom}}, "zip:encryption=zipcrypt", "passphrase")
-            << "Is encrypted";
-        QTest::addRow("not an archive") << "plain.zip" << Rom << "Is no archive that can be read";
+            << "Is encrypted" << false;
+        QTest::addRow("not an archive")
+            << "plain.zip" << Rom << "Is no archive that can be read" << false;
     }
     void readsTheOneGame()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, archive);
         QFETCH(QString, fault);
+        QFETCH(bool, listed);
         const QString path = write(name, archive);
         const QString plain = write("plain.gb", Rom);
         const QString menu = write("menu.16m", QByteArray(32768, 'M'));
+
+        // The listing's read serves the header scan, and then the whole read below.
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{listed});
+        if (listed)
+            QCOMPARE(readRom(path).header->title, QString("ZIPPED"));
 
         QFile::remove(dir_.filePath("image.gb"));
         const RomReport report = readRom(path, {}, RomRead::WholeFile);
@@ -141,7 +226,7 @@ private slots:
     void aListingsReadFollowsTheArchive()
     {
         const QString path = write("kept.zip", makeArchive("zip", {{"Kept.gb", Rom}}));
-        QVERIFY(readArchiveForListing(path));
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{true});
         RomReport report = readRom(path);
         QCOMPARE(report.header->title, QString("ZIPPED"));
         QCOMPARE(gameLength(path), std::optional<qint64>(Rom.size()));
@@ -154,7 +239,7 @@ private slots:
         QCOMPARE(gameLength(path), std::optional<qint64>(other.size()));
 
         // Told by the listing, then changed before its bytes are read.
-        QVERIFY(readArchiveForListing(path));
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{true});
         GameInput game;
         QVERIFY(game.open(path));
         QCOMPARE(game.size(), other.size());
@@ -162,6 +247,32 @@ private slots:
         QByteArray bytes(other.size(), Qt::Uninitialized);
         QVERIFY(!game.read(bytes.data(), bytes.size()));
         QCOMPARE(game.fault().reason, QString("Was changed while it was read"));
+
+        // A return to the folder lists what the archive holds now.
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{true});
+        write("kept.zip", makeArchive("zip", {{"Kept.gb", Rom}, {"Other.gb", Rom}}));
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{false});
+    }
+
+    // The listing reads a header's packed bytes only as far as a packer could have spent on
+    // it, whatever the archive: a stream that makes a reader take a megabyte before the first
+    // byte comes out does not make the window wait for that megabyte. The scan, away from the
+    // window, still reads the game.
+    void aListingReadsNoFurtherThanAHeaderNeeds()
+    {
+        const QString path = write("slow.zip", zipWithEmptyBlocksFirst(Rom, 200000));
+        QVERIFY(QFileInfo(path).size() > 1000000);
+#ifdef Q_OS_LINUX
+        const qint64 before = bytesRead();
+#endif
+        QCOMPARE(readArchivesForListing({path}), QList<bool>{true});
+#ifdef Q_OS_LINUX
+        const qint64 read = bytesRead() - before;
+        QVERIFY2(read < 100 * 1024, qPrintable(QString::number(read)));
+#endif
+        const RomReport report = readRom(path);
+        QCOMPARE(report.verdict, RomVerdict::Good);
+        QCOMPARE(report.header->title, QString("ZIPPED"));
     }
 };
 

@@ -201,13 +201,13 @@ bool ArchivedGame::readDirectory(const QString& path)
     size_ = 0;
     read_ = 0;
     crc32_.reset();
-    zipEntry_.reset();
+    zip_.reset();
     Reader& r = *reader_;
     if (!r.file.open(path)) {
         fault_ = r.file.fault();
         return false;
     }
-    const std::optional<ZipDirectory> zip = isZip(path) ? readZipDirectory(r.file) : std::nullopt;
+    std::optional<ZipDirectory> zip = isZip(path) ? readZipDirectory(r.file) : std::nullopt;
     if (!zip) {
         const bool found = findGame();
         r.close();
@@ -220,11 +220,11 @@ bool ArchivedGame::readDirectory(const QString& path)
     memberName_ = zip->name;
     size_ = zip->size;
     crc32_ = zip->crc32;
-    zipEntry_ = zip->entry;
     if (zip->encrypted)
         return fail(Text::tr("Is encrypted"));
     if (size_ > MostGameBytes)
         return fail(tooLarge());
+    zip_ = std::move(zip);
     return true;
 }
 
@@ -263,9 +263,9 @@ bool ArchivedGame::startUnpacking()
 
 qint64 ArchivedGame::readHead(char* data, qint64 length)
 {
-    if (!zipEntry_)
+    if (!zip_)
         return -1;
-    return readZipEntryStart(reader_->file, *zipEntry_, data, std::min(length, size_));
+    return readZipEntryStart(reader_->file, *zip_, data, std::min(length, size_));
 }
 
 bool ArchivedGame::read(char* data, qint64 length)

@@ -64,5 +64,5 @@ private:
     qint64 read_ = 0;
     std::optional<quint32> crc32_;
     FileFault fault_;
-    std::optional<ZipEntry> zipEntry_; // where a .zip's game lies, from its directory
+    std::optional<ZipDirectory> zip_; // where a .zip's game lies, from its directory
 };

@@ -7,7 +7,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
-#include <QMutex>
+#include <QReadWriteLock>
+#include <QtConcurrent/QtConcurrentMap>
 
 struct GameInput::Known
 {
@@ -25,7 +26,7 @@ constexpr qint64 HeadBytes = 64 * 1024;
 // A listing of a folder of more archives than this keeps the last ones it read.
 constexpr qsizetype MostKnown = 20000;
 
-QMutex knownLock;
+QReadWriteLock knownLock;
 QHash<QString, std::shared_ptr<const GameInput::Known>>& knownArchives()
 {
     static QHash<QString, std::shared_ptr<const GameInput::Known>> known;
@@ -34,37 +35,69 @@ QHash<QString, std::shared_ptr<const GameInput::Known>>& knownArchives()
 
 std::shared_ptr<const GameInput::Known> known(const QString& path)
 {
-    const std::optional<FileStamp> stamp = fileStamp(path);
-    if (!stamp)
+    std::shared_ptr<const GameInput::Known> found;
+    {
+        const QReadLocker locked(&knownLock);
+        found = knownArchives().value(path);
+    }
+    // Looked up before the stat: an archive never read costs nothing here.
+    if (!found)
         return nullptr;
-    const QMutexLocker locked(&knownLock);
-    auto found = knownArchives().value(path);
-    return found && found->stamp == *stamp ? found : nullptr;
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    return stamp && found->stamp == *stamp ? found : nullptr;
 }
 
-} // namespace
-
-bool readArchiveForListing(const QString& path, FileFault* fault)
+// What a listing learnt of an archive: whether it holds one game, and what to keep of it.
+struct Listed
 {
-    ArchivedGame game;
-    if (!game.readDirectory(path)) {
-        if (fault)
-            *fault = game.fault();
-        return false;
+    QString path;
+    bool holdsGame = false;
+    std::shared_ptr<const GameInput::Known> read;
+};
+
+void listArchive(Listed& listed)
+{
+    if (known(listed.path)) {
+        listed.holdsGame = true; // a return to the folder: unchanged since it was read
+        return;
     }
+    ArchivedGame game;
+    if (!game.readDirectory(listed.path))
+        return;
+    listed.holdsGame = true;
     const std::optional<FileStamp> stamp = game.stamp();
     QByteArray head(RomHeaderBytes, Qt::Uninitialized);
     const qint64 got = game.readHead(head.data(), head.size());
     if (!stamp || got < 0)
-        return true; // listed; the scan will find out what it can read
+        return; // listed; the scan will find out what it can read
     head.resize(got);
-    auto found = std::make_shared<GameInput::Known>(
+    listed.read = std::make_shared<GameInput::Known>(
         GameInput::Known{*stamp, game.size(), game.crc32(), head});
-    const QMutexLocker locked(&knownLock);
-    if (knownArchives().size() >= MostKnown)
-        knownArchives().clear();
-    knownArchives().insert(path, std::move(found));
-    return true;
+}
+
+} // namespace
+
+QList<bool> readArchivesForListing(const QStringList& paths)
+{
+    // Each archive costs a few reads and a header's unpacking, and the listing waits for them
+    // all: they are read on every core, and what they told is kept after, in one go.
+    QList<Listed> listed;
+    listed.reserve(paths.size());
+    for (const QString& path : paths)
+        listed.append(Listed{path, false, nullptr});
+    QtConcurrent::blockingMap(listed, listArchive);
+    QList<bool> holdsGame;
+    holdsGame.reserve(listed.size());
+    const QWriteLocker locked(&knownLock);
+    for (Listed& archive : listed) {
+        holdsGame.append(archive.holdsGame);
+        if (!archive.read)
+            continue;
+        if (knownArchives().size() >= MostKnown)
+            knownArchives().clear();
+        knownArchives().insert(archive.path, std::move(archive.read));
+    }
+    return holdsGame;
 }
 
 std::optional<qint64> gameLength(const QString& path)

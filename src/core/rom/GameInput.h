@@ -5,6 +5,8 @@
 #include "platform/SafeFiles.h"
 
 #include <QByteArrayView>
+#include <QList>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,11 +15,11 @@
 // its directory; nullopt when it cannot be read.
 std::optional<qint64> gameLength(const QString& path);
 
-// Reads an archive as a folder listing does: whether it holds one game (false, with the
-// reason in `fault`, when not). Its directory and the head of its game are kept for a while,
-// so that the header scan and the figures that follow the listing need not open it again as
-// long as it has not changed.
-bool readArchiveForListing(const QString& path, FileFault* fault = nullptr);
+// Reads archives as a folder listing does: whether each holds one game. Their directories and
+// the heads of their games are kept for a while, so that the header scan and the figures that
+// follow the listing need not open them again as long as they have not changed, nor a listing
+// that comes back to the folder.
+QList<bool> readArchivesForListing(const QStringList& paths);
 
 // A game read from its start to its end: a plain file, or the one game of a .zip or .7z (see
 // ArchivedGame), which reads as that game's bytes wherever a game is read.

@@ -8,21 +8,54 @@
 #include "platform/SafeFiles.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <zlib.h>
 
 namespace {
 
-// zlib's own allocator clears what it allocates, its 32 KiB window among it, for each of the
-// thousands of headers a listing reads; inflate never reads what it has not written.
-voidpf allocate(voidpf, uInt items, uInt size)
+// Most of a header's cost is zlib's setting up; one stream per thread, reset for each header,
+// spares its allocations.
+class Inflater
 {
-    return std::malloc(size_t(items) * size);
+public:
+    ~Inflater()
+    {
+        if (ready_)
+            inflateEnd(&stream_);
+    }
+
+    z_stream* start()
+    {
+        if (!ready_)
+            ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+        else if (inflateReset(&stream_) != Z_OK)
+            return nullptr;
+        return ready_ ? &stream_ : nullptr;
+    }
+
+private:
+    z_stream stream_ = {};
+    bool ready_ = false;
+};
+
+// What a packer may spend on `length` bytes: it stores what does not shrink, and a block's
+// tables take a few hundred bytes. A stream that spends more is made to be slow (empty blocks,
+// say), and a listing reads no further into it.
+qint64 mostInputFor(qint64 length)
+{
+    return 2 * length + 4096;
 }
 
-void release(voidpf, voidpf address)
+// Reads from what the directory's read held where that lies within it, else from the file;
+// never past its end, which costs a read of its own.
+qint64 readFrom(InputFile& file, const ZipDirectory& directory, char* data, qint64 length,
+                qint64 offset)
 {
-    std::free(address);
+    length = std::clamp<qint64>(file.size() - offset, 0, length);
+    if (offset >= directory.tailAt && offset + length <= directory.tailAt + directory.tail.size()) {
+        std::copy_n(directory.tail.constData() + (offset - directory.tailAt), length, data);
+        return length;
+    }
+    return file.readAt(data, length, offset);
 }
 
 quint32 little(const char* at, int bytes)
@@ -73,6 +106,7 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
             return std::nullopt;
     }
     ZipDirectory found;
+    found.tailAt = tailAt;
     qsizetype at = 0;
     for (quint32 entry = 0; entry < entries; ++entry) {
         if (at + EntryBytes > directory.size())
@@ -98,51 +132,54 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
         }
         at += EntryBytes + nameBytes + little(record + 30, 2) + little(record + 32, 2);
     }
+    found.tail = std::move(tail);
     return found;
 }
 
-qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qint64 length)
+qint64 readZipEntryStart(InputFile& file, const ZipDirectory& directory, char* data, qint64 length)
 {
+    const ZipEntry& entry = directory.entry;
     if (entry.method != 0 && entry.method != 8)
         return -1;
     // The local header's own name and extra lengths place the data; the read that fetches the
     // header mostly holds the start of the data too.
     char first[4096];
-    const qint64 firstBytes = file.readAt(first, sizeof first, entry.localHeaderAt);
+    const qint64 firstBytes = readFrom(file, directory, first, sizeof first, entry.localHeaderAt);
     if (firstBytes < 30 || little(first, 4) != 0x04034b50)
         return -1;
     const qint64 skip = 30 + little(first + 26, 2) + little(first + 28, 2);
     const qint64 dataAt = qint64(entry.localHeaderAt) + skip;
     if (entry.method == 0)
-        return file.readAt(data, length, dataAt);
-    z_stream stream = {};
-    stream.zalloc = allocate;
-    stream.zfree = release;
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return readFrom(file, directory, data, std::min<qint64>(length, entry.packedBytes), dataAt);
+    static thread_local Inflater inflater;
+    z_stream* const stream = inflater.start();
+    if (!stream)
         return -1;
     int status = Z_OK;
-    stream.next_out = reinterpret_cast<Bytef*>(data);
-    stream.avail_out = uInt(length);
+    stream->next_out = reinterpret_cast<Bytef*>(data);
+    stream->avail_out = uInt(length);
     const auto unpack = [&](char* packed, qint64 bytes) {
-        stream.next_in = reinterpret_cast<Bytef*>(packed);
-        stream.avail_in = uInt(bytes);
-        while (stream.avail_in > 0 && stream.avail_out > 0 && status == Z_OK)
-            status = inflate(&stream, Z_NO_FLUSH);
+        stream->next_in = reinterpret_cast<Bytef*>(packed);
+        stream->avail_in = uInt(bytes);
+        while (stream->avail_in > 0 && stream->avail_out > 0 && status == Z_OK)
+            status = inflate(stream, Z_NO_FLUSH);
     };
-    qint64 packedAt = std::clamp<qint64>(firstBytes - skip, 0, entry.packedBytes);
+    const qint64 mostInput = std::min<qint64>(entry.packedBytes, mostInputFor(length));
+    qint64 packedAt = std::clamp<qint64>(firstBytes - skip, 0, mostInput);
     if (packedAt > 0)
         unpack(first + skip, packedAt);
     char packed[4096];
-    while (stream.avail_out > 0 && status == Z_OK && packedAt < entry.packedBytes) {
+    while (stream->avail_out > 0 && status == Z_OK && packedAt < mostInput) {
         const qint64 got =
-            file.readAt(packed, std::min<qint64>(sizeof packed, entry.packedBytes - packedAt),
-                        dataAt + packedAt);
+            readFrom(file, directory, packed, std::min<qint64>(sizeof packed, mostInput - packedAt),
+                     dataAt + packedAt);
         if (got <= 0)
             break;
         packedAt += got;
         unpack(packed, got);
     }
-    const qint64 made = length - stream.avail_out;
-    inflateEnd(&stream);
+    const qint64 made = length - stream->avail_out;
+    if (stream->avail_out > 0 && status == Z_OK && packedAt < entry.packedBytes)
+        return -1; // not short: cut off
     return status == Z_OK || status == Z_STREAM_END ? made : -1;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -25,11 +26,16 @@ struct ZipDirectory
     quint32 crc32 = 0;
     bool encrypted = false;
     ZipEntry entry;
+    // The file's last bytes, from tailAt, as the directory's read left them: the entry of a
+    // small archive lies in them too.
+    QByteArray tail;
+    qint64 tailAt = 0;
 };
 
 // nullopt where the directory cannot tell: no end record, Zip64, a directory cut short.
 std::optional<ZipDirectory> readZipDirectory(InputFile& file);
 
-// Up to `length` of an entry's first bytes, stored or deflated, unpacked no further than
-// asked; -1 for another method or a fault. Its CRC32 is not checked: the whole entry's is.
-qint64 readZipEntryStart(InputFile& file, const ZipEntry& entry, char* data, qint64 length);
+// Up to `length` of the first game's first bytes, stored or deflated, unpacked no further than
+// asked; -1 for another method or a fault, and for a stream that spends more input on them
+// than any packer would. Its CRC32 is not checked: the whole entry's is.
+qint64 readZipEntryStart(InputFile& file, const ZipDirectory& directory, char* data, qint64 length);

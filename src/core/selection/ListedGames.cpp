@@ -16,10 +16,17 @@ QStringList listingPatterns()
 
 QStringList listedGames(const QString& folder, const QStringList& files)
 {
+    QStringList archives;
+    for (const QString& name : files) {
+        if (isArchiveName(name))
+            archives.append(folderPrefix(folder) + name);
+    }
+    const QList<bool> holdsGame = readArchivesForListing(archives);
     QStringList games;
     games.reserve(files.size());
+    qsizetype archive = 0;
     for (const QString& name : files) {
-        if (!isArchiveName(name) || readArchiveForListing(folderPrefix(folder) + name))
+        if (!isArchiveName(name) || holdsGame[archive++])
             games.append(name);
     }
     return games;

@@ -10,7 +10,7 @@
 QStringList listingPatterns();
 
 // What the game list shows of a folder's listed files, in their order: every game, and each
-// archive that holds exactly one game (only its directory is read).
+// archive that holds exactly one game (its directory and its game's header are read).
 QStringList listedGames(const QString& folder, const QStringList& files);
 
 // What the image list shows: no archive, since the transfer program sends a plain image.
