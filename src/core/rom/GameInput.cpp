@@ -26,10 +26,28 @@ constexpr qint64 HeadBytes = 64 * 1024;
 // A listing of a folder of more archives than this keeps the last ones it read.
 constexpr qsizetype MostKnown = 20000;
 
-QReadWriteLock knownLock;
-QHash<QString, std::shared_ptr<const GameInput::Known>>& knownArchives()
+// A path with its hash: paths of one folder share a long start, and a lookup compares the
+// paths themselves only where the hashes agree.
+struct PathKey
 {
-    static QHash<QString, std::shared_ptr<const GameInput::Known>> known;
+    explicit PathKey(const QString& path) : path(path), hash(qHash(path)) {}
+    QString path;
+    size_t hash;
+    friend bool operator==(const PathKey& a, const PathKey& b)
+    {
+        return a.hash == b.hash && a.path == b.path;
+    }
+};
+
+size_t qHash(const PathKey& key, size_t)
+{
+    return key.hash;
+}
+
+QReadWriteLock knownLock;
+QHash<PathKey, std::shared_ptr<const GameInput::Known>>& knownArchives()
+{
+    static QHash<PathKey, std::shared_ptr<const GameInput::Known>> known;
     return known;
 }
 
@@ -38,7 +56,7 @@ std::shared_ptr<const GameInput::Known> known(const QString& path)
     std::shared_ptr<const GameInput::Known> found;
     {
         const QReadLocker locked(&knownLock);
-        found = knownArchives().value(path);
+        found = knownArchives().value(PathKey(path));
     }
     // Looked up before the stat: an archive never read costs nothing here.
     if (!found)
@@ -95,7 +113,7 @@ QList<bool> readArchivesForListing(const QStringList& paths)
             continue;
         if (knownArchives().size() >= MostKnown)
             knownArchives().clear();
-        knownArchives().insert(archive.path, std::move(archive.read));
+        knownArchives().insert(PathKey(archive.path), std::move(archive.read));
     }
     return holdsGame;
 }
