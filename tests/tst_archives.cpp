@@ -167,8 +167,11 @@ private slots:
 
         // The listing's read serves the header scan, and then the whole read below.
         QCOMPARE(readArchivesForListing({path}), QList<bool>{listed});
-        if (listed)
-            QCOMPARE(readRom(path).header->title, QString("ZIPPED"));
+        if (listed) {
+            const RomReport listedReport = readRom(path);
+            QVERIFY(listedReport.header);
+            QCOMPARE(listedReport.header->title, QString("ZIPPED"));
+        }
 
         QFile::remove(dir_.filePath("image.gb"));
         const RomReport report = readRom(path, {}, RomRead::WholeFile);
@@ -180,6 +183,7 @@ private slots:
         if (fault.isEmpty()) {
             QCOMPARE(gameLength(path), std::optional<qint64>(Rom.size()));
             QCOMPARE(report.verdict, RomVerdict::Good);
+            QVERIFY(report.header);
             QCOMPARE(report.header->title, QString("ZIPPED"));
             QCOMPARE(report.hashes->crc32, crc32Of(Rom));
             QVERIFY2(!written, qPrintable(written ? written->message() : QString()));
@@ -228,12 +232,14 @@ private slots:
         const QString path = write("kept.zip", makeArchive("zip", {{"Kept.gb", Rom}}));
         QCOMPARE(readArchivesForListing({path}), QList<bool>{true});
         RomReport report = readRom(path);
+        QVERIFY(report.header);
         QCOMPARE(report.header->title, QString("ZIPPED"));
         QCOMPARE(gameLength(path), std::optional<qint64>(Rom.size()));
 
         const QByteArray other = makeRom({.length = 32768, .title = "REPLACED"});
         write("kept.zip", makeArchive("zip", {{"Kept.gb", other}}));
         report = readRom(path);
+        QVERIFY(report.header);
         QCOMPARE(report.header->title, QString("REPLACED"));
         QCOMPARE(report.length, other.size());
         QCOMPARE(gameLength(path), std::optional<qint64>(other.size()));
@@ -272,6 +278,7 @@ private slots:
 #endif
         const RomReport report = readRom(path);
         QCOMPARE(report.verdict, RomVerdict::Good);
+        QVERIFY(report.header);
         QCOMPARE(report.header->title, QString("ZIPPED"));
     }
 };
