@@ -220,6 +220,18 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+#ifdef Q_OS_LINUX
+// What this process has read so far, as the kernel counts it.
+inline qint64 bytesRead()
+{
+    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/io")).split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+#endif
+
 // What a program printed, as text: UTF-8 on every system, with lines ending as on Linux
 // whatever the system's text mode made of them.
 inline QString printedText(const QByteArray& bytes)

@@ -8,9 +8,9 @@
 #include "core/rom/RomFile.h"
 #include "core/rom/RomHash.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -27,14 +27,6 @@ QByteArray withDataDamaged(QByteArray zip)
     return zip;
 }
 
-quint32 little(const QByteArray& bytes, qsizetype at, int count)
-{
-    quint32 value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
-}
-
 void putLittle(QByteArray& to, quint32 value, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -47,11 +39,12 @@ QByteArray zipWithEmptyBlocksFirst(const QByteArray& game, int emptyBlocks)
 {
     const QByteArray made = makeArchive("zip", {{"Slow.gb", game}}, "zip:compression=deflate");
     const qsizetype directory = made.indexOf(QByteArray("PK\x01\x02", 4));
-    const qsizetype dataAt = 30 + little(made, 26, 2) + little(made, 28, 2);
+    const qsizetype dataAt = 30 + qFromLittleEndian<quint16>(made.constData() + 26) +
+                             qFromLittleEndian<quint16>(made.constData() + 28);
     QByteArray deflated;
     for (int i = 0; i < emptyBlocks; ++i)
         deflated.append(QByteArray("\x00\x00\x00\xff\xff", 5));
-    deflated += made.mid(dataAt, little(made, directory + 20, 4));
+    deflated += made.mid(dataAt, qFromLittleEndian<quint32>(made.constData() + directory + 20));
 
     const QByteArray name = "Slow.gb";
     const auto entry = [&](QByteArray& to) {
@@ -85,21 +78,6 @@ QByteArray zipWithEmptyBlocksFirst(const QByteArray& game, int emptyBlocks)
     putLittle(zip, 0, 2);
     return zip;
 }
-
-#ifdef Q_OS_LINUX
-// What this process has read so far, as the kernel counts it.
-qint64 bytesRead()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
-#endif
 
 } // namespace
 

@@ -169,16 +169,6 @@ qint64 spaceHeldOpen()
     }
     return bytes;
 }
-
-// What this process has read so far, as the kernel counts it.
-qint64 bytesRead()
-{
-    for (const QByteArray& line : readFile(QStringLiteral("/proc/self/io")).split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
 #endif
 
 } // namespace

@@ -51,36 +51,36 @@ QHash<PathKey, std::shared_ptr<const GameInput::Known>>& knownArchives()
     return known;
 }
 
-std::shared_ptr<const GameInput::Known> known(const QString& path)
+std::shared_ptr<const GameInput::Known> known(const PathKey& key)
 {
     std::shared_ptr<const GameInput::Known> found;
     {
         const QReadLocker locked(&knownLock);
-        found = knownArchives().value(PathKey(path));
+        found = knownArchives().value(key);
     }
     // Looked up before the stat: an archive never read costs nothing here.
     if (!found)
         return nullptr;
-    const std::optional<FileStamp> stamp = fileStamp(path);
+    const std::optional<FileStamp> stamp = fileStamp(key.path);
     return stamp && found->stamp == *stamp ? found : nullptr;
 }
 
 // What a listing learnt of an archive: whether it holds one game, and what to keep of it.
 struct Listed
 {
-    QString path;
+    PathKey key;
     bool holdsGame = false;
     std::shared_ptr<const GameInput::Known> read;
 };
 
 void listArchive(Listed& listed)
 {
-    if (known(listed.path)) {
+    if (known(listed.key)) {
         listed.holdsGame = true; // a return to the folder: unchanged since it was read
         return;
     }
     ArchivedGame game;
-    if (!game.readDirectory(listed.path))
+    if (!game.readDirectory(listed.key.path))
         return;
     listed.holdsGame = true;
     const std::optional<FileStamp> stamp = game.stamp();
@@ -102,7 +102,7 @@ QList<bool> readArchivesForListing(const QStringList& paths)
     QList<Listed> listed;
     listed.reserve(paths.size());
     for (const QString& path : paths)
-        listed.append(Listed{path, false, nullptr});
+        listed.append(Listed{PathKey(path), false, nullptr});
     QtConcurrent::blockingMap(listed, listArchive);
     QList<bool> holdsGame;
     holdsGame.reserve(listed.size());
@@ -113,7 +113,7 @@ QList<bool> readArchivesForListing(const QStringList& paths)
             continue;
         if (knownArchives().size() >= MostKnown)
             knownArchives().clear();
-        knownArchives().insert(PathKey(archive.path), std::move(archive.read));
+        knownArchives().insert(archive.key, std::move(archive.read));
     }
     return holdsGame;
 }
@@ -122,7 +122,7 @@ std::optional<qint64> gameLength(const QString& path)
 {
     if (!isArchiveName(path))
         return fileLength(path);
-    if (const auto found = known(path))
+    if (const auto found = known(PathKey(path)))
         return found->size;
     ArchivedGame game;
     if (!game.readDirectory(path))
@@ -139,7 +139,7 @@ bool GameInput::open(const QString& path)
     changed_.reset();
     if (isArchiveName(path)) {
         archived_.reset();
-        if ((known_ = known(path)))
+        if ((known_ = known(PathKey(path))))
             return true;
         // The directory alone: a header read may need no more.
         archived_ = std::make_unique<ArchivedGame>();
