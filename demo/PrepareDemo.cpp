@@ -171,7 +171,7 @@ int main(int argc, char* argv[])
         {"Maze Runner 2.GB", "MAZE2", {"MAZE RUNNER 2", 0x00, 0x03, 3, 0x02, Extra::SuperGameBoy}},
         {"space_trip.gbc", "SPACE", {"SPACE TRIP", 0x80, 0x10, 4, 0x03}},
         {"Big Quest.GBC", "QUEST", {"BIG QUEST", 0x80, 0x1B, 5, 0x03}},
-        {"tiny.gb", "TINY", {"TINY", 0x00, 0x01, 1, 0x00}},
+        {"tiny.gb", "TINY", {"TINY", 0x00, 0x19, 1, 0x00}},
         {"Warp Zone (bad checksum).gb",
          "WARP",
          {"WARP ZONE", 0x00, 0x00, 0, 0x00, Extra::BrokenChecksum}},

@@ -31,7 +31,12 @@ struct PackFixture
         }
     }
 
-    std::optional<FileFault> write() { return writePackImage(templatePath, target, gamePaths); }
+    // One game after another, as the classic layout has them: what most tests check is how an
+    // image is written, not where its games go.
+    std::optional<FileFault> write(Layout layout = Layout::Listed)
+    {
+        return writePackImage(templatePath, target, gamePaths, std::nullopt, layout);
+    }
 
     // What a user reads for a failure blamed on `name` in the fixture's folder.
     QString blame(const QString& name, const QString& reason) const

@@ -165,7 +165,9 @@ private slots:
             QCOMPARE(report.header->title, QString("ZIPPED"));
             QCOMPARE(report.hashes->crc32, crc32Of(Rom));
             QVERIFY2(!written, qPrintable(written ? written->message() : QString()));
-            QCOMPARE(readFile(dir_.filePath("image.gb")), QByteArray(32768, 'M') + Rom + Rom);
+            // Games of 64 KiB start at multiples of it: erased flash stands before the first.
+            QCOMPARE(readFile(dir_.filePath("image.gb")),
+                     QByteArray(32768, 'M') + QByteArray(32768, '\xFF') + Rom + Rom);
         } else {
             QCOMPARE(report.verdict, RomVerdict::Unreadable);
             QVERIFY2(report.fault->reason.contains(fault), qPrintable(report.fault->reason));

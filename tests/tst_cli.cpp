@@ -69,6 +69,10 @@ struct Games
         writeFile(path("half.gb"), makeRom({.length = 524288, .title = "HALF"}));
         writeFile(path("mega1.gb"), makeRom({.length = 1 << 20, .title = "MEGA ONE"}));
         writeFile(path("mega2.gb"), makeRom({.length = 1 << 20, .title = "MEGA TWO"}));
+        writeFile(path("quarter.gb"), makeRom({.length = 262144, .title = "QUARTER"}));
+        // Declares 256 KiB and holds 200 KiB, as trimmed dumps do.
+        writeFile(path("trimmed.gb"),
+                  makeRom({.length = 204800, .title = "TRIMMED", .romSizeCode = 3}));
         writeFile(path("empty.gb"), {});
         // Declares 64 KiB and holds less: a walk over an image cannot trust its size byte.
         writeFile(path("short.gb"), makeRom({.length = 40000, .title = "SHORT", .romSizeCode = 1}));
@@ -85,7 +89,7 @@ struct Games
         writeFile(
             path("save1.gb"),
             makeRom(
-                {.title = "SAVE ONE", .cartridgeType = 0x03, .ramSizeCode = 0x02, .seed = 's'}));
+                {.title = "SAVE ONE", .cartridgeType = 0x1B, .ramSizeCode = 0x02, .seed = 's'}));
         writeFile(path("save2.gbc"), makeRom({.length = 65536,
                                               .title = "SAVE TWO",
                                               .colourFlag = 0x80,
@@ -163,11 +167,17 @@ class TestCli : public QObject
 #endif
     }
 
+    // The menu, then the games named, one after another; "ff:N" stands for N bytes of erased
+    // flash where the card could not start the next game.
     QByteArray packed(const QStringList& names) const
     {
         QByteArray image = games_->menu;
-        for (const QString& name : names)
-            image += readFile(games_->path(name));
+        for (const QString& name : names) {
+            if (name.startsWith("ff:"))
+                image += QByteArray(name.mid(3).toInt(), '\xFF');
+            else
+                image += readFile(games_->path(name));
+        }
         return image;
     }
 
@@ -297,6 +307,7 @@ private slots:
             "  saves            none\n"
             "  clock            no\n"
             "  rumble           no\n"
+            "  on the card      runs on this card\n"
             "  header checksum  " +
             header + " stored, " + header +
             " computed: ok\n"
@@ -548,20 +559,40 @@ private slots:
         QTest::addRow("two games") << target + QStringList{"@good1.gb", "@good2.gbc"} << 0 << ""
                                    << QStringList{"good1.gb", "good2.gbc"};
         QTest::addRow("in the order given")
-            << QStringList{"-o", "Out.gb", "@good2.gbc", "@good1.gb", "@good2.gbc"} << 0 << ""
-            << QStringList{"good2.gbc", "good1.gb", "good2.gbc"};
+            << QStringList{"-o", "Out.gb", "@good1.gb", "@good2.gbc", "@good1.gb"} << 0 << ""
+            << QStringList{"good1.gb", "good2.gbc", "good1.gb"};
+        // 64 KiB, then 32 KiB: the card starts the larger game only at a multiple of its size.
+        QTest::addRow("placed where the card starts them")
+            << QStringList{"-o", "Out.gb", "@good2.gbc", "@good1.gb"} << 0 << ""
+            << QStringList{"good1.gb", "good2.gbc"};
+        QTest::addRow("one after another on request")
+            << QStringList{"-o", "Out.gb", "--layout", "listed", "@good2.gbc", "@good1.gb"} << 0
+            << "note: the card cannot start " + games_->path("good2.gbc") +
+                   " at 0x008000: a game of 64 KiB must start at a multiple of 64 KiB"
+            << QStringList{"good2.gbc", "good1.gb"};
+        QTest::addRow("an unknown layout")
+            << QStringList{"-o", "Out.gb", "--layout", "tight", "@good1.gb", "@good2.gbc"} << 2
+            << "--layout is card or listed, not tight" << QStringList{};
         QTest::addRow("the 4 Mbit card, just fits")
             << target + QStringList{"--card", "4", "@good1.gb", "@good2.gbc"} << 0 << ""
             << QStringList{"good1.gb", "good2.gbc"};
         QTest::addRow("too big for the 4 Mbit card")
             << target + QStringList{"--card", "4", "@half.gb", "@good1.gb"} << 1
-            << "too big for the card: 4.5 Mbit, the card holds 4 Mbit" << QStringList{};
+            << "too big for the card: 8 Mbit, the card holds 4 Mbit" << QStringList{};
+        // 32 + 256 + 200 KiB fit the 512 KiB card by their lengths; but both games start only
+        // at multiples of 256 KiB, and the second ends at 512 + 200 KiB, 5.5625 Mbit.
+        QTest::addRow("lengths that fit, places that do not")
+            << target + QStringList{"--card", "4", "@quarter.gb", "@trimmed.gb"} << 1
+            << "the image is too big for the card: 5.5625 Mbit, the card holds 4 Mbit\n"
+               "dorvel-cli: The games' lengths fit, but the card starts each game only at a "
+               "multiple of its own size, so their places take 5.5625 Mbit: leave out quarter.gb."
+            << QStringList{};
         QTest::addRow("too big for the 16 Mbit card")
             << target + QStringList{"@mega1.gb", "@mega2.gb"} << 1
-            << "too big for the card: 16.25 Mbit, the card holds 16 Mbit" << QStringList{};
+            << "too big for the card: 24 Mbit, the card holds 16 Mbit" << QStringList{};
         QTest::addRow("too big, size check off")
             << target + QStringList{"--no-size-check", "@mega1.gb", "@mega2.gb"} << 0 << ""
-            << QStringList{"mega1.gb", "mega2.gb"};
+            << QStringList{"ff:1015808", "mega1.gb", "mega2.gb"};
         QTest::addRow("too big comes before too few")
             << target + QStringList{"--card", "4", "@mega1.gb"} << 1 << "too big for the card"
             << QStringList{};
@@ -596,8 +627,8 @@ private slots:
             << QStringList{"Tetris@~@Deluxe.gb", "good1.gb"};
 #ifndef Q_OS_WIN
         QTest::addRow("a name holding a newline")
-            << target + QStringList{"@good2.gbc", "@two\nlines.gb"} << 0 << ""
-            << QStringList{"good2.gbc", "two\nlines.gb"};
+            << target + QStringList{"@two\nlines.gb", "@good2.gbc"} << 0 << ""
+            << QStringList{"two\nlines.gb", "good2.gbc"};
 #endif
         QTest::addRow("no target") << QStringList{"@good1.gb", "@good2.gbc"} << 2
                                    << "give it with -o IMAGE" << QStringList{};
@@ -622,9 +653,10 @@ private slots:
             QVERIFY(result.out.isEmpty());
         } else {
             QCOMPARE(readFile(work("Out.gb")), packed(written));
-            QVERIFY2(
-                result.out.startsWith(QStringLiteral("Out.gb: %1 games, ").arg(written.size())),
-                qPrintable(result.out));
+            QVERIFY2(result.out.startsWith(
+                         QStringLiteral("Out.gb: %1 games, ")
+                             .arg(written.filter(QRegularExpression("^(?!ff:)")).size())),
+                     qPrintable(result.out));
         }
         // Nothing but the fixtures and the target lies in the folder afterwards.
         QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
@@ -716,10 +748,24 @@ private slots:
                            "will not start)",
                            "0x010000     4  32768     none       GOOD ONE"}
             << "2 games; stopped at 0x018000: end of the image";
-        QTest::addRow("the walk stops at a file that is no ROM")
+        // The card's menu looks at every 32 KiB step: a gap is passed over.
+        QTest::addRow("a game behind a gap")
             << QStringList{"--force", "@good1.gb", "@notarom.gba", "@good2.gbc"}
+            << QStringList{"0x008000     2  32768     none       GOOD ONE",
+                           "0x020000     8  65536     none       GOOD TWO"}
+            << "2 games; stopped at 0x030000: end of the image";
+        // One after another, the game behind 40000 bytes stands at no step the menu looks at.
+        QTest::addRow("a game off the menu's steps is not found")
+            << QStringList{"--force",   "--layout",     "listed",
+                           "@good1.gb", "@notarom.gba", "@good2.gbc"}
             << QStringList{"0x008000     2  32768     none       GOOD ONE"}
-            << "1 game; stopped at 0x010000: no Game Boy header at 0x010000";
+            << "1 game; stopped at 0x029C40: end of the image";
+        QTest::addRow("a game the card cannot start is marked")
+            << QStringList{"--layout", "listed", "@good2.gbc", "@good1.gb"}
+            << QStringList{"0x008000     2  65536     none       GOOD TWO  (the card cannot start "
+                           "it here: a game of 64 KiB must start at a multiple of 64 KiB)",
+                           "0x018000     6  32768     none       GOOD ONE"}
+            << "2 games; stopped at 0x020000: end of the image";
         QTest::addRow("the walk stops at a game shorter than it declares")
             << QStringList{"@good1.gb", "@short.gb"}
             << QStringList{"0x008000     2  32768     none       GOOD ONE"}
@@ -755,7 +801,7 @@ private slots:
             << QStringList{"@save1.gb", "@save2.gbc"} << 0
             << QStringList{shared + save1 + ", " + save2,
                            "note: runs without colour behind the monochrome menu: " + save2,
-                           "note: uses a real-time clock: " + save2};
+                           "note: its clock will not run (the card has no clock): " + save2};
         QTest::addRow("quiet") << QStringList{"--quiet", "@save1.gb", "@save2.gbc"} << 0
                                << QStringList{};
         QTest::addRow("a game with no notes")
@@ -792,16 +838,32 @@ private slots:
             << "offset    bank  length    saves      title\n"
                "0x008000     2  32768     none       GOOD ONE\n"
                "0x010000     4  65536     64 KiB     SAVE TWO\n"
-               "0x020000     8  524288    none       HALF\n"
-               "3 games, 5 Mbit; nothing written (a dry run)\n"
-               "Room left on the 16 Mbit card: 11 Mbit (1408 KiB)\n";
+               "0x080000    32  524288    none       HALF\n"
+               "3 games, 8 Mbit; nothing written (a dry run)\n"
+               "Room left on the 16 Mbit card: 8 Mbit (1024 KiB)\n";
+        QTest::addRow("the menu lists them in another order")
+            << QStringList{"--dry-run", "@save2.gbc", "@good1.gb"}
+            << "offset    bank  length    saves      title\n"
+               "0x008000     2  32768     none       GOOD ONE\n"
+               "0x010000     4  65536     64 KiB     SAVE TWO\n"
+               "The card's menu lists the games in this order, not in the order given: each must "
+               "start at a multiple of its own size.\n"
+               "2 games, 1 Mbit; nothing written (a dry run)\n"
+               "Room left on the 16 Mbit card: 15 Mbit (1920 KiB)\n";
+        QTest::addRow("one after another on request")
+            << QStringList{"--dry-run", "--layout", "listed", "@save2.gbc", "@good1.gb"}
+            << "offset    bank  length    saves      title\n"
+               "0x008000     2  65536     64 KiB     SAVE TWO\n"
+               "0x018000     6  32768     none       GOOD ONE\n"
+               "2 games, 1 Mbit; nothing written (a dry run)\n"
+               "Room left on the 16 Mbit card: 15 Mbit (1920 KiB)\n";
         QTest::addRow("over the card, size check off, a target named")
             << QStringList{"--dry-run", "--no-size-check", "-o", "Out.gb", "@mega1.gb", "@mega2.gb"}
             << "offset    bank  length    saves      title\n"
-               "0x008000     2  1048576   none       MEGA ONE\n"
-               "0x108000    66  1048576   none       MEGA TWO\n"
-               "2 games, 16.25 Mbit; nothing written (a dry run)\n"
-               "Too big for the 16 Mbit card, by 0.25 Mbit (32 KiB)\n";
+               "0x100000    64  1048576   none       MEGA ONE\n"
+               "0x200000   128  1048576   none       MEGA TWO\n"
+               "2 games, 24 Mbit; nothing written (a dry run)\n"
+               "Too big for the 16 Mbit card, by 8 Mbit (1024 KiB)\n";
         QTest::addRow("a game with no header, forced")
             << QStringList{"--dry-run", "--force", "--card", "4", "@good1.gb", "@notarom.gba"}
             << "offset    bank  length    saves      title\n"
@@ -1306,7 +1368,8 @@ private slots:
         QCOMPARE(result.err, QStringLiteral("dorvel-cli: note: runs without colour behind the "
                                             "monochrome menu: good2.gbc\n"));
         const QByteArray fromWindow = readFile(work("Window.gb"));
-        QCOMPARE(fromWindow.size(), 32768 + 524288 + 32768 + 65536);
+        // The 512 KiB game starts at 512 KiB, where the card can start it.
+        QCOMPARE(fromWindow.size(), 524288 + 524288);
         QVERIFY(fromWindow == readFile(work("Cli.gb")));
     }
 };

@@ -82,8 +82,10 @@ private slots:
         QDir(program_->path()).mkpath("games");
         QDir(program_->path()).mkpath("images");
         writeFile(path("DORVEL.16M"), template_); // found whatever its case
-        writeFile(path("games/Alpha.gb"), makeRom({.length = 40000, .seed = 'a'}));
-        writeFile(path("games/Beta.gbc"), makeRom({.length = 60000, .seed = 'b'}));
+        // Sizes that start every game where the card can, in the list's order, so that an
+        // image is the classic one game after another.
+        writeFile(path("games/Alpha.gb"), makeRom({.length = 32768, .seed = 'a'}));
+        writeFile(path("games/Beta.gbc"), makeRom({.length = 65536, .seed = 'b'}));
         writeFile(path("games/Gamma.gb"), makeRom({.length = 1000, .seed = 'c'}));
         writeFile(path("games/Huge.gbc"), makeRom({.length = 2100000, .seed = 'h'}));
         writeFile(path("games/Medium.gb"), makeRom({.length = 500000, .seed = 'm'}));
@@ -113,14 +115,14 @@ private slots:
         QTest::addRow("no press at all") << QStringList() << false << "Select more files" << more;
         QTest::addRow("one game") << QStringList{"Alpha.gb"} << false << "Select more files"
                                   << more;
-        // (32768 + 2100000) * 8 / 2^20 and (32768 + 40000 + 500000) * 8 / 2^20 Mbit.
+        // (32768 + 2100000) * 8 / 2^20 and (32768 + 32768 + 500000) * 8 / 2^20 Mbit.
         QTest::addRow("too big, one game")
             << QStringList{"Huge.gbc"} << false << "File is to big"
             << "The image would take 16,271728515625 Mbit; the 16 Mbit card holds 16 Mbit. Leave "
                "some games out.";
         QTest::addRow("too big for the 4 Mbit card")
             << QStringList{"Alpha.gb", "Medium.gb"} << true << "File is to big"
-            << "The image would take 4,369873046875 Mbit; the 4 Mbit card holds 4 Mbit. Leave some "
+            << "The image would take 4,314697265625 Mbit; the 4 Mbit card holds 4 Mbit. Leave some "
                "games out, or choose the 16 Mbit card.";
         QTest::addRow("three games, 4 Mbit card")
             << QStringList{"Alpha.gb", "Beta.gbc", "Gamma.gb"} << true << ""
@@ -161,9 +163,9 @@ private slots:
         QVERIFY(messages_->texts.isEmpty());
         QCOMPARE(readFile(path("games/Pack One.gb")),
                  template_ + game("Alpha.gb") + game("Beta.gbc"));
-        // Said where the user looks, without a box: 32768 + 40000 + 60000 bytes.
+        // Said where the user looks, without a box: 32768 + 32768 + 65536 bytes.
         QCOMPARE(form_->statusBar()->currentMessage(),
-                 QStringLiteral("Pack One.gb written: 2 games, 1,012939453125 Mbit. Send, on the "
+                 QStringLiteral("Pack One.gb written: 2 games, 1 Mbit. Send, on the "
                                 "menu bar, puts it on the card."));
         QCOMPARE(statusRead(), form_->statusBar()->currentMessage());
         // The pointer passing over the menu bar sends tips, empty ones too: the line stays.
@@ -230,8 +232,8 @@ private slots:
         pressCreate();
         ui().Combo4->setText(name);
         pressCreate();
-        // (32768 + 40000 + 1000) * 8 / 2^20 Mbit.
-        const QString written = name + " written: 2 games, 0,56280517578125 Mbit. ";
+        // (32768 + 32768 + 1000) * 8 / 2^20 Mbit.
+        const QString written = name + " written: 2 games, 0,50762939453125 Mbit. ";
         QCOMPARE(statusRead(),
                  written + (listed ? "Send, on the menu bar, puts it on the card."
                                    : "Its name does not end in .GB, so the Send list will not "
@@ -364,7 +366,7 @@ private slots:
         select("Alpha.gb");
         select("Zipped.zip");
         QCOMPARE(ui().Combo1->text(), QString("0,5 Mbit")); // 65536 bytes, not the archive's
-        QCOMPARE(ui().Combo2->text(), QString("1,05517578125 Mbit")); // + 40000 + 32768
+        QCOMPARE(ui().Combo2->text(), QString("1 Mbit"));   // + 32768 + 32768
         pressCreate();
         ui().Combo4->setText("Zipped Pack.gb");
         pressCreate();
@@ -420,7 +422,7 @@ private slots:
         for (const bool packAnyway : {false, true}) {
             const char* answer = packAnyway ? "Go on to naming" : "Cancel";
             QTest::addRow("an Advance ROM, %s", answer)
-                << "Advance.gba" << patterned(40000, 'v') << "not a Game Boy ROM" << packAnyway;
+                << "Advance.gba" << patterned(32768, 'v') << "not a Game Boy ROM" << packAnyway;
             QTest::addRow("a broken header checksum, %s", answer)
                 << "Broken.gb" << broken << "will not start" << packAnyway;
             QTest::addRow("an earlier pack image, %s", answer)
@@ -470,7 +472,7 @@ private slots:
             if (ui().File1->item(row)->isSelected())
                 expected += game(ui().File1->item(row)->text()); // Advance.gba comes first
         }
-        QCOMPARE(expected.size(), template_.size() + 40000 + content.size());
+        QCOMPARE(expected.size(), template_.size() + 32768 + content.size());
         QCOMPARE(readFile(path("games/Doubtful.gb")), expected);
     }
 
@@ -726,11 +728,11 @@ private slots:
         select("Gamma.gb");
         QTest::mouseClick(ui().Option1, Qt::LeftButton);
         pressCreate();
-        writeFile(path("games/Gamma.gb"), patterned(400000, 'c'));
+        const QByteArray grown = makeRom({.length = 400000, .seed = 'c'});
+        writeFile(path("games/Gamma.gb"), grown);
         pressCreate();
         QVERIFY(messages_->texts.isEmpty());
-        QCOMPARE(readFile(path("games/GB-IMG.GB")),
-                 template_ + game("Alpha.gb") + patterned(400000, 'c'));
+        QCOMPARE(readFile(path("games/GB-IMG.GB")), template_ + game("Alpha.gb") + grown);
     }
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders dropped on the main window, as a file manager hands them over.
+#include "RomFixtures.h"
 #include "TestSupport.h"
 #include "window/Form1.h"
 
@@ -46,9 +47,10 @@ private slots:
         root_ = std::make_unique<QTemporaryDir>();
         for (const char* folder : {"program", "one/inner", "two"})
             QDir(root_->path()).mkpath(folder);
-        writeFile(path("one/Alpha.gb"), QByteArray(131072, 'a'));
-        writeFile(path("one/Beta.GBC"), QByteArray(262144, 'b'));
-        writeFile(path("one/Gamma.gB"), QByteArray(65536, 'c'));
+        // Each declares 32 KiB, so that they stand one after another where the card starts them.
+        writeFile(path("one/Alpha.gb"), makeRom({.length = 131072, .romSizeCode = 0, .seed = 'a'}));
+        writeFile(path("one/Beta.GBC"), makeRom({.length = 262144, .romSizeCode = 0, .seed = 'b'}));
+        writeFile(path("one/Gamma.gB"), makeRom({.length = 65536, .romSizeCode = 0, .seed = 'c'}));
         writeFile(path("one/notes.txt"), "notes");
         writeFile(path("two/Delta.gb"), QByteArray(131072, 'd'));
         in_ = std::make_unique<CurrentFolder>(path("program"));

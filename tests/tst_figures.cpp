@@ -59,13 +59,23 @@ QColor inkOf(QLineEdit& box)
     return ink;
 }
 
+// Two games of `total` bytes in all, the first a multiple of 32 KiB: both start where the card
+// can start them, one after the other.
+QList<qint64> halves(qint64 total)
+{
+    const qint64 first = total / 2 / 32768 * 32768;
+    return {first, total - first};
+}
+
 } // namespace
 
 class TestFigures : public QObject
 {
     Q_OBJECT
 
-    // One folder per test, with games of the given sizes named g0.gb, g1.gb, ...
+    // One folder per test, with games of the given sizes named g0.gb, g1.gb, ... Each that can
+    // hold a header declares 32 KiB, so that games whose lengths are multiples of it stand one
+    // after another as the classic layout has them, and the figures are the classic ones.
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<CurrentFolder> in_;
     FakePlatform platform_;
@@ -78,7 +88,8 @@ class TestFigures : public QObject
         folder_ = std::make_unique<QTemporaryDir>();
         for (int i = 0; i < sizes.size(); ++i)
             writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
-                      QByteArray(sizes[i], 'x'));
+                      sizes[i] < 0x150 ? QByteArray(sizes[i], 'x')
+                                       : makeRom({.length = sizes[i], .romSizeCode = 0}));
         in_ = std::make_unique<CurrentFolder>(folder_->path());
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
@@ -119,7 +130,7 @@ private slots:
         QFETCH(bool, red);
         QFETCH(QString, imageText);
         QFETCH(QString, cue);
-        open({total / 2, total - total / 2});
+        open(halves(total));
         if (fourMbitCard)
             QTest::mouseClick(ui().Option1, Qt::LeftButton);
         click(*ui().File1, 0);
@@ -193,7 +204,7 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(QString, onBigCard);
         QFETCH(QString, onSmallCard);
-        open({total / 2, total - total / 2});
+        open(halves(total));
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QLineEdit& imageSize = *ui().Combo2;
@@ -209,10 +220,10 @@ private slots:
     void gamesBeyondTheRoomLeftAreGreyed()
     {
         folder_ = std::make_unique<QTemporaryDir>();
-        const QList<qint64> sizes = {1048576, 900000, 500000, 100000};
+        const QList<qint64> sizes = {1048576, 884736, 500000, 100000};
         for (int i = 0; i < sizes.size(); ++i)
             writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
-                      makeRom({.length = sizes[i], .seed = char('a' + i)}));
+                      makeRom({.length = sizes[i], .romSizeCode = 0, .seed = char('a' + i)}));
         in_ = std::make_unique<CurrentFolder>(folder_->path());
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
@@ -254,7 +265,7 @@ private slots:
 
         click(games, 0); // 1015808 bytes left: all fit
         QCOMPARE(greyed(), QList<int>());
-        click(games, 1); // 115808 left
+        click(games, 1); // 131072 left
         QCOMPARE(greyed(), QList<int>({2}));
         QTest::mouseClick(ui().Option1, Qt::LeftButton); // over the 4 Mbit card
         QCOMPARE(greyed(), QList<int>({2, 3}));
@@ -277,7 +288,7 @@ private slots:
         // A whole card kit: no notice of what the folder lacks takes the line.
         installProgram(QCoreApplication::applicationFilePath(), folder_->filePath("GBT"));
         writeFile(folder_->filePath("a.gb"),
-                  makeRom({.cartridgeType = 0x03, .ramSizeCode = 0x02, .seed = 'a'}));
+                  makeRom({.cartridgeType = 0x1B, .ramSizeCode = 0x02, .seed = 'a'}));
         writeFile(folder_->filePath("b.gb"), makeRom({.seed = 'b'}));
         writeFile(
             folder_->filePath("c.gbc"),
@@ -312,14 +323,14 @@ private slots:
                             "2 games keep saves; on a card whose save memory all games share, "
                             "saving in one can overwrite another's: a.gb, c.gbc\n"
                             "runs without colour behind the monochrome menu: c.gbc\n"
-                            "uses a real-time clock: c.gbc";
+                            "its clock will not run (the card has no clock): c.gbc";
         QCOMPARE(ui().Combo3->toolTip(), all);
         QCOMPARE(line->toolTip(), all);
         QCOMPARE(seen(), "On the card: 2 keep saves; 1 without colour; 1 with a clock");
         click(games, 0);
         QCOMPARE(ui().Combo3->toolTip(), "What the games will meet on the card:\n\n"
                                          "runs without colour behind the monochrome menu: c.gbc\n"
-                                         "uses a real-time clock: c.gbc");
+                                         "its clock will not run (the card has no clock): c.gbc");
         QCOMPARE(seen(), "On the card: 1 without colour; 1 with a clock");
 
         // The line concerns the selection: the send view does not show it, and a confirmation
@@ -335,14 +346,14 @@ private slots:
     // The figures follow the selection whatever changed it, so Create can trust them.
     void spaceKeyAndRefillKeepFiguresTrue()
     {
-        open({100000, 200000, 300000});
+        open({65536, 200000, 300000});
         click(*ui().File1, 0);
         QTest::keyClick(ui().File1, Qt::Key_Down);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("1"));
         QCOMPARE(ui().Combo1->text(), QStringLiteral("1,52587890625 Mbit")); // 200000 / 131072
         QTest::keyClick(ui().File1, Qt::Key_Space);
         QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
-        QCOMPARE(ui().Combo2->text(), QStringLiteral("2,538818359375 Mbit")); // 332768 / 131072
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("2,27587890625 Mbit")); // 298304 / 131072
 
         QDir(folder_->path()).mkdir("sub");
         QVERIFY(openFolder(*form_, folder_->filePath("sub")));
@@ -364,7 +375,7 @@ private slots:
         QTest::addRow("1 MiB selected")
             << QList<qint64>{524288, 524288} << 2 << false << "7,75 Mbit left";
         QTest::addRow("over the 4 Mbit card")
-            << QList<qint64>{300000, 300000} << 2 << true << "0,83 Mbit over";
+            << QList<qint64>{294912, 305088} << 2 << true << "0,83 Mbit over";
     }
     void theRoomLeftIsShown()
     {
@@ -416,7 +427,7 @@ private slots:
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
 
-        open({total / 2, total - total / 2});
+        open(halves(total));
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QLineEdit& imageSize = *ui().Combo2;
@@ -450,7 +461,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addRow("game size") << QList<qint64>{1, 600000} << "Combo1"
                                    << "4,57763671875 Mbit";
-        QTest::addRow("image size") << QList<qint64>{1032192, 1032193} << "Combo2"
+        QTest::addRow("image size") << QList<qint64>{1015808, 1048577} << "Combo2"
                                     << "16,0000076293945 Mbit";
     }
     void longFiguresShowTheirStart()
@@ -527,7 +538,7 @@ private slots:
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QCOMPARE(ui().Combo2->text(), QStringLiteral("2,25 Mbit"));
-        writeFile(folder_->filePath("g0.gb"), QByteArray(262144, 'y'));
+        writeFile(folder_->filePath("g0.gb"), makeRom({.length = 262144, .romSizeCode = 0}));
         click(*ui().File1, 1, button);
         QCOMPARE(ui().Combo2->text(), QStringLiteral("3,25 Mbit"));
     }

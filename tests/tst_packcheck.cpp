@@ -143,7 +143,10 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         const QString shared = "%1 games keep saves; on a card whose save memory all games "
                                "share, saving in one can overwrite another's: %2";
-        const Game battery{.cartridgeType = 0x03, .ramSizeCode = 0x02};
+        const Game battery{.cartridgeType = 0x1B, .ramSizeCode = 0x02};
+        const QString mbc2 = "MBC2: may not run on this card (its mapper works like MBC5); a "
+                             "patch to MBC5 helps: a.gb";
+        const QString clock = "its clock will not run (the card has no clock): %1";
         QTest::addRow("one battery game keeps its saves to itself")
             << QList<Game>{battery, {}} << QStringList{};
         QTest::addRow("two battery games")
@@ -151,20 +154,18 @@ private slots:
             << QStringList{shared.arg(2).arg("a.gb, c.gb")};
         QTest::addRow("MBC2's built-in memory counts")
             << QList<Game>{{.cartridgeType = 0x06}, battery}
-            << QStringList{shared.arg(2).arg("a.gb, b.gb")};
+            << QStringList{shared.arg(2).arg("a.gb, b.gb"), mbc2};
         QTest::addRow("RAM without a battery keeps nothing")
-            << QList<Game>{{.cartridgeType = 0x02, .ramSizeCode = 0x03}, battery} << QStringList{};
+            << QList<Game>{{.cartridgeType = 0x1A, .ramSizeCode = 0x03}, battery} << QStringList{};
         QTest::addRow("an unknown type is not counted")
             << QList<Game>{{.cartridgeType = 0x42, .ramSizeCode = 0x03}, battery} << QStringList{};
         QTest::addRow("a clock alone keeps no saves")
-            << QList<Game>{{.cartridgeType = 0x0F}, battery}
-            << QStringList{"uses a real-time clock: a.gb"};
+            << QList<Game>{{.cartridgeType = 0x0F}, battery} << QStringList{clock.arg("a.gb")};
         QTest::addRow("three, and two clocks")
             << QList<Game>{{.cartridgeType = 0x10, .ramSizeCode = 0x05},
                            battery,
                            {.cartridgeType = 0x10, .ramSizeCode = 0x03}}
-            << QStringList{shared.arg(3).arg("a.gb, b.gb, c.gb"),
-                           "uses a real-time clock: a.gb, c.gb"};
+            << QStringList{shared.arg(3).arg("a.gb, b.gb, c.gb"), clock.arg("a.gb, c.gb")};
         QTest::addRow("a game that will not start is not weighed")
             << QList<Game>{{.cartridgeType = 0x03, .ramSizeCode = 0x02, .broken = true}, battery}
             << QStringList{"a.gb: will not start"};

@@ -343,9 +343,10 @@ private slots:
 
         const QString image =
             folderPrefix(folderName) + units({0xDCE9, 'o', 'u', 't', '.', 'g', 'b'});
-        const std::optional<FileFault> fault = writePackImage(
-            dir.filePath("Dorvel.16m"), image,
-            {folderPrefix(folderName) + gameName, folderPrefix(folderName) + "b.gb"});
+        const std::optional<FileFault> fault =
+            writePackImage(dir.filePath("Dorvel.16m"), image,
+                           {folderPrefix(folderName) + gameName, folderPrefix(folderName) + "b.gb"},
+                           std::nullopt, Layout::Listed);
         QVERIFY2(!fault, qPrintable(fault ? fault->message() : QString()));
         QByteArrayList names;
         DIR* listing = opendir(folder.constData());

@@ -543,12 +543,14 @@ private slots:
             << "Title: PUZZLE\nColour mode: Game Boy Color enhanced\n"
                "Cartridge type: MBC5+RUMBLE+RAM+BATTERY (0x1E)\n"
                "Saves: battery-backed, 32 KiB\nReal-time clock: no\nRumble: yes\n"
+               "On the card: runs on this card\n"
                "Size: 64 KiB declared, 64 KiB on disk\n"
                "Header checksum: ok (0x%1)\nVerdict: good";
         QTest::addRow("broken header checksum, odd size")
             << withByte(makeRom({.length = 40000, .romSizeCode = 0x53}), 0x14D, 0x00)
             << "Title: DORVEL TEST\nColour mode: Game Boy\nCartridge type: ROM ONLY (0x00)\n"
                "Saves: none\nReal-time clock: no\nRumble: no\n"
+               "On the card: runs on this card\n"
                "Size: unknown (0x53) declared, 40000 bytes on disk\n"
                "Header checksum: wrong (stored 0x00, computed 0x%1)\nVerdict: will not start\n"
                "Notes: length is not 32 KiB times a power of two; unknown ROM size code";
@@ -556,6 +558,7 @@ private slots:
             << makeRom({.cartridgeType = 0x42, .ramSizeCode = 0x03})
             << "Title: DORVEL TEST\nColour mode: Game Boy\nCartridge type: unknown (0x42)\n"
                "Saves: unknown\nReal-time clock: unknown\nRumble: unknown\n"
+               "On the card: unknown\n"
                "Size: 32 KiB declared, 32 KiB on disk\n"
                "Header checksum: ok (0x%1)\nVerdict: good\nNotes: special cartridge hardware";
         QTest::addRow("not a ROM") << QByteArray(100, 'x')
@@ -658,7 +661,9 @@ private slots:
                                      "runs without colour behind the monochrome menu",
                                      "loses its Super Game Boy features: the menu's header does "
                                      "not enable them",
-                                     "uses a real-time clock"}));
+                                     "MBC1: may not run on this card (its mapper works like "
+                                     "MBC5); a patch to MBC5 helps",
+                                     "its clock will not run (the card has no clock)"}));
     }
 
     void sizeTexts_data()

@@ -854,19 +854,24 @@ private slots:
 
         QByteArray flipped = Intact;
         flipped[0x10000 + 0x14C] = char(flipped[0x10000 + 0x14C] ^ 0x01); // the version byte
-        // 32 KiB and 512 KiB: 4.25 Mbit.
-        const QByteArray big = Menu + makeRom({.length = 524288, .title = "HUGE"});
+        // Games of 32, 64, 128 and 256 KiB, each where the card starts it: 4 Mbit.
+        const QByteArray full = Menu + makeRom({.title = "LAST", .seed = 'l'}) +
+                                makeRom({.length = 65536, .title = "EIGHTH"}) +
+                                makeRom({.length = 131072, .title = "QUARTER"}) +
+                                makeRom({.length = 262144, .title = "HALF"});
+        // And one more of 32 KiB: 4.25 Mbit.
+        const QByteArray big = full + makeRom({.title = "HUGE", .seed = 'h'});
         const QStringList tooBig = {"4.25 Mbit, more than the 4 Mbit card holds"};
         const QStringList brokenHeader = {
             "the game at 0x010000 (BETA) will not start: its header checksum is wrong"};
 
         QTest::addRow("an intact image") << Intact << 16 << false << QStringList();
-        QTest::addRow("an image that fills the 4 Mbit card")
-            << Menu + makeRom({.length = 262144, .title = "HALF"}) +
-                   makeRom({.length = 131072, .title = "QUARTER"}) +
-                   makeRom({.length = 65536, .title = "EIGHTH"}) +
-                   makeRom({.title = "LAST", .seed = 'l'})
-            << 4 << false << QStringList();
+        QTest::addRow("an image that fills the 4 Mbit card") << full << 4 << false << QStringList();
+        // One game after another, the 64 KiB game behind the first 32 KiB one.
+        QTest::addRow("a game where the card cannot start it")
+            << Menu + Beta + Alpha << 16 << false
+            << QStringList{"the game at 0x008000 (BETA) cannot start on the card: a game of 64 KiB "
+                           "must start at a multiple of 64 KiB, and it stands at bank 2"};
         QTest::addRow("an image padded to the card")
             << Intact + QByteArray(65536, char(0xFF)) << 16 << false << QStringList();
         QTest::addRow("too big for the chosen card") << big << 4 << false << tooBig;

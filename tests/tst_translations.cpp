@@ -192,7 +192,7 @@ private slots:
         program_ = std::make_unique<QTemporaryDir>();
         QDir(program_->path()).mkpath("games");
         writeFile(path("Dorvel.16m"), template_);
-        writeFile(path("games/Alpha.gb"), makeRom({.length = 40000, .seed = 'a'}));
+        writeFile(path("games/Alpha.gb"), makeRom({.seed = 'a'}));
         writeFile(path("games/Beta.gbc"), makeRom({.length = 65536,
                                                    .colourFlag = 0x80,
                                                    .cartridgeType = 0x1B,
@@ -376,9 +376,9 @@ private slots:
         QVERIFY2(messages_->texts.isEmpty(), qPrintable(messages_->texts.join(u'\n')));
         QCOMPARE(readFile(path("games/English.gb")), expected);
         QCOMPARE(readFile(path("games/Deutsch.gb")), expected);
-        // 32768 + 40000 + 32768 bytes, told in German with a decimal comma.
+        // 32768 + 32768 + 32768 bytes, told in German with a decimal comma.
         QCOMPARE(form_->statusBar()->currentMessage(),
-                 QStringLiteral("Deutsch.gb geschrieben: 2 Spiele, 0,80517578125 Mbit. Senden in "
+                 QStringLiteral("Deutsch.gb geschrieben: 2 Spiele, 0,75 Mbit. Senden in "
                                 "der Menüleiste bringt es auf die Karte."));
     }
 

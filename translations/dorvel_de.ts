@@ -131,6 +131,22 @@
         <source>unknown</source>
         <translation>unbekannt</translation>
     </message>
+    <message>
+        <source>%1: may not run on this card (its mapper works like MBC5); a patch to MBC5 helps</source>
+        <translation>%1: läuft auf dieser Karte vielleicht nicht (ihr Mapper arbeitet wie MBC5); ein Patch auf MBC5 hilft</translation>
+    </message>
+    <message>
+        <source>will not run on this card (%1 needs hardware the card does not have)</source>
+        <translation>läuft nicht auf dieser Karte (%1 braucht Hardware, die die Karte nicht hat)</translation>
+    </message>
+    <message>
+        <source>runs on this card</source>
+        <translation>läuft auf dieser Karte</translation>
+    </message>
+    <message>
+        <source>its clock will not run (the card has no clock)</source>
+        <translation>seine Uhr läuft nicht (die Karte hat keine Uhr)</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -809,23 +825,13 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
         <source>cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>on the card</source>
+        <translation>auf der Karte</translation>
+    </message>
 </context>
 <context>
     <name>ListImage</name>
-    <message>
-        <source>Lists the games inside a pack image: from 0x8000 on, each game&apos;s header gives its
-length by its ROM-size byte, and the next game follows behind it. The walk stops
-at the end of the image or where no Game Boy header is found, and says why.
-
-Exit status: 0 when the image was read (and its menu area equals the template,
-if one was given), 1 otherwise, 2 on a usage error.</source>
-        <translation>Listet die Spiele in einem Pack-Image: ab 0x8000 gibt der Header jedes Spiels dessen
-Länge durch sein ROM-Größen-Byte an, und das nächste Spiel folgt dahinter. Der Weg
-endet am Ende des Images oder wo kein Game-Boy-Header gefunden wird, und sagt, warum.
-
-Exit-Status: 0, wenn das Image gelesen wurde (und sein Menübereich der Vorlage
-gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</translation>
-    </message>
     <message>
         <source>IMAGE</source>
         <translation>IMAGE</translation>
@@ -890,6 +896,29 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
         <source>cannot read the menu template %1: %2</source>
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>Lists the games inside a pack image as the card&apos;s menu finds them: a Game Boy header
+at any 32 KiB step from 0x8000 on, each game as long as its ROM-size byte says.
+A game the card cannot start where it stands (not at a multiple of its own size)
+is marked. The walk stops at the end of the image, or at a header of an unknown
+size or one that runs past the end, and says why.
+
+Exit status: 0 when the image was read (and its menu area equals the template,
+if one was given), 1 otherwise, 2 on a usage error.</source>
+        <translation>Listet die Spiele in einem Pack-Image, wie das Menü der Karte sie findet: ein
+Game-Boy-Header an jedem 32-KiB-Schritt ab 0x8000, jedes Spiel so lang, wie sein
+ROM-Größen-Byte sagt. Ein Spiel, das die Karte dort nicht starten kann, wo es steht
+(nicht bei einem Vielfachen seiner eigenen Größe), wird markiert. Der Weg endet am
+Ende des Images oder an einem Header unbekannter Größe oder einem, der über das Ende
+hinausreicht, und sagt, warum.
+
+Exit-Status: 0, wenn das Image gelesen wurde (und sein Menübereich der Vorlage
+gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>  (the card cannot start it here: a game of %1 must start at a multiple of %1)</source>
+        <translation>  (die Karte kann es hier nicht starten: ein Spiel von %1 muss bei einem Vielfachen von %1 beginnen)</translation>
+    </message>
 </context>
 <context>
     <name>Navigation</name>
@@ -933,36 +962,6 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
 </context>
 <context>
     <name>Pack</name>
-    <message>
-        <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games back to back
-in the order given, then whatever of the template lies behind them. The checks
-are the window&apos;s: an image too big for the card and fewer than two games are
-refused, and so is a game that is not a Game Boy ROM, will not start, is a pack
-image or is listed as a bad dump in the DAT files, unless --force is given. The
-image appears only when complete.
-
-Notes on what the games will meet on the card (saves that share one memory, a
-console mode the menu&apos;s header does not start, a real-time clock) go to standard
-error and stop nothing.
-
-Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when
-the pack was refused or failed (the target is then left exactly as it was), 2 on
-a usage error.</source>
-        <translation>Schreibt ein Pack-Image: die ersten 32 KiB der Menüvorlage, dann die Spiele lückenlos
-in der angegebenen Reihenfolge, dann, was von der Vorlage dahinter liegt. Die
-Prüfungen sind die des Fensters: ein Image, zu groß für die Karte, und weniger als
-zwei Spiele werden abgelehnt, ebenso ein Spiel, das kein Game-Boy-ROM ist, nicht
-startet, ein Pack-Image ist oder in den DAT-Dateien als fehlerhafter Dump gelistet
-ist, außer mit --force. Das Image erscheint erst, wenn es vollständig ist.
-
-Hinweise darauf, was die Spiele auf der Karte erwartet (Spielstände, die sich einen
-Speicher teilen, ein Konsolenmodus, den der Header des Menüs nicht startet, eine
-Echtzeituhr), gehen auf die Standardfehlerausgabe und halten nichts auf.
-
-Exit-Status: 0, wenn das Image geschrieben wurde (oder, mit --dry-run, würde), 1, wenn
-das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es war),
-2 bei einem Aufruffehler.</translation>
-    </message>
     <message>
         <source>GAME</source>
         <translation>SPIEL</translation>
@@ -1073,6 +1072,65 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>cannot read the menu template %1: %2</source>
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games, then
+whatever of the template lies behind them. The card starts a game only at a
+multiple of its own ROM size: the games stand back to back in the order given
+where that starts each of them, and are otherwise placed, the largest first, where
+the card can start them (the card&apos;s menu then lists them in that order). The checks
+are the window&apos;s: an image too big for the card and fewer than two games are
+refused, and so is a game that is not a Game Boy ROM, will not start, is a pack
+image or is listed as a bad dump in the DAT files, unless --force is given. The
+image appears only when complete.
+
+Notes on what the games will meet on the card (saves that share one memory, a
+console mode the menu&apos;s header does not start, a real-time clock) go to standard
+error and stop nothing.
+
+Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when
+the pack was refused or failed (the target is then left exactly as it was), 2 on
+a usage error.</source>
+        <translation>Schreibt ein Pack-Image: die ersten 32 KiB der Menüvorlage, dann die Spiele, dann,
+was von der Vorlage dahinter liegt. Die Karte startet ein Spiel nur bei einem
+Vielfachen seiner eigenen ROM-Größe: die Spiele stehen lückenlos in der angegebenen
+Reihenfolge, wo das jedes von ihnen startet, und werden sonst, das größte zuerst,
+dort platziert, wo die Karte sie starten kann (das Menü der Karte listet sie dann in
+dieser Reihenfolge). Die Prüfungen sind die des Fensters: ein Image, zu groß für die
+Karte, und weniger als zwei Spiele werden abgelehnt, ebenso ein Spiel, das kein
+Game-Boy-ROM ist, nicht startet, ein Pack-Image ist oder in den DAT-Dateien als
+fehlerhafter Dump gelistet ist, außer mit --force. Das Image erscheint erst, wenn es
+vollständig ist.
+
+Hinweise darauf, was die Spiele auf der Karte erwartet (Spielstände, die sich einen
+Speicher teilen, ein Konsolenmodus, den der Header des Menüs nicht startet, eine
+Echtzeituhr), gehen auf die Standardfehlerausgabe und halten nichts auf.
+
+Exit-Status: 0, wenn das Image geschrieben wurde (oder, mit --dry-run, würde), 1, wenn
+das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es war),
+2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>card (the default): every game where the card can start it. listed: one game after another in the order given, with no gap, for a card that needs no alignment; the games the card cannot start are named on standard error.</source>
+        <translation>card (Vorgabe): jedes Spiel dort, wo die Karte es starten kann. listed: ein Spiel nach dem anderen in der angegebenen Reihenfolge, ohne Lücke, für eine Karte, die keine Ausrichtung braucht; die Spiele, die die Karte nicht starten kann, werden auf der Standardfehlerausgabe genannt.</translation>
+    </message>
+    <message>
+        <source>LAYOUT</source>
+        <translation>AUFBAU</translation>
+    </message>
+    <message>
+        <source>--layout is card or listed, not %1</source>
+        <translation>--layout ist card oder listed, nicht %1</translation>
+    </message>
+    <message>
+        <source>The card&apos;s menu lists the games in this order, not in the order given: each must start at a multiple of its own size.
+</source>
+        <translation>Das Menü der Karte listet die Spiele in dieser Reihenfolge, nicht in der angegebenen: jedes muss bei einem Vielfachen seiner eigenen Größe beginnen.
+</translation>
+    </message>
+    <message>
+        <source>note: the card cannot start %1 at %2: a game of %3 must start at a multiple of %3</source>
+        <translation>Hinweis: die Karte kann %1 bei %2 nicht starten: ein Spiel von %3 muss bei einem Vielfachen von %3 beginnen</translation>
+    </message>
 </context>
 <context>
     <name>PackCheck</name>
@@ -1105,10 +1163,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>loses its Super Game Boy features: the menu&apos;s header does not enable them</source>
         <translation>verliert seine Super-Game-Boy-Funktionen: der Header des Menüs schaltet sie nicht ein</translation>
-    </message>
-    <message>
-        <source>uses a real-time clock</source>
-        <translation>nutzt eine Echtzeituhr</translation>
     </message>
     <message>
         <source>What the games will meet on the card:
@@ -1179,6 +1233,25 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>On the card: %1</source>
         <translation>Auf der Karte: %1</translation>
     </message>
+    <message>
+        <source>will not run on this card: it needs hardware the card does not have</source>
+        <translation>läuft nicht auf dieser Karte: es braucht Hardware, die die Karte nicht hat</translation>
+    </message>
+    <message>
+        <source>%1: may not run on this card (its mapper works like MBC5); a patch to MBC5 helps</source>
+        <translation>%1: läuft auf dieser Karte vielleicht nicht (ihr Mapper arbeitet wie MBC5); ein Patch auf MBC5 hilft</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n may not run (%1)</source>
+        <translation>
+            <numerusform>%n läuft vielleicht nicht (%1)</numerusform>
+            <numerusform>%n laufen vielleicht nicht (%1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>its clock will not run (the card has no clock)</source>
+        <translation>seine Uhr läuft nicht (die Karte hat keine Uhr)</translation>
+    </message>
 </context>
 <context>
     <name>PackImage</name>
@@ -1241,6 +1314,14 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>cannot write %1</source>
         <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot fill the gap before %1 in %2</source>
+        <translation>die Lücke vor %1 in %2 kann nicht gefüllt werden</translation>
+    </message>
+    <message>
+        <source>Changed while the image was written</source>
+        <translation>Hat sich geändert, während das Image geschrieben wurde</translation>
     </message>
 </context>
 <context>
@@ -1393,6 +1474,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>Notes: %1</source>
         <translation>Hinweise: %1</translation>
     </message>
+    <message>
+        <source>On the card: %1</source>
+        <translation>Auf der Karte: %1</translation>
+    </message>
 </context>
 <context>
     <name>RomVerdict</name>
@@ -1482,6 +1567,13 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>Is in use by another program (%1)</source>
         <translation>Wird von einem anderen Programm benutzt (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionFigures</name>
+    <message>
+        <source>The card&apos;s menu lists these games in another order than the list: each must start at a multiple of its own size.</source>
+        <translation>Das Menü der Karte listet diese Spiele in anderer Reihenfolge als die Liste: jedes muss bei einem Vielfachen seiner eigenen Größe beginnen.</translation>
     </message>
 </context>
 <context>
@@ -1599,6 +1691,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>%1 funktioniert auf der Karte vielleicht nicht, und das Senden löscht zuerst die Karte:
 
 %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot start on the card: a game of %2 must start at a multiple of %2, and it stands at bank %3</source>
+        <translation>%1 kann auf der Karte nicht starten: ein Spiel von %2 muss bei einem Vielfachen von %2 beginnen, und es steht bei Bank %3</translation>
     </message>
 </context>
 <context>
@@ -1965,6 +2061,14 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>%1 Mbit left</source>
         <translation>%1 Mbit frei</translation>
+    </message>
+    <message>
+        <source>The games&apos; lengths fit, but the card starts each game only at a multiple of its own size, so their places take %1: leave out %2.</source>
+        <translation>Die Längen der Spiele passen, aber die Karte startet jedes Spiel nur bei einem Vielfachen seiner eigenen Größe, also brauchen ihre Plätze %1: lassen Sie %2 weg.</translation>
+    </message>
+    <message>
+        <source>The games&apos; lengths fit, but the card starts each game only at a multiple of its own size, so their places take %1: leave out some of the largest games.</source>
+        <translation>Die Längen der Spiele passen, aber die Karte startet jedes Spiel nur bei einem Vielfachen seiner eigenen Größe, also brauchen ihre Plätze %1: lassen Sie einige der größten Spiele weg.</translation>
     </message>
 </context>
 <context>

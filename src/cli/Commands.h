@@ -2,6 +2,7 @@
 #pragma once
 
 #include "card/Card.h"
+#include "card/Placement.h"
 #include "core/rom/CartridgeCodes.h"
 #include "core/rom/DatCatalogue.h"
 #include "platform/FileFault.h"
@@ -47,6 +48,7 @@ struct PackRequest
     bool sizeCheck = true;
     bool dryRun = false; // -o may then be left out
     bool quiet = false;  // no notes
+    Layout layout = Layout::Card;
 };
 std::variant<int, PackRequest> readPackCommand(const QStringList& arguments);
 int packImage(const PackRequest& request);

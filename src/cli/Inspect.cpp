@@ -97,6 +97,9 @@ QString block(const RomReport& report)
         text += row(Text::tr("saves"), savesText(features.saves));
         text += row(Text::tr("clock"), featureText(features.clock));
         text += row(Text::tr("rumble"), featureText(features.rumble));
+        text += row(Text::tr("on the card"), cardSupportText(header.cartridgeType));
+        if (const QString clock = cardClockText(header.cartridgeType); !clock.isEmpty())
+            text += row(Text::tr("on the card"), clock);
         text += row(Text::tr("header checksum"), Text::tr("%1 stored, %2 computed: %3")
                                                      .arg(hexText(header.storedHeaderChecksum, 2),
                                                           hexText(header.computedHeaderChecksum, 2),
@@ -151,9 +154,13 @@ QJsonObject json(const RomReport& report)
             {"makerCode", header.makerCode},
             {"colourMode", colourModeText(header.colour)},
             {"sgb", header.sgb},
-            {"cartridgeType", QJsonObject{{"code", header.cartridgeType},
-                                          {"name", cartridgeTypeName(header.cartridgeType)},
-                                          {"special", isSpecialHardware(header.cartridgeType)}}},
+            {"cartridgeType",
+             QJsonObject{{"code", header.cartridgeType},
+                         {"name", cartridgeTypeName(header.cartridgeType)},
+                         {"special", isSpecialHardware(header.cartridgeType)},
+                         {"onTheCard", cardSupportKey(header.cartridgeType)},
+                         {"onTheCardText", cardSupportText(header.cartridgeType)},
+                         {"clockRunsOnTheCard", cardClockText(header.cartridgeType).isEmpty()}}},
             {"romSize", sizeJson(header.romSizeCode, header.romBytes)},
             {"ramSize", sizeJson(header.ramSizeCode, header.ramBytes)},
             {"headerChecksum", QJsonObject{{"stored", header.storedHeaderChecksum},

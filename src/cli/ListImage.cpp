@@ -31,6 +31,7 @@ QJsonObject gameJson(const ImageGame& game)
         {"cartridgeType", QJsonObject{{"code", header.cartridgeType},
                                       {"name", cartridgeTypeName(header.cartridgeType)}}},
         {"headerChecksumOk", header.headerChecksumOk()},
+        {"startsOnCard", game.startsOnCard()},
     };
     addFeatures(object, cartridgeFeatures(header.cartridgeType, header.ramSizeCode));
     return object;
@@ -44,9 +45,11 @@ int listCommand(const QStringList& arguments)
     prepareParser(
         parser, arguments.first(),
         Text::tr(
-            "Lists the games inside a pack image: from 0x8000 on, each game's header gives its\n"
-            "length by its ROM-size byte, and the next game follows behind it. The walk stops\n"
-            "at the end of the image or where no Game Boy header is found, and says why.\n"
+            "Lists the games inside a pack image as the card's menu finds them: a Game Boy header\n"
+            "at any 32 KiB step from 0x8000 on, each game as long as its ROM-size byte says.\n"
+            "A game the card cannot start where it stands (not at a multiple of its own size)\n"
+            "is marked. The walk stops at the end of the image, or at a header of an unknown\n"
+            "size or one that runs past the end, and says why.\n"
             "\n"
             "Exit status: 0 when the image was read (and its menu area equals the template,\n"
             "if one was given), 1 otherwise, 2 on a usage error."));
@@ -113,6 +116,10 @@ int listCommand(const QStringList& arguments)
             QString title = header.title;
             if (!header.headerChecksumOk())
                 title += Text::tr("  (header checksum wrong: will not start)");
+            if (!game.startsOnCard())
+                title += Text::tr("  (the card cannot start it here: a game of %1 must start at a "
+                                  "multiple of %1)")
+                             .arg(sizeText(game.length));
             rows.append(
                 {game.offset, game.length,
                  savesShortText(cartridgeFeatures(header.cartridgeType, header.ramSizeCode).saves),

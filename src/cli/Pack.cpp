@@ -3,6 +3,7 @@
 #include "core/image/PackCheck.h"
 #include "core/image/PackImage.h"
 #include "core/rom/GameInput.h"
+#include "core/rom/ImageContents.h"
 #include "core/rom/RomFile.h"
 #include "core/rom/RomText.h"
 #include "core/selection/SizeAccounting.h"
@@ -28,8 +29,11 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     prepareParser(
         parser, arguments.first(),
         Text::tr(
-            "Writes a pack image: the menu template's first 32 KiB, then the games back to back\n"
-            "in the order given, then whatever of the template lies behind them. The checks\n"
+            "Writes a pack image: the menu template's first 32 KiB, then the games, then\n"
+            "whatever of the template lies behind them. The card starts a game only at a\n"
+            "multiple of its own ROM size: the games stand back to back in the order given\n"
+            "where that starts each of them, and are otherwise placed, the largest first, where\n"
+            "the card can start them (the card's menu then lists them in that order). The checks\n"
             "are the window's: an image too big for the card and fewer than two games are\n"
             "refused, and so is a game that is not a Game Boy ROM, will not start, is a pack\n"
             "image or is listed as a bad dump in the DAT files, unless --force is given. The\n"
@@ -67,8 +71,14 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
                  "nothing. -o may be left out."));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    Text::tr("Print no notes; refusals and failures still."));
-    parser.addOptions(
-        {output, cardOption, templateOption, force, noSizeCheck, datOption(), dryRun, quiet});
+    const QCommandLineOption layoutOption(
+        QStringLiteral("layout"),
+        Text::tr("card (the default): every game where the card can start it. listed: one game "
+                 "after another in the order given, with no gap, for a card that needs no "
+                 "alignment; the games the card cannot start are named on standard error."),
+        Text::tr("LAYOUT"), QStringLiteral("card"));
+    parser.addOptions({output, cardOption, templateOption, force, noSizeCheck, datOption(), dryRun,
+                       quiet, layoutOption});
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     const QString command = arguments.first();
@@ -95,6 +105,11 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.force = parser.isSet(force);
     request.sizeCheck = !parser.isSet(noSizeCheck);
     request.quiet = parser.isSet(quiet);
+    const QString layout = parser.value(layoutOption);
+    if (layout == QLatin1String("listed"))
+        request.layout = Layout::Listed;
+    else if (layout != QLatin1String("card"))
+        return usageError(command, Text::tr("--layout is card or listed, not %1").arg(layout));
     return request;
 }
 
@@ -106,14 +121,17 @@ struct LoadedDats
     QList<DatSource> sources;
 };
 
-// What the image would hold, without writing it.
-void printLayout(const PackRequest& request, qint64 selectedBytes)
+// What the image would hold, without writing it: the games in the order the card's menu lists
+// them, each at its place.
+void printLayout(const PackRequest& request, const QList<GameSpan>& spans,
+                 const Placement& placement)
 {
     QList<LayoutRow> rows;
-    qint64 offset = MenuAreaBytes;
-    for (const QString& game : request.games) {
+    for (const int index : placement.menuOrder(spans)) {
+        const QString& game = request.games[index];
         const RomReport report = readRom(game);
-        LayoutRow row{offset, report.length, QStringLiteral("-"), Text::tr("(no header)")};
+        LayoutRow row{placement.offsets[index], spans[index].length, QStringLiteral("-"),
+                      Text::tr("(no header)")};
         if (report.header && report.header->logoOk) {
             const RomHeader& header = *report.header;
             row.saves =
@@ -121,12 +139,27 @@ void printLayout(const PackRequest& request, qint64 selectedBytes)
             row.title = header.title;
         }
         rows.append(row);
-        offset += report.length;
     }
-    printOut(layoutTable(rows) + Text::tr("%1 games, %2; nothing written (a dry run)\n%3\n")
-                                     .arg(request.games.size())
-                                     .arg(mbitText(imageMbit(selectedBytes)),
-                                          roomLeftText(selectedBytes, request.card)));
+    const qint64 placedBytes = placement.end - MenuAreaBytes;
+    QString text = layoutTable(rows);
+    if (placement.reordered(spans))
+        text += Text::tr("The card's menu lists the games in this order, not in the order given: "
+                         "each must start at a multiple of its own size.\n");
+    printOut(text +
+             Text::tr("%1 games, %2; nothing written (a dry run)\n%3\n")
+                 .arg(request.games.size())
+                 .arg(mbitText(imageMbit(placedBytes)), roomLeftText(placedBytes, request.card)));
+}
+
+// The games of a listed layout that the card cannot start, each in a line.
+void nameUnstartable(const PackRequest& request, const QList<GameSpan>& spans,
+                     const Placement& placement)
+{
+    for (const int index : placement.unstartable(spans))
+        printError(Text::tr("note: the card cannot start %1 at %2: a game of %3 must start at a "
+                            "multiple of %3")
+                       .arg(request.games[index], hexOffset(placement.offsets[index]),
+                            sizeText(spans[index].alignment)));
 }
 
 } // namespace
@@ -136,24 +169,31 @@ int packImage(const PackRequest& request)
     const QStringList& games = request.games;
     const QString& target = request.target;
     const Card card = request.card;
-    // Every game's length first, as the window's figures measure them.
-    qint64 selectedBytes = 0;
+    // Every game's length and declared size first, as the window's figures measure them.
     CardCheck checked{card, {}};
+    QList<GameSpan> spans;
     for (const QString& game : games) {
-        // One open tells the length, or why there is none.
-        GameInput file;
-        if (!file.open(game)) {
-            printError(Text::tr("cannot read %1: %2").arg(game, file.fault().reason));
+        // One open tells the span, or why there is none.
+        FileFault fault;
+        const std::optional<GameSpan> span = measureGame(game, &fault);
+        if (!span) {
+            printError(Text::tr("cannot read %1: %2").arg(game, fault.reason));
             return ExitRefused;
         }
-        selectedBytes += file.size();
-        checked.lengths.append(file.size());
+        spans.append(*span);
+        checked.lengths.append(span->length);
     }
+    const Placement placement = placeGames(spans, request.layout);
+    const qint64 placedBytes = placement.end - MenuAreaBytes;
 
     // The window's checks, in its order.
-    if (exceedsCard(selectedBytes, card) && request.sizeCheck) {
+    if (exceedsCard(placedBytes, card) && request.sizeCheck) {
         printError(Text::tr("the image is too big for the card: %1, the card holds %2")
-                       .arg(mbitText(imageMbit(selectedBytes)), mbitText(capacityMbit(card))));
+                       .arg(mbitText(imageMbit(placedBytes)), mbitText(capacityMbit(card))));
+        if (request.layout == Layout::Card) {
+            if (const QString advice = placementAdvice(spans, games, card); !advice.isEmpty())
+                printError(advice);
+        }
         return ExitRefused;
     }
     if (games.size() < FewestGames) {
@@ -194,9 +234,12 @@ int packImage(const PackRequest& request)
     const bool writing =
         !request.dryRun && (!judgePack(reports, menuArea).hasSerious() || request.force);
     if (writing) {
-        writeFault = writer.write(templatePath, target, games, sizeCheck, [&](qint64 length) {
-            return !loading.isFinished() || loading.result().catalogue.listsSize(length);
-        });
+        writeFault = writer.write(
+            templatePath, target, games, sizeCheck,
+            [&](qint64 length) {
+                return !loading.isFinished() || loading.result().catalogue.listsSize(length);
+            },
+            request.layout);
     }
     const LoadedDats& dats = loading.result();
     // Asked to check the games against a DAT that cannot be used, nothing is written.
@@ -223,8 +266,10 @@ int packImage(const PackRequest& request)
             printError(Text::tr("note: ") +
                        concernLine(concern, concern.games.join(QStringLiteral(", "))));
     }
+    if (!request.quiet)
+        nameUnstartable(request, spans, placement);
     if (request.dryRun) {
-        printLayout(request, selectedBytes);
+        printLayout(request, spans, placement);
         return ExitOk;
     }
 
@@ -239,7 +284,7 @@ int packImage(const PackRequest& request)
     printOut(Text::tr("%1: %2 games, %3\n")
                  .arg(target)
                  .arg(games.size())
-                 .arg(mbitText(imageMbit(selectedBytes))));
+                 .arg(mbitText(imageMbit(placedBytes))));
     return ExitOk;
 }
 

@@ -47,9 +47,11 @@ bool ChunkedWriter::copyInChunks(Source& source, qint64 length, RomHasher* hashe
     return true;
 }
 
-bool ChunkedWriter::writeZeros(qint64 length)
+bool ChunkedWriter::writeFill(qint64 length, char byte)
 {
-    std::fill(buffer_.begin(), buffer_.end(), char(0));
+    if (length <= 0)
+        return true;
+    std::fill(buffer_.begin(), buffer_.end(), byte);
     while (length > 0) {
         const qint64 chunk = std::min(length, ChunkBytes);
         if (!write(buffer_.data(), chunk))

@@ -20,7 +20,8 @@ public:
     bool copy(InputFile& source, qint64 length, RomHasher* hasher = nullptr);
     // The same for a whole game, a plain file or an archive's.
     bool copy(GameInput& game, RomHasher* hasher = nullptr);
-    bool writeZeros(qint64 length);
+    // `length` bytes of one value: zeros, or erased flash.
+    bool writeFill(qint64 length, char byte);
 
     // How many bytes were written so far.
     qint64 position() const { return written_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/image/PackCheck.h"
 
+#include "card/CartridgeSupport.h"
 #include "core/BoxLines.h"
 #include "core/rom/RomFile.h"
 
@@ -44,9 +45,25 @@ bool PackCheck::hasSerious() const
 QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<MenuMode>& menu)
 {
     QStringList saving, colourOnly, withoutColour, withoutPalettes, withoutSgb, clock;
+    QStringList willNotRun;
+    // By mapper family, in the order first met.
+    QList<std::pair<QString, QStringList>> mayNotRun;
     for (const NotedGame& game : games) {
         const GameTraits& traits = game.traits;
         const CartridgeFeatures features = traits.features();
+        const std::optional<CardSupport> support = cardSupport(traits.cartridgeType);
+        if (support == CardSupport::WillNotRun) {
+            willNotRun.append(game.game);
+            continue;
+        }
+        if (support == CardSupport::MayNotRun) {
+            const QString family = QString::fromLatin1(mapperFamily(traits.cartridgeType));
+            auto found = std::find_if(mayNotRun.begin(), mayNotRun.end(),
+                                      [&](const auto& kind) { return kind.first == family; });
+            if (found == mayNotRun.end())
+                found = mayNotRun.insert(mayNotRun.end(), {family, {}});
+            found->second.append(game.game);
+        }
         if (features.saves.kept())
             saving.append(game.game);
         if (menu) {
@@ -64,6 +81,12 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
     }
 
     QList<PackConcern> notes;
+    for (const QString& game : willNotRun)
+        notes.append({{game},
+                      Text::tr("will not run on this card: it needs hardware the card "
+                               "does not have"),
+                      true,
+                      {}});
     // The console cannot start a colour-only game in monochrome mode: it will not work.
     for (const QString& game : colourOnly)
         notes.append(
@@ -89,8 +112,15 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
          Text::tr("loses its Super Game Boy features: the menu's header does "
                   "not enable them"),
          Text::tr("%n without Super Game Boy features", nullptr, int(withoutSgb.size())));
-    note(clock, Text::tr("uses a real-time clock"),
-         Text::tr("%n with a clock", nullptr, int(clock.size())));
+    for (const auto& [family, named] : mayNotRun)
+        note(named,
+             Text::tr("%1: may not run on this card (its mapper works like MBC5); a patch to "
+                      "MBC5 helps")
+                 .arg(family),
+             Text::tr("%n may not run (%1)", nullptr, int(named.size())).arg(family));
+    if (!CardHasClock)
+        note(clock, Text::tr("its clock will not run (the card has no clock)"),
+             Text::tr("%n with a clock", nullptr, int(clock.size())));
     return notes;
 }
 

@@ -3,6 +3,8 @@
 
 #include "card/Card.h"
 #include "core/image/ChunkedWriter.h"
+#include "core/rom/GameInput.h"
+#include "core/rom/GameSpan.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
@@ -21,8 +23,8 @@ std::optional<FileFault> failure(const QString& what, FileFault fault)
     return fault;
 }
 
-// Which game made the image outgrow the card it was checked against: one of those read so
-// far must have grown, since all of them together fitted.
+// Which game made the image outgrow the card it was checked against: one of them must have
+// grown, since all of them together fitted.
 FileFault grownGame(const QStringList& games, const QList<qint64>& lengths, const CardCheck& check)
 {
     const int capacity = capacityMbit(check.card);
@@ -35,29 +37,86 @@ FileFault grownGame(const QStringList& games, const QList<qint64>& lengths, cons
                                   .arg(lengths[i])
                                   .arg(capacity)};
     }
-    return {games[lengths.size() - 1],
-            Text::tr("Makes the image too big for the %1 Mbit card").arg(capacity)};
+    return {games.last(), Text::tr("Makes the image too big for the %1 Mbit card").arg(capacity)};
 }
+
+qint64 alignUp(qint64 value, qint64 alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+// Where a header begins within a menu step: the entry point, then the logo the menu looks for.
+constexpr qint64 HeaderStart = 0x100;
+constexpr char ErasedFlash = '\xFF';
 
 } // namespace
 
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
                                         const QStringList& games,
-                                        const std::optional<CardCheck>& check)
+                                        const std::optional<CardCheck>& check, Layout layout)
 {
     PackWriter writer;
-    if (std::optional<FileFault> fault = writer.write(templatePath, targetPath, games, check))
+    if (std::optional<FileFault> fault =
+            writer.write(templatePath, targetPath, games, check, {}, layout))
         return fault;
     return writer.commit();
 }
 
+namespace {
+
+// Fills the image from `from` to `to`, where no game stands: the template's bytes as far as
+// it reaches, but for a header at a menu step that the menu would list as a game, then erased
+// flash.
+bool fillGap(ChunkedWriter& image, InputFile& templateFile, qint64 templateLength, qint64 from,
+             qint64 to, FileFault& fault)
+{
+    qint64 at = from;
+    const qint64 templateEnd = std::min(to, templateLength);
+    const auto copyTemplate = [&](qint64 until) {
+        if (until <= at)
+            return true;
+        if (!templateFile.seek(at) || !image.copy(templateFile, until - at)) {
+            fault = templateFile.fault().reason.isEmpty() ? image.fault() : templateFile.fault();
+            return false;
+        }
+        at = until;
+        return true;
+    };
+    QByteArray header(RomHeaderBytes, Qt::Uninitialized);
+    for (qint64 step = alignUp(at, MenuStepBytes); step + RomHeaderBytes <= templateEnd;
+         step += MenuStepBytes) {
+        if (templateFile.readAt(header.data(), RomHeaderBytes, step) != RomHeaderBytes) {
+            fault = templateFile.fault();
+            return false;
+        }
+        if (!parseRomHeader(header).logoOk)
+            continue;
+        if (!copyTemplate(step + HeaderStart) ||
+            !image.writeFill(step + RomHeaderBytes - at, ErasedFlash)) {
+            fault = image.fault();
+            return false;
+        }
+        at = step + RomHeaderBytes;
+    }
+    if (!copyTemplate(templateEnd))
+        return false;
+    if (!image.writeFill(to - at, ErasedFlash)) {
+        fault = image.fault();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<FileFault> PackWriter::write(const QString& templatePath, const QString& targetPath,
                                            const QStringList& games,
                                            const std::optional<CardCheck>& check,
-                                           const WantsCrc& wantsCrc)
+                                           const WantsCrc& wantsCrc, Layout layout)
 {
     targetPath_ = targetPath;
     crcs_.clear();
+    spans_.clear();
     InputFile templateFile;
     if (!templateFile.open(templatePath))
         return failure(Text::tr("cannot read the menu template %1").arg(templatePath),
@@ -65,6 +124,26 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
     if (templateFile.isSameFileAs(targetPath))
         return failure(Text::tr("%1 is the menu template").arg(targetPath),
                        {targetPath, Text::tr("Is the menu template itself")});
+
+    // Every game is measured and its header read before a byte is written: where each goes
+    // depends on all of them.
+    QList<qint64> lengths;
+    for (const QString& gamePath : games) {
+        FileFault fault;
+        const std::optional<GameSpan> span = measureGame(gamePath, &fault);
+        if (!span)
+            return failure(Text::tr("cannot read %1").arg(gamePath), fault);
+        lengths.append(span->length);
+        spans_.append(*span);
+    }
+    if (!games.isEmpty() && lengths.last() == 0)
+        return failure(Text::tr("the last game %1 is empty").arg(games.last()),
+                       {games.last(), Text::tr("Is empty, and the last game cannot be")});
+    placement_ = placeGames(spans_, layout);
+    // The lengths as read, which are the ones written: a game may have grown since the check.
+    if (check && placement_.end > capacityBytes(check->card))
+        return failure(Text::tr("the image no longer fits the card"),
+                       grownGame(games, lengths, *check));
 
     OutputFile& target = target_;
     if (!target.open(targetPath))
@@ -74,26 +153,26 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
     const qint64 templateLength = templateFile.size();
     const qint64 menuFromTemplate = std::min(templateLength, MenuAreaBytes);
     if (!image.copy(templateFile, menuFromTemplate) ||
-        !image.writeZeros(MenuAreaBytes - menuFromTemplate))
+        !image.writeFill(MenuAreaBytes - menuFromTemplate, '\0'))
         return failure(
             Text::tr("cannot copy the menu template %1 to %2").arg(templatePath, targetPath),
             image.fault());
 
-    // The lengths as read, which are the ones written: a game may have grown since the check.
-    QList<qint64> lengths;
-    qint64 gamesBytes = 0;
-    for (const QString& gamePath : games) {
+    crcs_.fill(std::nullopt, games.size());
+    for (const int index : placement_.menuOrder(spans_)) {
+        const QString& gamePath = games[index];
+        FileFault gapFault;
+        if (!fillGap(image, templateFile, templateLength, image.position(),
+                     placement_.offsets[index], gapFault))
+            return failure(
+                Text::tr("cannot fill the gap before %1 in %2").arg(gamePath, targetPath),
+                gapFault);
         GameInput game;
         if (!game.open(gamePath))
             return failure(Text::tr("cannot read %1").arg(gamePath), game.fault());
-        lengths.append(game.size());
-        gamesBytes += game.size();
-        if (check && exceedsCard(gamesBytes, check->card))
-            return failure(Text::tr("the image no longer fits the card"),
-                           grownGame(games, lengths, *check));
-        if (&gamePath == &games.last() && game.size() == 0)
-            return failure(Text::tr("the last game %1 is empty").arg(gamePath),
-                           {gamePath, Text::tr("Is empty, and the last game cannot be")});
+        if (game.size() != lengths[index])
+            return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
+                           {gamePath, Text::tr("Changed while the image was written")});
         // An archive's directory has the sum already.
         const std::optional<quint32> known = game.knownCrc32();
         std::optional<RomHasher> hasher;
@@ -104,11 +183,9 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
                            image.fault());
         if (hasher) {
             const RomHashes sums = hasher->result();
-            crcs_.append(CopiedCrc{sums.size, sums.crc32});
+            crcs_[index] = CopiedCrc{sums.size, sums.crc32};
         } else if (known) {
-            crcs_.append(CopiedCrc{game.size(), *known});
-        } else {
-            crcs_.append(std::nullopt);
+            crcs_[index] = CopiedCrc{game.size(), *known};
         }
     }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "card/Card.h"
+#include "card/Placement.h"
+#include "core/rom/GameSpan.h"
 #include "platform/FileFault.h"
 #include "platform/SafeFiles.h"
 
@@ -19,7 +21,9 @@ struct CardCheck
 };
 
 // Writes a pack image: the template's first 32768 bytes (zero-padded), then the games (full
-// paths) back to back in their order, then whatever of the template lies past the games. The image
+// paths) placed by `layout` (see placeGames), then whatever of the template lies past the games.
+// A gap between games holds the template's bytes where it reaches, erased flash (0xFF) beyond,
+// and never a header the card's menu would list. The image
 // appears at `targetPath` only when complete and flushed to disk; on failure the target is left
 // exactly as it was. The target may be absent, a regular file or a link to one; the template and
 // each game must be regular files. With a `check`, the games are measured again as they are
@@ -27,7 +31,8 @@ struct CardCheck
 // grew. Returns the fault, nullopt when the image was written.
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
                                         const QStringList& games,
-                                        const std::optional<CardCheck>& check = std::nullopt);
+                                        const std::optional<CardCheck>& check = std::nullopt,
+                                        Layout layout = Layout::Card);
 
 // The CRC32 of a game's bytes as they were copied, and how many there were.
 struct CopiedCrc
@@ -49,13 +54,18 @@ public:
     std::optional<FileFault> write(const QString& templatePath, const QString& targetPath,
                                    const QStringList& games,
                                    const std::optional<CardCheck>& check = std::nullopt,
-                                   const WantsCrc& wantsCrc = {});
+                                   const WantsCrc& wantsCrc = {}, Layout layout = Layout::Card);
     // One for each game copied, in their order; nullopt where none was wanted.
     const QList<std::optional<CopiedCrc>>& crcs() const { return crcs_; }
+    // Where the games went, once they were measured.
+    const Placement& placement() const { return placement_; }
+    const QList<GameSpan>& spans() const { return spans_; }
     std::optional<FileFault> commit();
 
 private:
     OutputFile target_;
     QString targetPath_;
     QList<std::optional<CopiedCrc>> crcs_;
+    QList<GameSpan> spans_;
+    Placement placement_;
 };

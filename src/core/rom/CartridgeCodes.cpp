@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rom/CartridgeCodes.h"
 
+#include "card/CartridgeSupport.h"
 #include "core/rom/RomHeader.h"
 
 #include <QCoreApplication>
@@ -129,4 +130,44 @@ CartridgeFeatures cartridgeFeatures(quint8 code, quint8 ramSizeCode)
     }
     features.saves = {SaveKind::Battery, ram};
     return features;
+}
+
+QString cardSupportText(quint8 type)
+{
+    switch (cardSupport(type).value_or(CardSupport::Runs)) {
+    case CardSupport::MayNotRun:
+        return Text::tr("%1: may not run on this card (its mapper works like MBC5); a patch to "
+                        "MBC5 helps")
+            .arg(QString::fromLatin1(mapperFamily(type)));
+    case CardSupport::WillNotRun:
+        return Text::tr("will not run on this card (%1 needs hardware the card does not have)")
+            .arg(cartridgeTypeName(type));
+    case CardSupport::Runs:
+        break;
+    }
+    return cardSupport(type) ? Text::tr("runs on this card") : Text::tr("unknown");
+}
+
+QString cardSupportKey(quint8 type)
+{
+    const std::optional<CardSupport> support = cardSupport(type);
+    if (!support)
+        return QStringLiteral("unknown");
+    switch (*support) {
+    case CardSupport::MayNotRun:
+        return QStringLiteral("mayNotRun");
+    case CardSupport::WillNotRun:
+        return QStringLiteral("willNotRun");
+    case CardSupport::Runs:
+        break;
+    }
+    return QStringLiteral("runs");
+}
+
+QString cardClockText(quint8 type)
+{
+    const CartridgeType* found = findType(type);
+    if (!found || !found->clock || CardHasClock)
+        return {};
+    return Text::tr("its clock will not run (the card has no clock)");
 }

@@ -45,3 +45,11 @@ struct CartridgeFeatures
 };
 
 CartridgeFeatures cartridgeFeatures(quint8 type, quint8 ramSizeCode);
+
+// What the card makes of a cartridge type: "runs on this card", "MBC1: may not run on this
+// card (…)", "will not run on this card"; "unknown" for a type the table does not name.
+QString cardSupportText(quint8 type);
+// The same in one word for programs: "runs", "mayNotRun", "willNotRun", "unknown".
+QString cardSupportKey(quint8 type);
+// "its clock will not run (the card has no clock)" for a type with a clock; empty otherwise.
+QString cardClockText(quint8 type);

@@ -2,6 +2,7 @@
 #include "core/rom/ImageContents.h"
 
 #include "card/Card.h"
+#include "card/Placement.h"
 #include "core/rom/CartridgeCodes.h"
 #include "core/rom/RomText.h"
 #include "platform/SafeFiles.h"
@@ -35,22 +36,30 @@ ImageContents readImageContents(const QString& imagePath)
     return readImageContents(file);
 }
 
+bool ImageGame::startsOnCard() const
+{
+    return ::startsOnCard(offset, gameAlignment(header.romBytes, length));
+}
+
 ImageContents readImageContents(InputFile& file)
 {
     ImageContents contents;
     contents.length = file.size();
 
-    qint64 offset = MenuAreaBytes;
     QByteArray start(RomHeaderBytes, Qt::Uninitialized);
-    for (;;) {
+    // Where the next game stands in an image of games back to back: too few bytes for a
+    // header there are the rest of a game cut short, not a gap.
+    qint64 expected = MenuAreaBytes;
+    for (qint64 offset = MenuAreaBytes;; offset += MenuStepBytes) {
         contents.stoppedAt = offset;
         const qint64 left = contents.length - offset;
         if (left <= 0) {
-            contents.stop = left == 0 ? WalkStop::End : WalkStop::InsideMenuArea;
+            contents.stop =
+                offset == MenuAreaBytes && left < 0 ? WalkStop::InsideMenuArea : WalkStop::End;
             break;
         }
         if (left < RomHeaderBytes) {
-            contents.stop = WalkStop::TooFewBytes;
+            contents.stop = offset == expected ? WalkStop::TooFewBytes : WalkStop::End;
             break;
         }
         if (file.readAt(start.data(), RomHeaderBytes, offset) != RomHeaderBytes) {
@@ -59,10 +68,8 @@ ImageContents readImageContents(InputFile& file)
             break;
         }
         const RomHeader header = parseRomHeader(start);
-        if (!header.logoOk) {
-            contents.stop = WalkStop::NoHeader;
-            break;
-        }
+        if (!header.logoOk)
+            continue;
         contents.stopSizeCode = header.romSizeCode;
         if (!header.romBytes) {
             contents.stop = WalkStop::UnknownSize;
@@ -73,7 +80,15 @@ ImageContents readImageContents(InputFile& file)
             break;
         }
         contents.games.append({offset, *header.romBytes, header});
-        offset += *header.romBytes;
+        expected = offset + *header.romBytes;
+    }
+    if (contents.stop == WalkStop::End) {
+        contents.stoppedAt = contents.length;
+        // A file with room for a game behind the menu area and none anywhere.
+        if (contents.games.isEmpty() && contents.length >= MenuAreaBytes + RomHeaderBytes) {
+            contents.stop = WalkStop::NoHeader;
+            contents.stoppedAt = MenuAreaBytes;
+        }
     }
     return contents;
 }

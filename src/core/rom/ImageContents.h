@@ -16,6 +16,9 @@ struct ImageGame
     qint64 offset = 0;
     qint64 length = 0; // as its ROM-size byte declares
     RomHeader header;
+
+    // Whether the card can start it where it stands: at a multiple of its ROM size.
+    bool startsOnCard() const;
 };
 
 // Why the walk stopped.
@@ -23,15 +26,16 @@ enum class WalkStop {
     End,            // at the image's last byte, behind a whole game or the menu area
     InsideMenuArea, // the image is shorter than the menu area
     TooFewBytes,    // fewer bytes left than a header takes
-    NoHeader,       // no Game Boy logo where a game should begin
+    NoHeader,       // no Game Boy logo anywhere behind the menu area
     UnknownSize,    // a header whose ROM-size code names no size
     CutShort,       // a game that declares more bytes than are left
     Unreadable,
 };
 
-// The games of a pack image as far as their headers lead. The image has no table of contents:
-// each game's length comes from its own size byte, so a game written at another length than
-// it declares sends the walk astray, and the walk stops there.
+// The games of a pack image as the card's menu finds them: a header at any 32 KiB step behind
+// the menu area, whether the games stand back to back or with gaps between them. The image has
+// no table of contents: each game's length comes from its own size byte. The walk stops at a
+// header whose size is unknown or runs past the end.
 struct ImageContents
 {
     std::optional<FileFault> fault; // why the image could not be read; nullopt when it was

@@ -110,6 +110,10 @@ QString romDetails(const RomReport& report)
         lines << Text::tr("Saves: %1").arg(savesText(features.saves))
               << Text::tr("Real-time clock: %1").arg(featureText(features.clock))
               << Text::tr("Rumble: %1").arg(featureText(features.rumble));
+        QString onCard = cardSupportText(header.cartridgeType);
+        if (const QString clock = cardClockText(header.cartridgeType); !clock.isEmpty())
+            onCard += QStringLiteral("; ") + clock;
+        lines << Text::tr("On the card: %1").arg(onCard);
         const QString declared = header.romBytes
                                      ? sizeText(*header.romBytes)
                                      : Text::tr("unknown (%1)").arg(hexByte(header.romSizeCode));

@@ -2,6 +2,7 @@
 #include "core/selection/SizeAccounting.h"
 
 #include "core/rom/GameInput.h"
+#include "core/rom/GameSpan.h"
 #include "platform/FileNames.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,26 @@ QString shortRoomText(qint64 selectedBytes, Card card, const QLocale& locale)
     return room < 0 ? Text::tr("%1 Mbit over").arg(mbit) : Text::tr("%1 Mbit left").arg(mbit);
 }
 
+QString placementAdvice(const QList<GameSpan>& spans, const QStringList& paths, Card card,
+                        const QLocale& locale)
+{
+    qint64 lengths = 0;
+    for (const GameSpan& span : spans)
+        lengths += span.length;
+    const Placement placement = placeGames(spans);
+    if (exceedsCard(lengths, card) || placement.end <= capacityBytes(card))
+        return {};
+    const QString need = mbitText(toMbit(placement.end), locale);
+    const std::optional<int> leaveOut = gameToLeaveOut(spans, capacityBytes(card));
+    return leaveOut ? Text::tr("The games' lengths fit, but the card starts each game only at a "
+                               "multiple of its own size, so their places take %1: leave out %2.")
+                          .arg(need, QFileInfo(paths.value(*leaveOut)).fileName())
+                    : Text::tr("The games' lengths fit, but the card starts each game only at a "
+                               "multiple of its own size, so their places take %1: leave out some "
+                               "of the largest games.")
+                          .arg(need);
+}
+
 QString countText(int count)
 {
     return count == 0 ? QString() : QString::number(count);
@@ -60,13 +81,36 @@ qint64 sumOfLengths(const QString& folder, const QStringList& names)
     return sum;
 }
 
+QList<GameSpan> spansOf(const QString& folder, const QStringList& names, const KnownSpan& known)
+{
+    QList<GameSpan> spans;
+    spans.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = folder + names[i];
+        const qint64 length = gameLength(path).value_or(0);
+        const std::optional<GameSpan> scanned = known ? known(i) : std::nullopt;
+        if (scanned && scanned->length == length) {
+            spans.append(*scanned);
+            continue;
+        }
+        // Unread as yet, or changed since: its header says where it can start.
+        const std::optional<GameSpan> measured = length > 0 ? measureGame(path) : std::nullopt;
+        spans.append(measured && measured->length == length ? *measured
+                                                            : gameSpan(length, std::nullopt));
+    }
+    return spans;
+}
+
 Figures workOutFigures(const QString& folder, const QString& currentName,
-                       const QStringList& selectedNames)
+                       const QStringList& selectedNames, const KnownSpan& known)
 {
     Figures figures;
     if (!currentName.isEmpty())
         figures.gameBytes = gameLength(folder + currentName);
-    figures.selectedBytes = sumOfLengths(folder, selectedNames);
+    figures.spans = spansOf(folder, selectedNames, known);
+    for (const GameSpan& span : figures.spans)
+        figures.selectedBytes += span.length;
+    figures.placement = placeGames(figures.spans);
     figures.count = static_cast<int>(selectedNames.size());
     return figures;
 }

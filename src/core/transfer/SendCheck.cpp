@@ -25,6 +25,15 @@ QString gameName(const ImageGame& game)
                : Text::tr("the game at %1 (%2)").arg(hexOffset(game.offset), game.header.title);
 }
 
+// The card's mapper ORs a game's first bank into every bank it selects.
+QString unstartableText(const ImageGame& game)
+{
+    return Text::tr("%1 cannot start on the card: a game of %2 must start at a multiple of %2, "
+                    "and it stands at bank %3")
+        .arg(gameName(game), sizeText(game.length))
+        .arg(game.offset / BankBytes);
+}
+
 // Whether everything from `offset` on is one filler byte, as images padded to the card's size
 // are: no game is lost there.
 bool isPadding(InputFile& file, qint64 offset)
@@ -40,6 +49,25 @@ bool isPadding(InputFile& file, qint64 offset)
         return uniform;
     });
     return read && uniform && filler.has_value();
+}
+
+// Whether the image from `offset` to its end holds the template's own bytes there, as an image
+// does behind its games where the template reaches further.
+bool isTemplateTail(InputFile& file, const QString& templatePath, qint64 offset)
+{
+    InputFile menu;
+    if (templatePath.isEmpty() || !menu.open(templatePath) || menu.size() != file.size())
+        return false;
+    constexpr qint64 Chunk = 64 * 1024;
+    QByteArray mine(Chunk, Qt::Uninitialized), theirs(Chunk, Qt::Uninitialized);
+    for (qint64 at = offset; at < file.size(); at += Chunk) {
+        const qint64 wanted = std::min(Chunk, file.size() - at);
+        if (file.readAt(mine.data(), wanted, at) != wanted ||
+            menu.readAt(theirs.data(), wanted, at) != wanted ||
+            QByteArrayView(mine).first(wanted) != QByteArrayView(theirs).first(wanted))
+            return false;
+    }
+    return true;
 }
 
 // What the walk's stop says against the image; empty when it stopped where an image may end.
@@ -112,15 +140,29 @@ SendCheck checkSend(const QString& imagePath, Card card, const QString& template
         if (!game.header.headerChecksumOk())
             check.findings.append(
                 Text::tr("%1 will not start: its header checksum is wrong").arg(gameName(game)));
+        if (!game.startsOnCard())
+            check.findings.append(unstartableText(game));
     }
     // A header of a game cut short or of an unknown size says more than "no game" would.
     const bool noHeader = contents.stop != WalkStop::UnknownSize &&
                           contents.stop != WalkStop::CutShort &&
                           contents.stop != WalkStop::Unreadable;
-    if (contents.games.isEmpty() && noHeader)
+    if (contents.games.isEmpty() && noHeader) {
         check.findings.append(Text::tr("no game follows the menu area"));
-    else if (const QString finding = stopFinding(contents, file); !finding.isEmpty())
+        return check;
+    }
+    if (const QString finding = stopFinding(contents, file); !finding.isEmpty())
         check.findings.append(finding);
+    if (contents.stop == WalkStop::End) {
+        // Behind the last game, a game lost to a damaged header looks like anything but erased
+        // flash or the template's own bytes.
+        const ImageGame& last = contents.games.last();
+        const qint64 behind = last.offset + last.length;
+        if (behind < contents.length && !isPadding(file, behind) &&
+            !isTemplateTail(file, templatePath, behind))
+            check.findings.append(Text::tr("no game starts at %1: there is no Game Boy logo there")
+                                      .arg(hexOffset(behind)));
+    }
     return check;
 }
 

@@ -43,8 +43,12 @@ void CreateCommand::collectSelection()
     // The box's colour and the count shown are the verdicts of the figures.
     if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
         const QString size = controls_.imageSizeBox->text();
+        // Games whose lengths fit may still need more room in the places the card starts them.
+        const QString advice = placementAdvice(figures_.figures().spans, figures_.selectedGames(),
+                                               figures_.chosenCard());
         MessageBox::show(controls_.window, tr("File is to big"),
-                         figures_.chosenCard() == Card::Mbit4
+                         !advice.isEmpty() ? advice
+                         : figures_.chosenCard() == Card::Mbit4
                              ? tr("The image would take %1; the 4 Mbit card holds 4 Mbit. Leave "
                                   "some games out, or choose the 16 Mbit card.")
                                    .arg(size)
@@ -133,19 +137,20 @@ void CreateCommand::writeImage()
 
     // A game may have grown since the first press: the image must still fit the card it was
     // checked against then.
-    if (const std::optional<FileFault> fault =
-            writePackImage(templatePath(), targetPath, games, checked_)) {
+    PackWriter writer;
+    std::optional<FileFault> fault = writer.write(templatePath(), targetPath, games, checked_);
+    if (!fault)
+        fault = writer.commit();
+    if (fault) {
         qWarning().noquote() << "Image not written:" << fault->message();
         // Standard error is thrown away by a desktop launch; the box must say what failed.
         MessageBox::show(controls_.window, tr("Error Reading File"), fault->informativeText());
         emit writeFailed();
         return;
     }
-    qint64 gameBytes = 0;
-    for (const QString& game : games)
-        gameBytes += gameLength(game).value_or(0);
-    const QString written = tr("%1 written: %n games, %2", nullptr, int(games.size()))
-                                .arg(name, mbitText(imageMbit(gameBytes)));
+    const QString written =
+        tr("%1 written: %n games, %2", nullptr, int(games.size()))
+            .arg(name, mbitText(imageMbit(writer.placement().end - MenuAreaBytes)));
     // What comes next, or why it cannot: the Send list shows only names the lists show.
     const QString next =
         isGameName(name)

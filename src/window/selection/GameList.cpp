@@ -41,11 +41,23 @@ GameList::GameList(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new RoomLeftDelegate(*this));
 }
 
-void GameList::setScanned(int row, qint64 length, const std::optional<GameTraits>& traits)
+void GameList::setScanned(int row, qint64 length, qint64 alignment,
+                          const std::optional<GameTraits>& traits)
 {
     if (row < 0 || size_t(row) >= scanned_.size())
         return;
-    scanned_[size_t(row)] = {length, traits.value_or(GameTraits{}), traits.has_value()};
+    quint8 power = 0;
+    while (power < 62 && (qint64(1) << power) < alignment)
+        ++power;
+    scanned_[size_t(row)] = {length, traits.value_or(GameTraits{}), traits.has_value(), power};
+}
+
+std::optional<GameSpan> GameList::span(int row) const
+{
+    if (row < 0 || size_t(row) >= scanned_.size() || scanned_[size_t(row)].length < 0)
+        return std::nullopt;
+    const Scanned& entry = scanned_[size_t(row)];
+    return GameSpan{entry.length, qint64(1) << entry.alignmentPower};
 }
 
 std::optional<GameTraits> GameList::traits(int row) const
@@ -67,20 +79,17 @@ std::optional<DatMatch> GameList::dump(int row) const
     return found == dumps_.cend() ? std::nullopt : std::optional(*found);
 }
 
-void GameList::setRoomLeft(std::optional<qint64> bytes)
+void GameList::setFits(std::function<bool(int row)> fits)
 {
-    if (bytes == roomLeft_)
-        return;
-    roomLeft_ = bytes;
+    fits_ = std::move(fits);
     viewport()->update();
 }
 
 bool GameList::exceedsRoom(int row) const
 {
-    if (!roomLeft_ || row < 0 || size_t(row) >= scanned_.size())
+    if (!fits_ || row < 0 || size_t(row) >= scanned_.size() || scanned_[size_t(row)].length < 0)
         return false;
-    const qint64 length = scanned_[size_t(row)].length;
-    return length >= 0 && length > *roomLeft_;
+    return !fits_(row);
 }
 
 template <typename Change> void GameList::settle(Change change)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "card/Placement.h"
 #include "core/rom/ConsoleMode.h"
 #include "core/rom/DatCatalogue.h"
 
 #include <QHash>
 #include <QListWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,18 +32,22 @@ public:
     // becomes the first of them that is listed.
     void selectNames(const QStringList& names);
 
-    // What the header scan found of an entry: its length, and what a good game asks of the
-    // card. Forgotten when the list is refilled.
-    void setScanned(int row, qint64 length, const std::optional<GameTraits>& traits);
+    // What the header scan found of an entry: its length and where the card can start it, and
+    // what a good game asks of the card. Forgotten when the list is refilled.
+    void setScanned(int row, qint64 length, qint64 alignment,
+                    const std::optional<GameTraits>& traits);
     std::optional<GameTraits> traits(int row) const;
+    // The entry's length and alignment as the scan found them; nullopt before.
+    std::optional<GameSpan> span(int row) const;
     // What the DAT files say of an entry's dump, once it was looked up; forgotten at a refill.
     void setDump(int row, const DatMatch& dump);
     std::optional<DatMatch> dump(int row) const;
 
-    // Entries not selected whose length exceeds the room left on the card are drawn in the
-    // disabled text colour (and stay selectable); nullopt marks none.
-    void setRoomLeft(std::optional<qint64> bytes);
-    // Longer than the room left, selected or not.
+    // Entries not selected that would no longer fit on the card beside the selection are drawn
+    // in the disabled text colour (and stay selectable). `fits` is asked for the entries drawn,
+    // once the scan has read them; an empty one marks none.
+    void setFits(std::function<bool(int row)> fits);
+    // Would no longer fit, selected or not.
     bool exceedsRoom(int row) const;
 
 signals:
@@ -61,12 +67,13 @@ private:
     {
         qint64 length = -1; // not scanned yet
         GameTraits traits;
-        bool good = false; // traits hold what a good game's header says
+        bool good = false;          // traits hold what a good game's header says
+        quint8 alignmentPower = 15; // the alignment is 2 to this power
     };
 
     bool settling_ = false;
     QStringList names_;
     std::vector<Scanned> scanned_;
     QHash<int, DatMatch> dumps_; // few are looked up in a large folder
-    std::optional<qint64> roomLeft_;
+    std::function<bool(int)> fits_;
 };

@@ -3,6 +3,7 @@
 
 #include "card/Card.h"
 #include "core/rom/DatCatalogue.h"
+#include "core/rom/GameSpan.h"
 #include "core/rom/RomText.h"
 #include "core/selection/HeaderScan.h"
 #include "core/selection/SizeAccounting.h"
@@ -51,6 +52,7 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
             verdict.description,
             verdict.warn,
             report.fault ? -1 : report.length,
+            gameSpan(report.length, report.header).alignment,
             good ? std::optional(gameTraits(*report.header)) : std::nullopt,
             report.dat};
 }
@@ -235,7 +237,7 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
             if (finding.warn && warning_.isNull())
                 warning_ = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
             item->setIcon(finding.warn ? warning_ : QIcon());
-            games.setScanned(finding.row, finding.length, finding.traits);
+            games.setScanned(finding.row, finding.length, finding.alignment, finding.traits);
             if (finding.dump)
                 games.setDump(finding.row, *finding.dump);
         }

@@ -44,6 +44,7 @@ public:
         QString description; // the verdict in words, "Warning: " first when it warns
         bool warn;
         qint64 length;                    // -1 when it could not be read
+        qint64 alignment;                 // where the card can start it
         std::optional<GameTraits> traits; // of a good game
         std::optional<DatMatch> dump;     // when it was looked up
     };

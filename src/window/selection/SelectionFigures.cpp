@@ -67,25 +67,48 @@ Card SelectionFigures::chosenCard() const
     return controls_.bigCardOption->isChecked() ? Card::Mbit16 : Card::Mbit4;
 }
 
-void SelectionFigures::colourImageSize(qint64 selectedBytes)
+void SelectionFigures::colourImageSize(qint64 placedBytes)
 {
     // A palette with no role of its own sets nothing: the box takes its text colour from the
     // theme again, and follows it when the theme changes.
     // Red alone tells nothing to a screen reader, nor to every eye: the room left says it too.
     QPalette palette;
-    if (exceedsCard(selectedBytes, chosenCard()))
+    if (exceedsCard(placedBytes, chosenCard()))
         palette.setColor(QPalette::Text, TooBig);
     controls_.imageSizeBox->setPalette(palette);
 }
 
-void SelectionFigures::showRoomLeft(qint64 selectedBytes)
+void SelectionFigures::showRoomLeft(qint64 placedBytes)
 {
-    const QString room = roomLeftText(selectedBytes, chosenCard());
+    QString room = roomLeftText(placedBytes, chosenCard());
+    if (figures_.placement.reordered(figures_.spans))
+        room += u'\n' + tr("The card's menu lists these games in another order than the list: "
+                           "each must start at a multiple of its own size.");
     controls_.imageSizeBox->setToolTip(room);
     controls_.imageSizeBox->setAccessibleDescription(room);
-    controls_.roomLabel->setText(shortRoomText(selectedBytes, chosenCard()));
+    controls_.roomLabel->setText(shortRoomText(placedBytes, chosenCard()));
     controls_.roomLabel->setToolTip(room);
-    controls_.gameList->setRoomLeft(roomLeft(selectedBytes, chosenCard()));
+    fitting_.clear();
+    controls_.gameList->setFits([this](int row) { return fitsBeside(row); });
+}
+
+bool SelectionFigures::fitsBeside(int row) const
+{
+    if (const auto found = fitting_.constFind(row); found != fitting_.cend())
+        return *found;
+    const std::optional<GameSpan> span = controls_.gameList->span(row);
+    bool fits = true;
+    if (span) {
+        QList<GameSpan> spans = figures_.spans;
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), row) - rows_.begin();
+        if (at < rows_.size() && rows_[at] == row)
+            spans[at] = *span;
+        else
+            spans.insert(at, *span);
+        fits = placeGames(spans).end <= capacityBytes(chosenCard());
+    }
+    fitting_.insert(row, fits);
+    return fits;
 }
 
 void SelectionFigures::workOut()
@@ -93,21 +116,27 @@ void SelectionFigures::workOut()
     SourceFolder = folderPrefix(controls_.folderList->path());
     const QListWidgetItem* current = controls_.gameList->currentItem();
     rows_ = controls_.gameList->selectedRows();
-    const Figures figures =
-        workOutFigures(SourceFolder, current ? current->text() : QString(), namesOf(rows_));
+    const GameList& games = *controls_.gameList;
+    figures_ = workOutFigures(SourceFolder, current ? current->text() : QString(), namesOf(rows_),
+                              [&](qsizetype index) { return games.span(rows_[index]); });
 
     showFromStart(*controls_.gameSizeBox,
-                  figures.gameBytes ? mbitText(toMbit(*figures.gameBytes)) : QString());
-    colourImageSize(figures.selectedBytes);
-    showRoomLeft(figures.selectedBytes);
-    showFromStart(*controls_.gameCountBox, countText(figures.count));
-    showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures.selectedBytes)));
+                  figures_.gameBytes ? mbitText(toMbit(*figures_.gameBytes)) : QString());
+    colourImageSize(figures_.placedBytes());
+    showRoomLeft(figures_.placedBytes());
+    showFromStart(*controls_.gameCountBox, countText(figures_.count));
+    showFromStart(*controls_.imageSizeBox, mbitText(imageMbit(figures_.placedBytes())));
     emit workedOut();
 }
 
 void SelectionFigures::recolour()
 {
-    const qint64 selectedBytes = sumOfLengths(SourceFolder, selectedNames());
-    colourImageSize(selectedBytes);
-    showRoomLeft(selectedBytes);
+    // Every length is asked of the file system again.
+    rows_ = controls_.gameList->selectedRows();
+    const GameList& games = *controls_.gameList;
+    figures_.spans = spansOf(SourceFolder, namesOf(rows_),
+                             [&](qsizetype index) { return games.span(rows_[index]); });
+    figures_.placement = placeGames(figures_.spans);
+    colourImageSize(figures_.placedBytes());
+    showRoomLeft(figures_.placedBytes());
 }

@@ -4,6 +4,7 @@
 #include "core/selection/SizeAccounting.h"
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 
 class FolderList;
@@ -52,6 +53,9 @@ public:
     // The card the image size is coloured for.
     Card chosenCard() const;
 
+    // The figures last worked out: the selected games' spans and where they go on the card.
+    const Figures& figures() const { return figures_; }
+
 signals:
     // The boxes show figures worked out anew: once a settle, which is what the tests count
     // to hold the trigger policy to one computation an action.
@@ -61,12 +65,16 @@ private:
     void workOut();
     QStringList selectedNames() const;
     QStringList namesOf(const QList<int>& rows) const;
-    void colourImageSize(qint64 selectedBytes);
+    void colourImageSize(qint64 placedBytes);
     // In the image size's tooltip and in the game list's marking.
-    void showRoomLeft(qint64 selectedBytes);
+    void showRoomLeft(qint64 placedBytes);
+    // Whether the entry of `row` would still fit beside the selection.
+    bool fitsBeside(int row) const;
 
     Controls controls_;
     // The folder prefix the figures were last worked out in; empty before the first time.
     QString SourceFolder;
     QList<int> rows_;
+    Figures figures_;
+    mutable QHash<int, bool> fitting_; // what fitsBeside found since the last figures
 };
