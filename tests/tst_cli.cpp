@@ -69,6 +69,7 @@ struct Games
         writeFile(path("half.gb"), makeRom({.length = 524288, .title = "HALF"}));
         writeFile(path("mega1.gb"), makeRom({.length = 1 << 20, .title = "MEGA ONE"}));
         writeFile(path("mega2.gb"), makeRom({.length = 1 << 20, .title = "MEGA TWO"}));
+        writeFile(path("camera.gb"), makeRom({.title = "CAMERA", .cartridgeType = 0xFC}));
         writeFile(path("quarter.gb"), makeRom({.length = 262144, .title = "QUARTER"}));
         // Declares 256 KiB and holds 200 KiB, as trimmed dumps do.
         writeFile(path("trimmed.gb"),
@@ -607,6 +608,11 @@ private slots:
             << target + QStringList{"--force", "@good1.gb", "@broken.gb"} << 0
             << games_->path("broken.gb") + ": will not start"
             << QStringList{"good1.gb", "broken.gb"};
+        QTest::addRow("hardware the card does not have")
+            << target + QStringList{"@good1.gb", "@camera.gb"} << 1
+            << games_->path("camera.gb") +
+                   ": will not run on this card: it needs hardware the card does not have"
+            << QStringList{};
         QTest::addRow("not a ROM") << target + QStringList{"@good1.gb", "@notarom.gba"} << 1
                                    << "notarom.gba: not a Game Boy ROM" << QStringList{};
         QTest::addRow("an earlier image") << target + QStringList{"@good1.gb", "@GB-IMG.GB"} << 1
@@ -912,6 +918,19 @@ private slots:
         QCOMPARE(second["headerChecksumOk"], QJsonValue(true));
         QCOMPARE(games[0].toObject()["saves"].toObject()["kind"].toString(),
                  QStringLiteral("none"));
+        QCOMPARE(second["startsOnCard"], QJsonValue(true));
+
+        // One after another, the 64 KiB game first stands where the card cannot start it.
+        QCOMPARE(
+            run({"pack", "--layout", "listed", "-o", "Old.gb", "@save2.gbc", "@good1.gb"}).status,
+            0);
+        const QJsonArray old =
+            QJsonDocument::fromJson(run({"list", "--json", "Old.gb"}).out.toUtf8())
+                .object()["games"]
+                .toArray();
+        QCOMPARE(old.size(), 2);
+        QCOMPARE(old[0].toObject()["startsOnCard"], QJsonValue(false));
+        QCOMPARE(old[1].toObject()["startsOnCard"], QJsonValue(true));
     }
 
     // Each game back out under its position and title, through the checked writer.

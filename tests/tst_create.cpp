@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -341,6 +342,57 @@ private slots:
         QVERIFY(!ui().Command2->isHidden());
         QVERIFY(ui().Command1->isEnabled() && ui().Command2->isEnabled());
         QVERIFY(!QFileInfo::exists(path("games/GB-IMG.GB")));
+    }
+
+    // A 64 KiB game listed before a 32 KiB one starts on the card only at 64 KiB: the image
+    // puts it there, the figures count the room it takes, and the naming view says the card's
+    // menu lists the games in another order.
+    void aLargerGameFirstGoesWhereTheCardStartsIt()
+    {
+        const QByteArray big = makeRom({.length = 65536, .title = "AARDVARK", .seed = 'A'});
+        writeFile(path("games/Aardvark.gb"), big);
+        QVERIFY(openFolder(*form_, path("games")));
+        select("Aardvark.gb");
+        select("Alpha.gb");
+        // 32768 + 32768 + 65536 bytes.
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("1 Mbit"));
+        auto* room = form_->findChild<QLabel*>("RoomLeft");
+        QCOMPARE(room->text(), QStringLiteral("15,00 Mbit left"));
+        QCOMPARE(ui().Combo2->toolTip(),
+                 QStringLiteral("Room left on the 16 Mbit card: 15 Mbit (1920 KiB)\n"
+                                "The card's menu lists these games in another order than the "
+                                "list, since each starts at a multiple of its own size:\n"
+                                "Alpha.gb\nAardvark.gb"));
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(statusRead(), QStringLiteral("The card's menu will list these games in another "
+                                              "order: the image size's tooltip shows it."));
+        pressCreate();
+        QVERIFY(messages_->texts.isEmpty());
+        QCOMPARE(readFile(path("games/GB-IMG.GB")), template_ + game("Alpha.gb") + big);
+        QVERIFY(statusRead().startsWith("GB-IMG.GB written: 2 games, 1 Mbit."));
+    }
+
+    // 32 + 256 + 200 KiB fit the 4 Mbit card by their lengths, but a trimmed game that declares
+    // 256 KiB starts only at a multiple of it: Create says which game to leave out.
+    void lengthsThatFitInPlacesThatDoNot()
+    {
+        writeFile(path("games/Quarter.gb"), makeRom({.length = 262144, .seed = 'q'}));
+        writeFile(path("games/Trimmed.gb"),
+                  makeRom({.length = 204800, .romSizeCode = 3, .seed = 't'}));
+        QVERIFY(openFolder(*form_, path("games")));
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        select("Quarter.gb");
+        select("Trimmed.gb");
+        // The trimmed game at 512 KiB ends at 729088 bytes.
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("5,5625 Mbit"));
+        pressCreate();
+        QCOMPARE(messages_->texts, QStringList{"File is to big"});
+        QCOMPARE(messages_->informative,
+                 QStringList{"The games' lengths fit, but the card starts each game only at a "
+                             "multiple of its own size, so their places take 5,5625 Mbit: leave "
+                             "out Quarter.gb."});
+        QVERIFY(ui().Command2->isHidden());
     }
 
     // A zipped game is listed under the archive's name, measured and packed as the game it

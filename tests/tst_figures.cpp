@@ -96,6 +96,41 @@ class TestFigures : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
+    static int distance(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    }
+
+    // The unselected rows whose ink, the pixel furthest from the background, is nearer the
+    // disabled text colour than the text's: how near depends on how the system smooths type.
+    // The focus frame is taken away first, so that its colour is not taken for ink.
+    static QList<int> greyedRows(GameList& games)
+    {
+        const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor text = games.palette().color(QPalette::Text);
+        games.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        const QImage image = games.viewport()->grab().toImage();
+        const QColor base = games.palette().color(QPalette::Base);
+        QList<int> rows;
+        for (int row = 0; row < games.count(); ++row) {
+            if (games.item(row)->isSelected())
+                continue;
+            QColor ink = base;
+            const QRect rect = games.visualItemRect(games.item(row));
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (distance(pixel, base) > distance(ink, base))
+                        ink = pixel;
+                }
+            }
+            if (distance(ink, grey) < distance(ink, text))
+                rows.append(row);
+        }
+        return rows;
+    }
+
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::German)); }
     void cleanup()
@@ -230,38 +265,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         GameList& games = *ui().File1;
         QTRY_VERIFY(!games.item(3)->toolTip().isEmpty()); // the scan has measured them all
-        const auto distance = [](QColor a, QColor b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                   std::abs(a.blue() - b.blue());
-        };
         const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
         const QColor text = games.palette().color(QPalette::Text);
         QVERIFY(distance(grey, text) >= 60);
-        // The unselected rows whose ink, the pixel furthest from the background, is nearer the
-        // disabled text colour than the text's: how near depends on how the system smooths
-        // type. The focus frame is taken away first, so that its colour is not taken for ink.
-        const auto greyed = [&] {
-            games.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-            const QImage image = games.viewport()->grab().toImage();
-            const QColor base = games.palette().color(QPalette::Base);
-            QList<int> rows;
-            for (int row = 0; row < games.count(); ++row) {
-                if (games.item(row)->isSelected())
-                    continue;
-                QColor ink = base;
-                const QRect rect = games.visualItemRect(games.item(row));
-                for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                    for (int x = rect.left(); x <= rect.right(); ++x) {
-                        const QColor pixel = image.pixelColor(x, y);
-                        if (distance(pixel, base) > distance(ink, base))
-                            ink = pixel;
-                    }
-                }
-                if (distance(ink, grey) < distance(ink, text))
-                    rows.append(row);
-            }
-            return rows;
-        };
+        const auto greyed = [&] { return greyedRows(games); };
 
         click(games, 0); // 1015808 bytes left: all fit
         QCOMPARE(greyed(), QList<int>());
@@ -277,6 +284,29 @@ private slots:
         QCOMPARE(greyed(), QList<int>({3}));
         click(games, 1); // 515808 bytes left
         QCOMPARE(greyed(), QList<int>({1}));
+    }
+
+    // A game whose length fits the room left but whose place does not is greyed as well: a
+    // trimmed game that declares 256 KiB starts only at a multiple of it, and behind 288 KiB
+    // the next such place on the 4 Mbit card is past its end.
+    void gamesWhosePlaceDoesNotFitAreGreyed()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        writeFile(folder_->filePath("g0.gb"),
+                  makeRom({.length = 262144, .romSizeCode = 0, .seed = 'a'}));
+        writeFile(folder_->filePath("g1.gb"),
+                  makeRom({.length = 204800, .romSizeCode = 3, .seed = 'b'}));
+        writeFile(folder_->filePath("g2.gb"), makeRom({.length = 204800, .romSizeCode = 0}));
+        in_ = std::make_unique<CurrentFolder>(folder_->path());
+        form_ = std::make_unique<Form1>(platform_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        GameList& games = *ui().File1;
+        QTRY_VERIFY(!games.item(2)->toolTip().isEmpty());
+        QTest::mouseClick(ui().Option1, Qt::LeftButton);
+        click(games, 0); // 229376 bytes left, behind 288 KiB
+        QCOMPARE(greyedRows(games), QList<int>({1}));
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("2,25 Mbit"));
     }
 
     // What the selected games will meet on the card, in the count's tooltip and in a line of

@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "core/image/PackCheck.h"
 #include "core/image/PackImage.h"
+#include "core/rom/CartridgeCodes.h"
 #include "core/rom/RomHash.h"
+#include "core/rom/RomText.h"
 
 #include <QTemporaryDir>
 
@@ -178,6 +180,62 @@ private slots:
         QFETCH(QList<Game>, games);
         QFETCH(QStringList, lines);
         QCOMPARE(check(games), lines);
+    }
+
+    // What the card, whose mapper works like MBC5 and which has no clock, makes of each kind of
+    // cartridge: one row for each class of the table.
+    void cartridgeTypesOnTheCard_data()
+    {
+        QTest::addColumn<quint8>("type");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("inTheTooltip");
+        const QString runs = "runs on this card";
+        const auto mayNot = [](const char* family) {
+            return QStringLiteral("%1: may not run on this card (its mapper works like MBC5); a "
+                                  "patch to MBC5 helps")
+                .arg(family);
+        };
+        const QString willNot = "a.gb: will not run on this card: it needs hardware the card "
+                                "does not have";
+        QTest::addRow("ROM only") << quint8(0x00) << QStringList{} << runs;
+        QTest::addRow("MBC5") << quint8(0x19) << QStringList{} << runs;
+        QTest::addRow("MBC3") << quint8(0x13) << QStringList{} << runs;
+        QTest::addRow("MBC3 with a clock")
+            << quint8(0x0F) << QStringList{"its clock will not run (the card has no clock): a.gb"}
+            << runs + "; its clock will not run (the card has no clock)";
+        QTest::addRow("MBC1") << quint8(0x01) << QStringList{mayNot("MBC1") + ": a.gb"}
+                              << mayNot("MBC1");
+        QTest::addRow("MBC2") << quint8(0x05) << QStringList{mayNot("MBC2") + ": a.gb"}
+                              << mayNot("MBC2");
+        QTest::addRow("MMM01") << quint8(0x0B) << QStringList{mayNot("MMM01") + ": a.gb"}
+                               << mayNot("MMM01");
+        const struct
+        {
+            const char* name;
+            quint8 type;
+        } missingHardware[] = {{"MBC6", 0x20},  {"MBC7", 0x22}, {"Pocket Camera", 0xFC},
+                               {"TAMA5", 0xFD}, {"HuC3", 0xFE}, {"HuC1", 0xFF}};
+        for (const auto& kind : missingHardware)
+            QTest::addRow("%s", kind.name)
+                << kind.type << QStringList{willNot}
+                << QStringLiteral("will not run on this card (%1 needs hardware the card does "
+                                  "not have)")
+                       .arg(cartridgeTypeName(kind.type));
+    }
+    void cartridgeTypesOnTheCard()
+    {
+        QFETCH(quint8, type);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, inTheTooltip);
+        QCOMPARE(check({{.cartridgeType = type}, {}}), lines);
+        const RomReport report = readRom(dir_.filePath("a.gb"));
+        QVERIFY(report.header);
+        QVERIFY2(romDetails(report).contains("\nOn the card: " + inTheTooltip + "\n"),
+                 qPrintable(romDetails(report)));
+        // What will not run stops a pack unless forced; the window asks with Cancel first.
+        const PackCheck pack =
+            checkPack({dir_.filePath("a.gb"), dir_.filePath("b.gb")}, menuOf(Menu::Monochrome));
+        QCOMPARE(pack.hasSerious(), lines.value(0).contains("will not run on this card:"));
     }
 
     // A game is read once: the CRC32 a PackWriter summed while copying it stands for the file's

@@ -280,6 +280,10 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>Go on to naming</source>
         <translation>Weiter zur Benennung</translation>
     </message>
+    <message>
+        <source>The card&apos;s menu will list these games in another order: the image size&apos;s tooltip shows it.</source>
+        <translation>Das Menü der Karte listet diese Spiele in anderer Reihenfolge: der Tooltip der Image-Größe zeigt sie.</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>
@@ -1572,8 +1576,15 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
 <context>
     <name>SelectionFigures</name>
     <message>
-        <source>The card&apos;s menu lists these games in another order than the list: each must start at a multiple of its own size.</source>
-        <translation>Das Menü der Karte listet diese Spiele in anderer Reihenfolge als die Liste: jedes muss bei einem Vielfachen seiner eigenen Größe beginnen.</translation>
+        <source>The card&apos;s menu lists these games in another order than the list, since each starts at a multiple of its own size:</source>
+        <translation>Das Menü der Karte listet diese Spiele in anderer Reihenfolge als die Liste, da jedes bei einem Vielfachen seiner eigenen Größe beginnt:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiteres</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -74,8 +74,17 @@ void CreateCommand::collectSelection()
         checked_.lengths.append(gameLength(path).value_or(0));
     }
     emit namingViewWanted();
+    QStringList notices;
+    // The card's menu lists the games in the order they stand on the card.
+    const Figures& figures = figures_.figures();
+    if (figures.placement.reordered(figures.spans))
+        notices.append(tr("The card's menu will list these games in another order: the image "
+                          "size's tooltip shows it."));
     if (listsPending)
-        emit notice(tr("Checking the lists…: these games are not checked against the DAT files."));
+        notices.append(
+            tr("Checking the lists…: these games are not checked against the DAT files."));
+    if (!notices.isEmpty())
+        emit notice(notices.join(u' '));
 }
 
 bool CreateCommand::mayPack(const QStringList& games, bool& listsPending) const

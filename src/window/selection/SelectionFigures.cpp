@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/selection/SelectionFigures.h"
 
+#include "core/BoxLines.h"
 #include "platform/FileNames.h"
 #include "window/selection/FolderList.h"
 #include "window/selection/GameList.h"
@@ -81,9 +82,17 @@ void SelectionFigures::colourImageSize(qint64 placedBytes)
 void SelectionFigures::showRoomLeft(qint64 placedBytes)
 {
     QString room = roomLeftText(placedBytes, chosenCard());
-    if (figures_.placement.reordered(figures_.spans))
-        room += u'\n' + tr("The card's menu lists these games in another order than the list: "
-                           "each must start at a multiple of its own size.");
+    if (figures_.placement.reordered(figures_.spans)) {
+        // Each game starts at a multiple of its own size, and the menu lists them as they stand.
+        const QStringList names = namesOf(rows_);
+        QStringList order;
+        for (const int index : figures_.placement.menuOrder(figures_.spans))
+            order.append(names.value(index));
+        room += u'\n' +
+                tr("The card's menu lists these games in another order than the list, "
+                   "since each starts at a multiple of its own size:") +
+                u'\n' + boxLines(order, [](int left) { return tr("and %n more", nullptr, left); });
+    }
     controls_.imageSizeBox->setToolTip(room);
     controls_.imageSizeBox->setAccessibleDescription(room);
     controls_.roomLabel->setText(shortRoomText(placedBytes, chosenCard()));
