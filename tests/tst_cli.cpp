@@ -564,7 +564,10 @@ private slots:
             << QStringList{"good1.gb", "good2.gbc", "good1.gb"};
         // 64 KiB, then 32 KiB: the card starts the larger game only at a multiple of its size.
         QTest::addRow("placed where the card starts them")
-            << QStringList{"-o", "Out.gb", "@good2.gbc", "@good1.gb"} << 0 << ""
+            << QStringList{"-o", "Out.gb", "@good2.gbc", "@good1.gb"} << 0
+            << "note: each game starts at a multiple of its own size, so the card's menu lists "
+               "them in this order: " +
+                   games_->path("good1.gb") + ", " + games_->path("good2.gbc")
             << QStringList{"good1.gb", "good2.gbc"};
         QTest::addRow("one after another on request")
             << QStringList{"-o", "Out.gb", "--layout", "listed", "@good2.gbc", "@good1.gb"} << 0

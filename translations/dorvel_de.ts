@@ -1135,6 +1135,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>note: the card cannot start %1 at %2: a game of %3 must start at a multiple of %3</source>
         <translation>Hinweis: die Karte kann %1 bei %2 nicht starten: ein Spiel von %3 muss bei einem Vielfachen von %3 beginnen</translation>
     </message>
+    <message>
+        <source>note: each game starts at a multiple of its own size, so the card&apos;s menu lists them in this order: %1</source>
+        <translation>Hinweis: jedes Spiel beginnt bei einem Vielfachen seiner eigenen Größe, also listet das Menü der Karte sie in dieser Reihenfolge: %1</translation>
+    </message>
 </context>
 <context>
     <name>PackCheck</name>

@@ -32,6 +32,10 @@ _dorvel_cli()
         mapfile -t COMPREPLY < <(compgen -W "4 16" -- "$current")
         return
         ;;
+    --layout)
+        mapfile -t COMPREPLY < <(compgen -W "card listed" -- "$current")
+        return
+        ;;
     -o | --output)
         mapfile -t COMPREPLY < <(compgen -f -- "$current")
         return
@@ -43,7 +47,7 @@ _dorvel_cli()
     dats) options="--json --dat --help" ;;
     list) options="--json --template --help" ;;
     extract) options="-d --directory --force --help" ;;
-    pack) options="-o --output --card --template --force --no-size-check --dat --dry-run --quiet --help" ;;
+    pack) options="-o --output --card --template --force --no-size-check --dat --dry-run --quiet --layout --help" ;;
     send) options="--card --template --force --program --help" ;;
     esac
     if [[ $current == -* ]]; then

@@ -20,6 +20,7 @@ complete -c dorvel-cli -n "__fish_seen_subcommand_from pack" -s o -l output -r -
 complete -c dorvel-cli -n "__fish_seen_subcommand_from pack" -l no-size-check -d 'Write whatever the size'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from pack" -l dry-run -d 'Check and print the layout'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from pack" -l quiet -d 'Print no notes'
+complete -c dorvel-cli -n "__fish_seen_subcommand_from pack" -l layout -x -a 'card listed' -d 'Where the games go'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from extract" -s d -l directory -x -a '(__fish_complete_directories)' -d 'The folder to write into'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from send" -l program -r -F -d 'The transfer program'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from inspect pack" -a '(__fish_complete_suffix .gb .gbc .GB .GBC .sgb .cgb .zip .7z)'

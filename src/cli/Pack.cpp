@@ -266,8 +266,17 @@ int packImage(const PackRequest& request)
             printError(Text::tr("note: ") +
                        concernLine(concern, concern.games.join(QStringLiteral(", "))));
     }
-    if (!request.quiet)
+    if (!request.quiet) {
         nameUnstartable(request, spans, placement);
+        if (placement.reordered(spans) && !request.dryRun) {
+            QStringList order;
+            for (const int index : placement.menuOrder(spans))
+                order.append(games[index]);
+            printError(Text::tr("note: each game starts at a multiple of its own size, so the "
+                                "card's menu lists them in this order: %1")
+                           .arg(order.join(QStringLiteral(", "))));
+        }
+    }
     if (request.dryRun) {
         printLayout(request, spans, placement);
         return ExitOk;
