@@ -14,6 +14,23 @@ inline QString faultText(const std::optional<FileFault>& fault)
     return fault ? fault->message() : QString();
 }
 
+// The classic layout written out plainly: the template, then the games over it one after
+// another from 32768 on, no filler.
+inline QByteArray listedImage(const QByteArray& templateBytes, const QList<QByteArray>& games)
+{
+    QByteArray image = templateBytes;
+    if (image.size() < 32768)
+        image.append(QByteArray(32768 - image.size(), '\0'));
+    qsizetype at = 32768;
+    for (const QByteArray& game : games) {
+        if (image.size() < at + game.size())
+            image.resize(at + game.size());
+        image.replace(at, game.size(), game);
+        at += game.size();
+    }
+    return image;
+}
+
 struct PackFixture
 {
     QTemporaryDir dir;

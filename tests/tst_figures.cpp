@@ -90,10 +90,19 @@ class TestFigures : public QObject
             writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
                       sizes[i] < 0x150 ? QByteArray(sizes[i], 'x')
                                        : makeRom({.length = sizes[i], .romSizeCode = 0}));
+        showWindow();
+    }
+
+    // The window on folder_, shown; with `scanned`, once the header scan has read that many
+    // entries, so that their lengths, traits and places are known.
+    void showWindow(int scanned = 0)
+    {
         in_ = std::make_unique<CurrentFolder>(folder_->path());
         form_ = std::make_unique<Form1>(platform_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        if (scanned > 0)
+            QTRY_VERIFY(!ui().File1->item(scanned - 1)->toolTip().isEmpty());
     }
 
     static int distance(QColor a, QColor b)
@@ -259,12 +268,8 @@ private slots:
         for (int i = 0; i < sizes.size(); ++i)
             writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
                       makeRom({.length = sizes[i], .romSizeCode = 0, .seed = char('a' + i)}));
-        in_ = std::make_unique<CurrentFolder>(folder_->path());
-        form_ = std::make_unique<Form1>(platform_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        showWindow(4);
         GameList& games = *ui().File1;
-        QTRY_VERIFY(!games.item(3)->toolTip().isEmpty()); // the scan has measured them all
         const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
         const QColor text = games.palette().color(QPalette::Text);
         QVERIFY(distance(grey, text) >= 60);
@@ -297,12 +302,8 @@ private slots:
         writeFile(folder_->filePath("g1.gb"),
                   makeRom({.length = 204800, .romSizeCode = 3, .seed = 'b'}));
         writeFile(folder_->filePath("g2.gb"), makeRom({.length = 204800, .romSizeCode = 0}));
-        in_ = std::make_unique<CurrentFolder>(folder_->path());
-        form_ = std::make_unique<Form1>(platform_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        showWindow(3);
         GameList& games = *ui().File1;
-        QTRY_VERIFY(!games.item(2)->toolTip().isEmpty());
         QTest::mouseClick(ui().Option1, Qt::LeftButton);
         click(games, 0); // 229376 bytes left, behind 288 KiB
         QCOMPARE(greyedRows(games), QList<int>({1}));
@@ -323,12 +324,8 @@ private slots:
         writeFile(
             folder_->filePath("c.gbc"),
             makeRom({.colourFlag = 0x80, .cartridgeType = 0x10, .ramSizeCode = 0x03, .seed = 'c'}));
-        in_ = std::make_unique<CurrentFolder>(folder_->path());
-        form_ = std::make_unique<Form1>(platform_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        showWindow(3);
         GameList& games = *ui().File1;
-        QTRY_VERIFY(!games.item(2)->toolTip().isEmpty());
 
         auto* line = form_->findChild<QLabel*>("SelectionNotes");
         QVERIFY(line);

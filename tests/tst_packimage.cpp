@@ -11,26 +11,6 @@
 #include <sys/stat.h>
 #endif
 
-namespace {
-
-// The layout written out plainly: template, games over it from 32768 on, no filler.
-QByteArray expectedImage(const QByteArray& templateBytes, const QList<QByteArray>& games)
-{
-    QByteArray image = templateBytes;
-    if (image.size() < 32768)
-        image.append(QByteArray(32768 - image.size(), '\0'));
-    qsizetype at = 32768;
-    for (const QByteArray& game : games) {
-        if (image.size() < at + game.size())
-            image.resize(at + game.size());
-        image.replace(at, game.size(), game);
-        at += game.size();
-    }
-    return image;
-}
-
-} // namespace
-
 class TestPackImage : public QObject
 {
     Q_OBJECT
@@ -76,7 +56,7 @@ private slots:
         QVERIFY2(!result, qPrintable(faultText(result)));
         const QByteArray image = readFile(fixture.target);
         QCOMPARE(image.size(), imageLength);
-        QVERIFY(image == expectedImage(templateBytes, games));
+        QVERIFY(image == listedImage(templateBytes, games));
         QCOMPARE(readFile(fixture.templatePath), templateBytes);
         QVERIFY(fixture.strays().isEmpty());
     }
@@ -120,7 +100,7 @@ private slots:
             PackFixture fixture(templateBytes, games);
             const std::optional<FileFault> result = fixture.write();
             QVERIFY2(!result, qPrintable(faultText(result)));
-            QVERIFY2(readFile(fixture.target) == expectedImage(templateBytes, games),
+            QVERIFY2(readFile(fixture.target) == listedImage(templateBytes, games),
                      qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }

@@ -24,22 +24,6 @@ qint64 alignmentOf(const QByteArray& game)
     return std::max(wanted, Step);
 }
 
-// The classic layout: the template, the games one after another from 32 KiB on, no filler.
-QByteArray listedImage(const QByteArray& templateBytes, const QList<QByteArray>& games)
-{
-    QByteArray image = templateBytes;
-    if (image.size() < Step)
-        image.append(QByteArray(Step - image.size(), '\0'));
-    qsizetype at = Step;
-    for (const QByteArray& game : games) {
-        if (image.size() < at + game.size())
-            image.resize(at + game.size());
-        image.replace(at, game.size(), game);
-        at += game.size();
-    }
-    return image;
-}
-
 bool listedStartsEach(const QList<QByteArray>& games)
 {
     qint64 at = Step;
