@@ -93,8 +93,10 @@ QList<GameSpan> spansOf(const QString& folder, const QStringList& names, const K
             spans.append(*scanned);
             continue;
         }
-        // Unread as yet, or changed since: its header says where it can start.
-        const std::optional<GameSpan> measured = length > 0 ? measureGame(path) : std::nullopt;
+        // Unread as yet, or changed since: its header says where it can start, if it is long
+        // enough to hold one.
+        const std::optional<GameSpan> measured =
+            length >= RomHeaderBytes ? measureGame(path) : std::nullopt;
         spans.append(measured && measured->length == length ? *measured
                                                             : gameSpan(length, std::nullopt));
     }
