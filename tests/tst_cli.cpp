@@ -651,7 +651,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, err);
         QFETCH(QStringList, written);
-        const QByteArray earlier = patterned(50000, 'E');
+        // An earlier image, which pack may replace.
+        const QByteArray earlier = games_->menu + patterned(50000, 'E');
         writeFile(work("Out.gb"), earlier);
 
         const Result result = run(QStringList{"pack"} + arguments);
@@ -670,6 +671,63 @@ private slots:
         // Nothing but the fixtures and the target lies in the folder afterwards.
         QCOMPARE(QDir(work_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"DORVEL.16M", "Out.gb"}));
+    }
+
+    // An image never takes the place of a game being packed or of the card kit's files, and
+    // of any other file that is no pack image only when asked.
+    void packKeepsGamesAndTheKit_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("content"); // of the target before; empty: a game's own
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("err"); // empty: written
+        const QByteArray rom = makeRom({.title = "BYSTANDER", .seed = 'y'});
+        QTest::addRow("one of the games") << "mine.gb" << QByteArray() << true
+                                          << "mine.gb cannot be replaced: is one of the games "
+                                             "being packed";
+        QTest::addRow("a link to one of the games")
+            << "link.gb" << QByteArray() << true
+            << "link.gb cannot be replaced: is one of the games being packed";
+        QTest::addRow("the transfer program")
+            << "gbt" << QByteArray("#!/bin/sh\n") << true
+            << "gbt cannot be replaced: is the card kit's transfer program GBT";
+        QTest::addRow("the user's guide")
+            << "README.txt" << QByteArray("guide\n") << true
+            << "README.txt cannot be replaced: is the card kit's ReadMe.TXT";
+        QTest::addRow("a ROM, not asked")
+            << "Other.gb" << rom << false
+            << "Other.gb is a Game Boy ROM (BYSTANDER), not a pack image; replace it with --force";
+        QTest::addRow("a ROM, asked") << "Other.gb" << rom << true << "";
+        QTest::addRow("a text, not asked")
+            << "notes.gb" << QByteArray("my notes\n") << false
+            << "notes.gb is not a Game Boy ROM or a pack image; replace it with --force";
+        QTest::addRow("an earlier image") << "Old.gb" << games_->menu + rom << false << "";
+    }
+    void packKeepsGamesAndTheKit()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, force);
+        QFETCH(QString, err);
+        const QByteArray mine = readFile(games_->path("good1.gb"));
+        writeFile(work("mine.gb"), mine);
+        QVERIFY(QFile::link(work("mine.gb"), work("link.gb")));
+        if (!content.isEmpty())
+            writeFile(work(target), content);
+        const QByteArray before = readFile(work(target));
+        QStringList arguments{"pack", "-o", target, "mine.gb", "@good2.gbc"};
+        if (force)
+            arguments.insert(1, "--force");
+        const Result result = run(arguments);
+        if (err.isEmpty()) {
+            QCOMPARE(result.status, 0);
+            QCOMPARE(readFile(work(target)), packed({"good1.gb", "good2.gbc"}));
+        } else {
+            QCOMPARE(result.status, 1);
+            QCOMPARE(result.err, "dorvel-cli: nothing written: " + err + "\n");
+            QCOMPARE(readFile(work(target)), before);
+        }
+        QCOMPARE(readFile(work("mine.gb")), mine);
     }
 
     // After "--" a game named like an option is a game.

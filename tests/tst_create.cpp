@@ -265,6 +265,7 @@ private slots:
         pressCreate();
 
         QCOMPARE(messages_->texts, QStringList{"GB-IMG.GB already exists. Replace it?"});
+        QCOMPARE(messages_->informative, QStringList{"It is a pack image."});
         QCOMPARE(messages_->questions, QList<QStringList>({{"Replace", "Cancel"}}));
         QCOMPARE(messages_->defaults, QStringList{"Cancel"});
         if (!replace) {
@@ -275,6 +276,38 @@ private slots:
         }
         QCOMPARE(readFile(path("games/GB-IMG.GB")),
                  template_ + game("Alpha.gb") + game("Beta.gbc"));
+    }
+
+    // The image never takes the place of a game being packed, and the question before it
+    // replaces another file says what that file is.
+    void theImageKeepsItsGames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("informative");
+        QTest::addRow("one of the games")
+            << "Alpha.gb" << QStringList{"Alpha.gb cannot be replaced by the image."}
+            << QStringList{"Is one of the games being packed. Choose another name."};
+        QTest::addRow("a game not packed")
+            << "Medium.gb" << QStringList{"Medium.gb already exists. Replace it?"}
+            << QStringList{"It is a Game Boy ROM (DORVEL TEST), not a pack image."};
+    }
+    void theImageKeepsItsGames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, informative);
+        const QByteArray before = game(name);
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        ui().Combo4->setText(name);
+        messages_->answer = 1; // Cancel, should it ask
+        pressCreate();
+        QCOMPARE(messages_->texts, texts);
+        QCOMPARE(messages_->informative, informative);
+        QCOMPARE(game(name), before);
+        QVERIFY(!ui().Combo4->isHidden()); // the naming view, for another name
     }
 
     // A name or a folder holding what once separated the collected games packs like any

@@ -114,7 +114,7 @@ private slots:
             const char* suffix = earlier ? ", earlier image kept" : ", no image left";
             for (const char* fault :
                  {"missing template", "empty last game", "game vanished", "game is a folder",
-                  "game is a named pipe", "target is the template"})
+                  "game is a named pipe", "target is the template", "target is a game"})
                 QTest::addRow("%s%s", fault, suffix) << QString::fromLatin1(fault) << earlier;
         }
         QTest::addRow("target folder missing") << "target folder missing" << false;
@@ -156,6 +156,9 @@ private slots:
         } else if (fault == "target is the template") {
             fixture.target = fixture.templatePath;
             message = fixture.blame("Dorvel.16m", "Is the menu template itself");
+        } else if (fault == "target is a game") {
+            fixture.target = fixture.gamePaths.first();
+            message = fixture.blame("game0.gb", "Is one of the games being packed");
         } else if (fault == "target folder missing") {
             fixture.target = fixture.dir.filePath("no such folder/GB-IMG.GB");
             message = fixture.blame("no such folder", noSuchFolder());
@@ -171,6 +174,8 @@ private slots:
         QCOMPARE(result->informativeText(), message);
         if (fault == "target is the template")
             QCOMPARE(readFile(fixture.templatePath), templateBefore);
+        else if (fault == "target is a game")
+            QCOMPARE(readFile(fixture.target), patterned(100, 'a'));
         else if (fault == "target names a folder")
             QVERIFY(QFileInfo(fixture.target).isDir());
         else if (earlierImage)

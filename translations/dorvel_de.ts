@@ -284,6 +284,18 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>The card&apos;s menu will list these games in another order: the image size&apos;s tooltip shows it.</source>
         <translation>Das Menü der Karte listet diese Spiele in anderer Reihenfolge: der Tooltip der Image-Größe zeigt sie.</translation>
     </message>
+    <message>
+        <source>%1 cannot be replaced by the image.</source>
+        <translation>%1 kann nicht durch das Image ersetzt werden.</translation>
+    </message>
+    <message>
+        <source>%1. Choose another name.</source>
+        <translation>%1. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>It is %1.</source>
+        <translation>Es ist %1.</translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>
@@ -1077,43 +1089,6 @@ gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</transl
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games, then
-whatever of the template lies behind them. The card starts a game only at a
-multiple of its own ROM size: the games stand back to back in the order given
-where that starts each of them, and are otherwise placed, the largest first, where
-the card can start them (the card&apos;s menu then lists them in that order). The checks
-are the window&apos;s: an image too big for the card and fewer than two games are
-refused, and so is a game that is not a Game Boy ROM, will not start, is a pack
-image or is listed as a bad dump in the DAT files, unless --force is given. The
-image appears only when complete.
-
-Notes on what the games will meet on the card (saves that share one memory, a
-console mode the menu&apos;s header does not start, a real-time clock) go to standard
-error and stop nothing.
-
-Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when
-the pack was refused or failed (the target is then left exactly as it was), 2 on
-a usage error.</source>
-        <translation>Schreibt ein Pack-Image: die ersten 32 KiB der Menüvorlage, dann die Spiele, dann,
-was von der Vorlage dahinter liegt. Die Karte startet ein Spiel nur bei einem
-Vielfachen seiner eigenen ROM-Größe: die Spiele stehen lückenlos in der angegebenen
-Reihenfolge, wo das jedes von ihnen startet, und werden sonst, das größte zuerst,
-dort platziert, wo die Karte sie starten kann (das Menü der Karte listet sie dann in
-dieser Reihenfolge). Die Prüfungen sind die des Fensters: ein Image, zu groß für die
-Karte, und weniger als zwei Spiele werden abgelehnt, ebenso ein Spiel, das kein
-Game-Boy-ROM ist, nicht startet, ein Pack-Image ist oder in den DAT-Dateien als
-fehlerhafter Dump gelistet ist, außer mit --force. Das Image erscheint erst, wenn es
-vollständig ist.
-
-Hinweise darauf, was die Spiele auf der Karte erwartet (Spielstände, die sich einen
-Speicher teilen, ein Konsolenmodus, den der Header des Menüs nicht startet, eine
-Echtzeituhr), gehen auf die Standardfehlerausgabe und halten nichts auf.
-
-Exit-Status: 0, wenn das Image geschrieben wurde (oder, mit --dry-run, würde), 1, wenn
-das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es war),
-2 bei einem Aufruffehler.</translation>
-    </message>
-    <message>
         <source>card (the default): every game where the card can start it. listed: one game after another in the order given, with no gap, for a card that needs no alignment; the games the card cannot start are named on standard error.</source>
         <translation>card (Vorgabe): jedes Spiel dort, wo die Karte es starten kann. listed: ein Spiel nach dem anderen in der angegebenen Reihenfolge, ohne Lücke, für eine Karte, die keine Ausrichtung braucht; die Spiele, die die Karte nicht starten kann, werden auf der Standardfehlerausgabe genannt.</translation>
     </message>
@@ -1138,6 +1113,53 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>note: each game starts at a multiple of its own size, so the card&apos;s menu lists them in this order: %1</source>
         <translation>Hinweis: jedes Spiel beginnt bei einem Vielfachen seiner eigenen Größe, also listet das Menü der Karte sie in dieser Reihenfolge: %1</translation>
+    </message>
+    <message>
+        <source>Writes a pack image: the menu template&apos;s first 32 KiB, then the games, then
+whatever of the template lies behind them. The card starts a game only at a
+multiple of its own ROM size: the games stand back to back in the order given
+where that starts each of them, and are otherwise placed, the largest first, where
+the card can start them (the card&apos;s menu then lists them in that order). The checks
+are the window&apos;s: an image too big for the card and fewer than two games are
+refused, and so is a game that is not a Game Boy ROM, will not start, is a pack
+image or is listed as a bad dump in the DAT files, unless --force is given. The
+image appears only when complete. It never replaces one of the games or the card
+kit&apos;s files, and replaces another file that is not a pack image only with --force.
+
+Notes on what the games will meet on the card (saves that share one memory, a
+console mode the menu&apos;s header does not start, a real-time clock) go to standard
+error and stop nothing.
+
+Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when
+the pack was refused or failed (the target is then left exactly as it was), 2 on
+a usage error.</source>
+        <translation>Schreibt ein Pack-Image: die ersten 32 KiB der Menüvorlage, dann die Spiele, dann,
+was von der Vorlage dahinter liegt. Die Karte startet ein Spiel nur bei einem
+Vielfachen seiner eigenen ROM-Größe: die Spiele stehen lückenlos in der angegebenen
+Reihenfolge, wo das jedes von ihnen startet, und werden sonst, das größte zuerst,
+dort platziert, wo die Karte sie starten kann (das Menü der Karte listet sie dann in
+dieser Reihenfolge). Die Prüfungen sind die des Fensters: ein Image, zu groß für die
+Karte, und weniger als zwei Spiele werden abgelehnt, ebenso ein Spiel, das kein
+Game-Boy-ROM ist, nicht startet, ein Pack-Image ist oder in den DAT-Dateien als
+fehlerhafter Dump gelistet ist, außer mit --force. Das Image erscheint erst, wenn es
+vollständig ist. Es ersetzt nie eines der Spiele oder die Dateien des Karten-Kits, und
+eine andere Datei, die kein Pack-Image ist, nur mit --force.
+
+Hinweise darauf, was die Spiele auf der Karte erwartet (Spielstände, die sich einen
+Speicher teilen, ein Konsolenmodus, den der Header des Menüs nicht startet, eine
+Echtzeituhr), gehen auf die Standardfehlerausgabe und halten nichts auf.
+
+Exit-Status: 0, wenn das Image geschrieben wurde (oder, mit --dry-run, würde), 1, wenn
+das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es war),
+2 bei einem Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>nothing written: %1 cannot be replaced: %2</source>
+        <translation>nichts geschrieben: %1 kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>nothing written: %1 is %2; replace it with --force</source>
+        <translation>nichts geschrieben: %1 ist %2; mit --force ersetzen</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1352,34 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>Changed while the image was written</source>
         <translation>Hat sich geändert, während das Image geschrieben wurde</translation>
+    </message>
+    <message>
+        <source>Is one of the games being packed</source>
+        <translation>Ist eines der Spiele, die gepackt werden</translation>
+    </message>
+    <message>
+        <source>Is the card kit&apos;s transfer program %1</source>
+        <translation>Ist das Übertragungsprogramm %1 des Karten-Kits</translation>
+    </message>
+    <message>
+        <source>Is the card kit&apos;s %1</source>
+        <translation>Ist %1 des Karten-Kits</translation>
+    </message>
+    <message>
+        <source>a pack image</source>
+        <translation>ein Pack-Image</translation>
+    </message>
+    <message>
+        <source>a Game Boy ROM (%1), not a pack image</source>
+        <translation>ein Game-Boy-ROM (%1), kein Pack-Image</translation>
+    </message>
+    <message>
+        <source>not a Game Boy ROM or a pack image</source>
+        <translation>weder ein Game-Boy-ROM noch ein Pack-Image</translation>
+    </message>
+    <message>
+        <source>%1 must be kept</source>
+        <translation>%1 muss erhalten bleiben</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,9 @@ inline const QString MenuTemplateName = QStringLiteral("Dorvel.16m");
 // The transfer program, in the program folder (found whatever its case).
 inline const QString TransferProgramName = QStringLiteral("GBT");
 
+// The user's guide of the card kit, in the program folder (found whatever its case).
+inline const QString ReadMeName = QStringLiteral("ReadMe.TXT");
+
 // The games and the pack images, as the game list and the image list show them (letter case
 // ignored).
 inline const QString GamePattern = QStringLiteral("*.GB*");

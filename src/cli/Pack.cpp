@@ -7,10 +7,12 @@
 #include "core/rom/RomFile.h"
 #include "core/rom/RomText.h"
 #include "core/selection/SizeAccounting.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -37,7 +39,8 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
             "are the window's: an image too big for the card and fewer than two games are\n"
             "refused, and so is a game that is not a Game Boy ROM, will not start, is a pack\n"
             "image or is listed as a bad dump in the DAT files, unless --force is given. The\n"
-            "image appears only when complete.\n"
+            "image appears only when complete. It never replaces one of the games or the card\n"
+            "kit's files, and replaces another file that is not a pack image only with --force.\n"
             "\n"
             "Notes on what the games will meet on the card (saves that share one memory, a\n"
             "console mode the menu's header does not start, a real-time clock) go to standard\n"
@@ -215,6 +218,27 @@ int packImage(const PackRequest& request)
         return ExitRefused;
     }
 
+    // The card kit beside the template, and the games, are never written over; another file
+    // only when asked, since -o takes any name a script happens to hold.
+    const QString kitFolder = QFileInfo(templatePath).absolutePath();
+    const auto kitFile = [&kitFolder](const QString& name) {
+        const QString found = findNameCaseBlind(kitFolder, name);
+        return found.isEmpty() ? QString() : folderPrefix(kitFolder) + found;
+    };
+    const QList<KeptFile> kit = cardKitFiles(kitFile(TransferProgramName), kitFile(ReadMeName));
+    if (!request.dryRun) {
+        if (const std::optional<QString> kept = whyTargetIsKept(target, templatePath, games, kit)) {
+            printError(Text::tr("nothing written: %1 cannot be replaced: %2")
+                           .arg(target, kept->first(1).toLower() + kept->sliced(1)));
+            return ExitRefused;
+        }
+        if (fileLength(target) && !request.force && !isPackImageOf(target, menuArea)) {
+            printError(Text::tr("nothing written: %1 is %2; replace it with --force")
+                           .arg(target, existingFileKind(target, menuArea)));
+            return ExitRefused;
+        }
+    }
+
     // The DAT files are read while the games are copied: the image stays hidden until every
     // check has passed, a refusal among them.
     QFuture<LoadedDats> loading = QtConcurrent::run([&request] {
@@ -229,6 +253,7 @@ int packImage(const PackRequest& request)
     const std::optional<CardCheck> sizeCheck =
         request.sizeCheck ? std::optional(checked) : std::nullopt;
     PackWriter writer;
+    writer.keep(kit);
     std::optional<FileFault> writeFault;
     QList<RomReport> reports = readPackGames(games, menuArea);
     const bool writing =

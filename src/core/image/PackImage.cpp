@@ -51,6 +51,50 @@ constexpr char ErasedFlash = '\xFF';
 
 } // namespace
 
+std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString& templatePath,
+                                       const QStringList& games, const QList<KeptFile>& kept)
+{
+    QList<KeptFile> all{{templatePath, Text::tr("Is the menu template itself")}};
+    for (const QString& game : games)
+        all.append({game, Text::tr("Is one of the games being packed")});
+    all.append(kept);
+    for (const KeptFile& file : all) {
+        InputFile opened;
+        if (!file.path.isEmpty() && opened.open(file.path) && opened.isSameFileAs(targetPath))
+            return file.reason;
+    }
+    return std::nullopt;
+}
+
+QList<KeptFile> cardKitFiles(const QString& transferProgram, const QString& readMe)
+{
+    return {{transferProgram,
+             Text::tr("Is the card kit's transfer program %1").arg(TransferProgramName)},
+            {readMe, Text::tr("Is the card kit's %1").arg(ReadMeName)}};
+}
+
+bool isPackImageOf(const QString& path, const QByteArray& menuArea)
+{
+    InputFile file;
+    QByteArray start(MenuAreaBytes, '\0');
+    return !menuArea.isEmpty() && file.open(path) && file.size() > MenuAreaBytes &&
+           file.readAt(start.data(), MenuAreaBytes, 0) == MenuAreaBytes && start == menuArea;
+}
+
+QString existingFileKind(const QString& path, const QByteArray& menuArea)
+{
+    if (isPackImageOf(path, menuArea))
+        return Text::tr("a pack image");
+    InputFile file;
+    QByteArray start(RomHeaderBytes, '\0');
+    if (file.open(path) && file.readAt(start.data(), RomHeaderBytes, 0) == RomHeaderBytes) {
+        const RomHeader header = parseRomHeader(start);
+        if (header.logoOk)
+            return Text::tr("a Game Boy ROM (%1), not a pack image").arg(header.title);
+    }
+    return Text::tr("not a Game Boy ROM or a pack image");
+}
+
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
                                         const QStringList& games,
                                         const std::optional<CardCheck>& check, Layout layout)
@@ -124,6 +168,9 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
     if (templateFile.isSameFileAs(targetPath))
         return failure(Text::tr("%1 is the menu template").arg(targetPath),
                        {targetPath, Text::tr("Is the menu template itself")});
+    // Written over, a game or the card kit's program would be lost with nothing to show.
+    if (const std::optional<QString> kept = whyTargetIsKept(targetPath, {}, games, kept_))
+        return failure(Text::tr("%1 must be kept").arg(targetPath), {targetPath, *kept});
 
     // Every game is measured and its header read before a byte is written: where each goes
     // depends on all of them.

@@ -34,6 +34,30 @@ std::optional<FileFault> writePackImage(const QString& templatePath, const QStri
                                         const std::optional<CardCheck>& check = std::nullopt,
                                         Layout layout = Layout::Card);
 
+// A file an image must never take the place of, and what it is: "Is one of the games being
+// packed", "Is the card kit's transfer program".
+struct KeptFile
+{
+    QString path;
+    QString reason;
+};
+
+// The card kit's files beside the menu template, which an image must never replace: the
+// transfer program and the user's guide, by their paths (empty for one that is not there).
+QList<KeptFile> cardKitFiles(const QString& transferProgram, const QString& readMe);
+
+// Why `targetPath` must not be written: it is the menu template, one of the games, or one of
+// the kept files, by identity (through links and other names); nullopt when it may be.
+std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString& templatePath,
+                                       const QStringList& games, const QList<KeptFile>& kept = {});
+
+// What a file already at the target is, for a question before it is replaced: "a pack image",
+// "a Game Boy ROM (TETRIS), not a pack image", "not a Game Boy ROM". `menuArea` tells a pack
+// image by its first 32 KiB.
+QString existingFileKind(const QString& path, const QByteArray& menuArea);
+// Whether the file at `path` is a pack image made from this menu area.
+bool isPackImageOf(const QString& path, const QByteArray& menuArea);
+
 // The CRC32 of a game's bytes as they were copied, and how many there were.
 struct CopiedCrc
 {
@@ -57,6 +81,8 @@ public:
                                    const WantsCrc& wantsCrc = {}, Layout layout = Layout::Card);
     // One for each game copied, in their order; nullopt where none was wanted.
     const QList<std::optional<CopiedCrc>>& crcs() const { return crcs_; }
+    // Files the image must not take the place of, besides the template and the games.
+    void keep(const QList<KeptFile>& files) { kept_ = files; }
     // Where the games went, once they were measured.
     const Placement& placement() const { return placement_; }
     const QList<GameSpan>& spans() const { return spans_; }
@@ -68,4 +94,5 @@ private:
     QList<std::optional<CopiedCrc>> crcs_;
     QList<GameSpan> spans_;
     Placement placement_;
+    QList<KeptFile> kept_;
 };

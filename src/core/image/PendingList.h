@@ -13,6 +13,7 @@ public:
     void clear() { paths_.clear(); }
     void append(const QString& path) { paths_.append(path); }
 
+    const QStringList& paths() const { return paths_; }
     // Hands the collected games over and leaves the list empty.
     QStringList takeAll() { return std::exchange(paths_, {}); }
 

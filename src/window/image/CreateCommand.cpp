@@ -131,11 +131,23 @@ void CreateCommand::writeImage()
                             "ended."));
         return;
     }
+    // A game being packed, the template or the card kit's files would be lost to the image.
+    const QString program = programFolder_();
+    if (const std::optional<QString> kept =
+            whyTargetIsKept(targetPath, templatePath(), pendingList_.paths(),
+                            cardKitFiles(platform_.pathIn(program, TransferProgramName),
+                                         platform_.pathIn(program, ReadMeName)))) {
+        MessageBox::show(controls_.window, tr("%1 cannot be replaced by the image.").arg(name),
+                         tr("%1. Choose another name.").arg(*kept));
+        return;
+    }
     // The name box offers the same name every time: an earlier image under it is the user's
-    // to give up, never replaced unasked.
+    // to give up, never replaced unasked, and the question says what it is.
     if (fileLength(targetPath) &&
-        !MessageBox::ask(controls_.window, tr("%1 already exists. Replace it?").arg(name),
-                         tr("Replace"), tr("Cancel")))
+        !MessageBox::ask(
+            controls_.window, tr("%1 already exists. Replace it?").arg(name), tr("Replace"),
+            tr("Cancel"), MessageBox::Default::Stop,
+            tr("It is %1.").arg(existingFileKind(targetPath, readMenuArea(templatePath())))))
         return;
     controls_.abortButton->setEnabled(false);
     controls_.createButton->setEnabled(false);
@@ -147,6 +159,8 @@ void CreateCommand::writeImage()
     // A game may have grown since the first press: the image must still fit the card it was
     // checked against then.
     PackWriter writer;
+    writer.keep(cardKitFiles(platform_.pathIn(program, TransferProgramName),
+                             platform_.pathIn(program, ReadMeName)));
     std::optional<FileFault> fault = writer.write(templatePath(), targetPath, games, checked_);
     if (!fault)
         fault = writer.commit();
