@@ -1059,9 +1059,6 @@ private slots:
         QTest::addRow("a missing template")
             << QStringList{"@GB-IMG.GB", "--template", "none.16m"} << 1
             << "cannot read the menu template none.16m: " + noSuchFile();
-        QTest::addRow("an image shorter than the menu area")
-            << QStringList{"@empty.gb"} << 0
-            << "stopped at 0x008000: the image ends inside the menu area";
         QTest::addRow("no image") << QStringList{} << 2 << "no image given";
         QTest::addRow("two images")
             << QStringList{"@GB-IMG.GB", "@GB-IMG.GB"} << 2 << "one image at a time";
@@ -1074,6 +1071,31 @@ private slots:
         const Result result = run(QStringList{"list"} + arguments);
         QCOMPARE(result.status, status);
         QVERIFY2((result.out + result.err).contains(text), qPrintable(result.out + result.err));
+    }
+
+    // As for extract: a file the walk finds no game in is refused, with no table, saying why.
+    void listFindsNoGame_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("not a pack image") << "@notarom.gba"
+                                          << "stopped at 0x008000: no Game Boy header at 0x008000";
+        QTest::addRow("shorter than the menu area")
+            << "@empty.gb"
+            << "stopped at 0x008000: the image ends inside the menu area";
+        QTest::addRow("a menu area and nothing behind it")
+            << "DORVEL.16M"
+            << "stopped at 0x008000: end of the image";
+    }
+    void listFindsNoGame()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, reason);
+        const Result result = run({"list", image});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, "dorvel-cli: no game found in " + resolved({image}).first() + ": " +
+                                 reason + "\n");
     }
 
 #ifdef Q_OS_LINUX

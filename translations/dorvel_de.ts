@@ -463,10 +463,6 @@ konnte, 2 bei einem Aufruffehler.</translation>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>no game found in %1: stopped at %2: %3</source>
-        <translation>kein Spiel in %1 gefunden: angehalten bei %2: %3</translation>
-    </message>
-    <message>
         <source>cannot make the folder %1</source>
         <translation>der Ordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -913,14 +909,18 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
         <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
+        <source>  (the card cannot start it here: a game of %1 must start at a multiple of %1)</source>
+        <translation>  (die Karte kann es hier nicht starten: ein Spiel von %1 muss bei einem Vielfachen von %1 beginnen)</translation>
+    </message>
+    <message>
         <source>Lists the games inside a pack image as the card&apos;s menu finds them: a Game Boy header
 at any 32 KiB step from 0x8000 on, each game as long as its ROM-size byte says.
 A game the card cannot start where it stands (not at a multiple of its own size)
 is marked. The walk stops at the end of the image, or at a header of an unknown
 size or one that runs past the end, and says why.
 
-Exit status: 0 when the image was read (and its menu area equals the template,
-if one was given), 1 otherwise, 2 on a usage error.</source>
+Exit status: 0 when the image was read and held a game (and its menu area equals
+the template, if one was given), 1 otherwise, 2 on a usage error.</source>
         <translation>Listet die Spiele in einem Pack-Image, wie das Menü der Karte sie findet: ein
 Game-Boy-Header an jedem 32-KiB-Schritt ab 0x8000, jedes Spiel so lang, wie sein
 ROM-Größen-Byte sagt. Ein Spiel, das die Karte dort nicht starten kann, wo es steht
@@ -928,12 +928,9 @@ ROM-Größen-Byte sagt. Ein Spiel, das die Karte dort nicht starten kann, wo es 
 Ende des Images oder an einem Header unbekannter Größe oder einem, der über das Ende
 hinausreicht, und sagt, warum.
 
-Exit-Status: 0, wenn das Image gelesen wurde (und sein Menübereich der Vorlage
-gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem Aufruffehler.</translation>
-    </message>
-    <message>
-        <source>  (the card cannot start it here: a game of %1 must start at a multiple of %1)</source>
-        <translation>  (die Karte kann es hier nicht starten: ein Spiel von %1 muss bei einem Vielfachen von %1 beginnen)</translation>
+Exit-Status: 0, wenn das Image gelesen wurde und ein Spiel enthielt (und sein
+Menübereich der Vorlage gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem
+Aufruffehler.</translation>
     </message>
 </context>
 <context>
@@ -1404,6 +1401,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
 </source>
         <translation>Offset    Bank  Länge     Speicher   Titel
 </translation>
+    </message>
+    <message>
+        <source>no game found in %1: stopped at %2: %3</source>
+        <translation>kein Spiel in %1 gefunden: angehalten bei %2: %3</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@
 #include <optional>
 #include <variant>
 
+struct ImageContents;
+
 // The exit statuses every subcommand shares.
 enum ExitStatus { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
 
@@ -156,6 +158,10 @@ struct LayoutRow
 
 // The table of list and pack --dry-run: a header line, then offset, bank, length, saves, title.
 QString layoutTable(const QList<LayoutRow>& rows);
+
+// Why list and extract refuse an image in which the walk found no game: "no game found in
+// IMAGE: stopped at 0x008000: no Game Boy header at 0x008000".
+QString noGameText(const QString& image, const ImageContents& contents);
 
 // Saves, clock and rumble as JSON fields of `object`: "saves" {"kind", "bytes", "text"},
 // "clock" and "rumble" true, false or null when the cartridge type is unknown.

@@ -66,8 +66,7 @@ int extractCommand(const QStringList& arguments)
         return ExitRefused;
     }
     if (contents.games.isEmpty()) {
-        printError(Text::tr("no game found in %1: stopped at %2: %3")
-                       .arg(imagePath, hexOffset(contents.stoppedAt), stopReason(contents)));
+        printError(noGameText(imagePath, contents));
         return ExitRefused;
     }
     if (!QDir().mkpath(folder)) {

@@ -51,8 +51,8 @@ int listCommand(const QStringList& arguments)
             "is marked. The walk stops at the end of the image, or at a header of an unknown\n"
             "size or one that runs past the end, and says why.\n"
             "\n"
-            "Exit status: 0 when the image was read (and its menu area equals the template,\n"
-            "if one was given), 1 otherwise, 2 on a usage error."));
+            "Exit status: 0 when the image was read and held a game (and its menu area equals\n"
+            "the template, if one was given), 1 otherwise, 2 on a usage error."));
     parser.addPositionalArgument(Text::tr("IMAGE"),
                                  Text::tr("A pack image; - for standard input."));
     const QCommandLineOption templateOption(
@@ -87,6 +87,12 @@ int listCommand(const QStringList& arguments)
     const ImageContents contents = readImageContents(readPath);
     if (contents.games.isEmpty() && contents.fault) {
         printError(Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason));
+        return ExitRefused;
+    }
+    // As for extract: a file the walk finds no game in is no pack image, and an empty table
+    // would read as one.
+    if (contents.games.isEmpty()) {
+        printError(noGameText(imagePath, contents));
         return ExitRefused;
     }
     bool menuMatches = true;

@@ -30,6 +30,12 @@ QString layoutTable(const QList<LayoutRow>& rows)
     return text;
 }
 
+QString noGameText(const QString& image, const ImageContents& contents)
+{
+    return Text::tr("no game found in %1: stopped at %2: %3")
+        .arg(image, hexOffset(contents.stoppedAt), stopReason(contents));
+}
+
 namespace {
 
 QJsonValue present(const std::optional<bool>& value)
