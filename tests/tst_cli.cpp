@@ -1098,6 +1098,61 @@ private slots:
                                  reason + "\n");
     }
 
+    // Under --json a failure is one object on standard output as well as its line on standard
+    // error, so that a script reading the output always finds JSON.
+    void jsonFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QJsonValue>("file");
+        const QString notARom = games_->path("notarom.gba");
+        QTest::addRow("list, a missing image")
+            << QStringList{"list", "--json", "nosuch.gb"} << 1
+            << "cannot read nosuch.gb: " + noSuchFile() << QJsonValue("nosuch.gb");
+        QTest::addRow("list, no game in the file")
+            << QStringList{"list", "--json", "@notarom.gba"} << 1
+            << "no game found in " + notARom +
+                   ": stopped at 0x008000: no Game Boy header at 0x008000"
+            << QJsonValue(notARom);
+        QTest::addRow("list, a missing template")
+            << QStringList{"list", "--json", "@GB-IMG.GB", "--template", "none.16m"} << 1
+            << "cannot read the menu template none.16m: " + noSuchFile() << QJsonValue("none.16m");
+        QTest::addRow("list, no image")
+            << QStringList{"list", "--json"} << 2 << "no image given" << QJsonValue();
+        QTest::addRow("list, an option without its value")
+            << QStringList{"list", "--json", "@GB-IMG.GB", "--template"} << 2
+            << "Missing value after '--template'." << QJsonValue();
+        QTest::addRow("inspect, a missing template")
+            << QStringList{"inspect", "--json", "--template", "none.16m", "@good1.gb"} << 1
+            << "cannot read the menu template none.16m: " + noSuchFile() << QJsonValue("none.16m");
+        QTest::addRow("inspect, no file")
+            << QStringList{"inspect", "--json"} << 2 << "no file given" << QJsonValue();
+        QTest::addRow("inspect, a DAT from standard input")
+            << QStringList{"inspect", "--json", "--dat", "-", "@good1.gb"} << 2
+            << "DAT files are read from files (a file named '-' is ./-)" << QJsonValue();
+        QTest::addRow("dats, a file given")
+            << QStringList{"dats", "--json", "Dumps.dat"} << 2
+            << "dats takes no file: give it with --dat" << QJsonValue();
+        QTest::addRow("dats, --json after an unknown option")
+            << QStringList{"dats", "--bogus", "--json"} << 2 << "Unknown option 'bogus'."
+            << QJsonValue();
+    }
+    void jsonFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QFETCH(QJsonValue, file);
+        const Result result = run(arguments);
+        QCOMPARE(result.status, status);
+        QJsonParseError parsing;
+        const QJsonDocument document = QJsonDocument::fromJson(result.outBytes, &parsing);
+        QCOMPARE(parsing.error, QJsonParseError::NoError);
+        QCOMPARE(document.object(), QJsonObject({{"error", error}, {"file", file}}));
+        QCOMPARE(result.err.section(u'\n', 0, 0), "dorvel-cli: " + error);
+    }
+
 #ifdef Q_OS_LINUX
     // Results that cannot be written are never a success: the disk behind /dev/full is full.
     void resultsToAFullDisk_data()

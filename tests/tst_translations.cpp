@@ -8,6 +8,8 @@
 #include "window/Form1.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -410,6 +412,28 @@ private slots:
         QCOMPARE(result.status, status);
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, QByteArray());
+    }
+
+    // A failure under --json too: its words on standard error are German, the JSON is not.
+    void jsonFailuresAreTheSameInEveryLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("a game alone, no pack image")
+            << QStringList{"list", "--json", "games/Alpha.gb"}
+            << "no game found in games/Alpha.gb: stopped at 0x008000: end of the image";
+        QTest::addRow("a usage error") << QStringList{"inspect", "--json"} << "no file given";
+    }
+    void jsonFailuresAreTheSameInEveryLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const Result english = runCli("C", arguments);
+        const Result german = runCli("de", arguments);
+        QCOMPARE(QJsonDocument::fromJson(english.out).object()["error"].toString(), error);
+        QCOMPARE(german.out, english.out);
+        QCOMPARE(german.status, english.status);
+        QVERIFY2(german.err != english.err, qPrintable(german.err));
     }
 
     void jsonIsTheSameInEveryLanguage_data()

@@ -36,19 +36,32 @@ void printHelp(const QCommandLineParser& parser)
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments)
 {
     // The program's own name first, as parse() expects it.
-    if (!parser.parse(QStringList{CliName} + arguments))
-        return usageError(arguments.value(0), parser.errorText());
+    const QStringList given = QStringList{CliName} + arguments;
+    const bool parsed = parser.parse(given);
+    // Only a command that offers --json knows it, and it counts beside an unknown option too.
+    tellFailuresAsJson(parser.optionNames().contains(QStringLiteral("json")));
+    if (!parsed) {
+        // Qt words some of its errors as it parses: parsed again, they come in the language
+        // asked for.
+        return usageError(arguments.value(0), [&] {
+            parser.parse(given);
+            return parser.errorText();
+        });
+    }
     if (parser.isSet(QStringLiteral("help"))) {
         printHelp(parser);
         return ExitOk;
     }
     // Files an option names are read by path, a DAT or a template more than once.
-    const QStringList given = parser.optionNames();
+    const QStringList options = parser.optionNames();
     for (const auto& [option, why] :
-         {std::pair{QStringLiteral("template"), Text::tr("the menu template is read from a file")},
-          std::pair{QStringLiteral("dat"), Text::tr("DAT files are read from files")}}) {
+         {std::pair<QString, FailureText>{
+              QStringLiteral("template"),
+              [] { return Text::tr("the menu template is read from a file"); }},
+          std::pair<QString, FailureText>{
+              QStringLiteral("dat"), [] { return Text::tr("DAT files are read from files"); }}}) {
         for (const QString& value :
-             given.contains(option) ? parser.values(option) : QStringList()) {
+             options.contains(option) ? parser.values(option) : QStringList()) {
             if (const std::optional<int> status =
                     refuseStandardStream(arguments.value(0), value, why))
                 return status;
@@ -57,9 +70,9 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
     return std::nullopt;
 }
 
-int usageError(const QString& command, const QString& message)
+int usageError(const QString& command, const FailureText& message)
 {
-    printError(message);
+    fail(ExitUsage, message);
     printError(Text::tr("see '%1 %2 --help'").arg(CliName, command));
     return ExitUsage;
 }
@@ -69,8 +82,9 @@ std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringL
 {
     const QStringList images = parser.positionalArguments().mid(1);
     if (images.size() != 1)
-        return usageError(arguments.first(), images.isEmpty() ? Text::tr("no image given")
-                                                              : Text::tr("one image at a time"));
+        return usageError(arguments.first(), [none = images.isEmpty()] {
+            return none ? Text::tr("no image given") : Text::tr("one image at a time");
+        });
     image = images.first();
     return std::nullopt;
 }
@@ -86,15 +100,16 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
 {
     const QString text = parser.value(option);
     if (text != u"4" && text != u"16")
-        return usageError(arguments.first(), Text::tr("--card is 4 or 16, not '%1'").arg(text));
+        return usageError(arguments.first(),
+                          [&] { return Text::tr("--card is 4 or 16, not '%1'").arg(text); });
     card = text == u"4" ? Card::Mbit4 : Card::Mbit16;
     return std::nullopt;
 }
 
 std::optional<int> refuseStandardStream(const QString& command, const QString& name,
-                                        const QString& why)
+                                        const FailureText& why)
 {
     if (name != StandardStream)
         return std::nullopt;
-    return usageError(command, Text::tr("%1 (a file named '-' is ./-)").arg(why));
+    return usageError(command, [&] { return Text::tr("%1 (a file named '-' is ./-)").arg(why()); });
 }

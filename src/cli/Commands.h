@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -70,6 +71,18 @@ int sendImage(const SendRequest& request);
 void printOut(const QString& text);
 void printError(const QString& text);
 
+// A failure's words, asked for where they are told: in the reader's language on standard error,
+// and as written in JSON, which a program reads whatever the language.
+using FailureText = std::function<QString()>;
+
+// Whether the command was given --json; its failures are then told on standard output too.
+void tellFailuresAsJson(bool asked);
+
+// Tells a failure on standard error and returns `status`. Under --json it is also one object on
+// standard output, {"error": the words, "file": `file`, or null}, so that a script reading the
+// output finds JSON whatever happened.
+int fail(int status, const FailureText& text, const std::optional<QString>& file = std::nullopt);
+
 // The exit status to end with once the results are out: a write of them that failed (a full
 // disk, a closed output) is told on standard error and never ends with 0.
 int finishOutput(int status);
@@ -81,7 +94,7 @@ inline const QString StandardStream = QStringLiteral("-");
 // Refuses `name` as a usage error, saying `why`, when it is "-" where a command needs a real
 // file; nullopt for any other name.
 std::optional<int> refuseStandardStream(const QString& command, const QString& name,
-                                        const QString& why);
+                                        const FailureText& why);
 
 // Standard input, read once and kept in a temporary file for commands that read by path.
 class StandardInput
@@ -121,7 +134,7 @@ std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringL
                                 const QCommandLineOption& option, Card& card);
 
 // Refuses the run as a usage error, with a pointer to the subcommand's help.
-int usageError(const QString& command, const QString& message);
+int usageError(const QString& command, const FailureText& message);
 
 // The menu template: `given` when there is one, else the one of the current folder, found
 // whatever the case of its name, else the one of the card folder the window remembers (said

@@ -80,7 +80,8 @@ int datsCommand(const QStringList& arguments)
     if (const std::optional<int> status = parse(parser, arguments))
         return *status;
     if (parser.positionalArguments().size() > 1)
-        return usageError(arguments.first(), Text::tr("dats takes no file: give it with --dat"));
+        return usageError(arguments.first(),
+                          [] { return Text::tr("dats takes no file: give it with --dat"); });
 
     QList<DatSource> sources;
     loadDats(parser.values(datOption()), &sources);

@@ -48,9 +48,10 @@ int extractCommand(const QStringList& arguments)
         return *status;
     const QString folder = parser.value(folderOption);
     if (folder.isEmpty())
-        return usageError(arguments.first(), Text::tr("-d names no folder"));
-    if (const std::optional<int> status = refuseStandardStream(
-            arguments.first(), folder, Text::tr("the games are written as files into a folder")))
+        return usageError(arguments.first(), [] { return Text::tr("-d names no folder"); });
+    if (const std::optional<int> status = refuseStandardStream(arguments.first(), folder, [] {
+            return Text::tr("the games are written as files into a folder");
+        }))
         return *status;
     StandardInput standardInput;
     const std::optional<QString> copy = standardInput.pathFor(imagePath);

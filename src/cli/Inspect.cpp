@@ -222,20 +222,24 @@ int inspectCommand(const QStringList& arguments)
         return *status;
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty())
-        return usageError(arguments.first(), Text::tr("no file given"));
+        return usageError(arguments.first(), [] { return Text::tr("no file given"); });
     if (files.count(StandardStream) > 1)
-        return usageError(arguments.first(), Text::tr("standard input can be read once only"));
+        return usageError(arguments.first(),
+                          [] { return Text::tr("standard input can be read once only"); });
 
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));
     if (!templatePath.isEmpty()) {
         FileFault fault;
         menuArea = readMenuArea(templatePath, &fault);
-        if (menuArea.isEmpty() && parser.isSet(templateOption)) {
-            printError(
-                Text::tr("cannot read the menu template %1: %2").arg(templatePath, fault.reason));
-            return ExitRefused;
-        }
+        if (menuArea.isEmpty() && parser.isSet(templateOption))
+            return fail(
+                ExitRefused,
+                [&] {
+                    return Text::tr("cannot read the menu template %1: %2")
+                        .arg(templatePath, fault.reason);
+                },
+                templatePath);
     }
 
     // The DAT files are parsed while the games are hashed, and the games are hashed on every

@@ -75,26 +75,30 @@ int listCommand(const QStringList& arguments)
 
     QByteArray templateArea;
     if (parser.isSet(templateOption)) {
+        const QString templatePath = parser.value(templateOption);
         FileFault fault;
-        templateArea = readMenuArea(parser.value(templateOption), &fault);
-        if (templateArea.isEmpty()) {
-            printError(Text::tr("cannot read the menu template %1: %2")
-                           .arg(parser.value(templateOption), fault.reason));
-            return ExitRefused;
-        }
+        templateArea = readMenuArea(templatePath, &fault);
+        if (templateArea.isEmpty())
+            return fail(
+                ExitRefused,
+                [&] {
+                    return Text::tr("cannot read the menu template %1: %2")
+                        .arg(templatePath, fault.reason);
+                },
+                templatePath);
     }
 
     const ImageContents contents = readImageContents(readPath);
-    if (contents.games.isEmpty() && contents.fault) {
-        printError(Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason));
-        return ExitRefused;
-    }
+    if (contents.games.isEmpty() && contents.fault)
+        return fail(
+            ExitRefused,
+            [&] { return Text::tr("cannot read %1: %2").arg(imagePath, contents.fault->reason); },
+            imagePath);
     // As for extract: a file the walk finds no game in is no pack image, and an empty table
     // would read as one.
-    if (contents.games.isEmpty()) {
-        printError(noGameText(imagePath, contents));
-        return ExitRefused;
-    }
+    if (contents.games.isEmpty())
+        return fail(
+            ExitRefused, [&] { return noGameText(imagePath, contents); }, imagePath);
     bool menuMatches = true;
     if (!templateArea.isEmpty())
         menuMatches = readMenuArea(readPath) == templateArea;

@@ -2,8 +2,11 @@
 // What goes out on the standard streams, and what comes in on standard input.
 #include "cli/Commands.h"
 #include "platform/ConsoleText.h"
+#include "platform/Translations.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,6 +21,8 @@ class Text
 // The first failed write of results: lost output must not end with status 0.
 bool outputLost = false;
 int outputError = 0;
+
+bool failuresAsJson = false;
 
 void noteOutput(bool written)
 {
@@ -40,6 +45,23 @@ void printError(const QString& text)
     writeText(stderr, CliName + QStringLiteral(": ") + text + u'\n');
 }
 
+void tellFailuresAsJson(bool asked)
+{
+    failuresAsJson = asked;
+}
+
+int fail(int status, const FailureText& text, const std::optional<QString>& file)
+{
+    printError(text());
+    if (failuresAsJson) {
+        const SourceTexts english;
+        const QJsonObject object{{"error", text()},
+                                 {"file", file ? QJsonValue(*file) : QJsonValue()}};
+        printOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    }
+    return status;
+}
+
 int finishOutput(int status)
 {
     noteOutput(std::fflush(stdout) == 0 && !std::ferror(stdout));
@@ -56,7 +78,10 @@ std::optional<QString> StandardInput::pathFor(const QString& name)
         return name;
     const QString copy = path();
     if (copy.isEmpty()) {
-        printError(Text::tr("cannot read standard input: %1").arg(fault_->reason));
+        fail(
+            ExitRefused,
+            [this] { return Text::tr("cannot read standard input: %1").arg(fault_->reason); },
+            StandardStream);
         return std::nullopt;
     }
     return copy;

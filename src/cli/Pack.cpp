@@ -90,17 +90,18 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     request.dryRun = parser.isSet(dryRun);
     request.target = parser.value(output);
     if (request.target.isEmpty() && !request.dryRun)
-        return usageError(command, Text::tr("no image to write: give it with -o IMAGE"));
+        return usageError(command,
+                          [] { return Text::tr("no image to write: give it with -o IMAGE"); });
     // The image appears whole or not at all, under its name; a pipe cannot take it back.
-    if (const std::optional<int> status = refuseStandardStream(
-            command, request.target,
-            Text::tr("the image cannot go to standard output: it is written whole or not "
-                     "at all, to a file")))
+    if (const std::optional<int> status = refuseStandardStream(command, request.target, [] {
+            return Text::tr("the image cannot go to standard output: it is written whole or not "
+                            "at all, to a file");
+        }))
         return *status;
     if (request.games.contains(StandardStream))
-        return *refuseStandardStream(command, StandardStream,
-                                     Text::tr("games are read from files, not from "
-                                              "standard input"));
+        return *refuseStandardStream(command, StandardStream, [] {
+            return Text::tr("games are read from files, not from standard input");
+        });
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
     request.templatePath = parser.value(templateOption);
@@ -112,7 +113,8 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     if (layout == QLatin1String("listed"))
         request.layout = Layout::Listed;
     else if (layout != QLatin1String("card"))
-        return usageError(command, Text::tr("--layout is card or listed, not %1").arg(layout));
+        return usageError(
+            command, [&] { return Text::tr("--layout is card or listed, not %1").arg(layout); });
     return request;
 }
 

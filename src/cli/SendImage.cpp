@@ -89,9 +89,10 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
     SendRequest request;
     if (const std::optional<int> status = takeOneImage(parser, arguments, request.image))
         return *status;
-    if (const std::optional<int> status = refuseStandardStream(
-            arguments.first(), request.image,
-            Text::tr("the transfer program loads the image from a file by its name")))
+    if (const std::optional<int> status =
+            refuseStandardStream(arguments.first(), request.image, [] {
+                return Text::tr("the transfer program loads the image from a file by its name");
+            }))
         return *status;
     if (const std::optional<int> status = readCardSize(parser, arguments, cardOption, request.card))
         return *status;
