@@ -227,6 +227,36 @@ private slots:
         QCOMPARE(result.err.isEmpty(), err.isEmpty());
     }
 
+    // A command within two edits of one name, or the start of one, is pointed to it.
+    void unknownCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("two letters swapped") << "lsit"
+                                             << "unknown command 'lsit'; did you mean 'list'?";
+        QTest::addRow("a letter missing") << "inpect"
+                                          << "unknown command 'inpect'; did you mean 'inspect'?";
+        QTest::addRow("two edits") << "dta"
+                                   << "unknown command 'dta'; did you mean 'dats'?";
+        QTest::addRow("the start of one") << "ext"
+                                          << "unknown command 'ext'; did you mean 'extract'?";
+        QTest::addRow("three edits from every command") << "lake"
+                                                        << "unknown command 'lake'";
+        QTest::addRow("two edits from both dats and list") << "lass"
+                                                           << "unknown command 'lass'";
+        QTest::addRow("nothing near") << "frobnicate"
+                                      << "unknown command 'frobnicate'";
+    }
+    void unknownCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        const Result result = run({command});
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.err, "dorvel-cli: " + message + "\ndorvel-cli: see 'dorvel-cli --help'\n");
+        QCOMPARE(result.out, QString());
+    }
+
     void inspect_data()
     {
         QTest::addColumn<QStringList>("arguments");

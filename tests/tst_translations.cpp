@@ -391,9 +391,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
-        QTest::addRow("unknown command") << QStringList{"unpack"} << 2
-                                         << "dorvel-cli: unbekannter Befehl 'unpack'\n"
+        QTest::addRow("unknown command") << QStringList{"frobnicate"} << 2
+                                         << "dorvel-cli: unbekannter Befehl 'frobnicate'\n"
                                             "dorvel-cli: siehe 'dorvel-cli --help'\n";
+        QTest::addRow("a command near another")
+            << QStringList{"unpack"} << 2
+            << "dorvel-cli: unbekannter Befehl 'unpack'; meinten Sie 'pack'?\n"
+               "dorvel-cli: siehe 'dorvel-cli --help'\n";
         QTest::addRow("no file to inspect") << QStringList{"inspect"} << 2
                                             << "dorvel-cli: keine Datei angegeben\n"
                                                "dorvel-cli: siehe 'dorvel-cli inspect --help'\n";

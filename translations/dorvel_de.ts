@@ -202,6 +202,10 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>unknown command &apos;%1&apos;</source>
         <translation>unbekannter Befehl &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; did you mean &apos;%2&apos;?</source>
+        <translation>unbekannter Befehl &apos;%1&apos;; meinten Sie &apos;%2&apos;?</translation>
+    </message>
 </context>
 <context>
     <name>CreateCommand</name>
