@@ -257,6 +257,34 @@ private slots:
         QCOMPARE(result.out, QString());
     }
 
+    // Qt's usage line puts every option under "[options]": one a command cannot do without
+    // is named with its arguments.
+    void usageLines_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("inspect") << "inspect"
+                                 << "Usage: dorvel-cli [options] inspect FILE...";
+        QTest::addRow("dats") << "dats"
+                              << "Usage: dorvel-cli [options] dats";
+        QTest::addRow("list") << "list"
+                              << "Usage: dorvel-cli [options] list IMAGE";
+        QTest::addRow("extract") << "extract"
+                                 << "Usage: dorvel-cli [options] extract IMAGE";
+        QTest::addRow("pack") << "pack"
+                              << "Usage: dorvel-cli [options] pack -o IMAGE GAME...";
+        QTest::addRow("send") << "send"
+                              << "Usage: dorvel-cli [options] send IMAGE";
+    }
+    void usageLines()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        const Result result = run({command, "--help"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.section(u'\n', 0, 0), line);
+    }
+
     void inspect_data()
     {
         QTest::addColumn<QStringList>("arguments");

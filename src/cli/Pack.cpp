@@ -49,11 +49,15 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
             "Exit status: 0 when the image was written (or, with --dry-run, would be), 1 when\n"
             "the pack was refused or failed (the target is then left exactly as it was), 2 on\n"
             "a usage error."));
-    parser.addPositionalArgument(Text::tr("GAME"), Text::tr("A game to pack."),
-                                 Text::tr("GAME..."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Text::tr("The image to write; a file, never standard output."),
                                     Text::tr("IMAGE"));
+    // Qt's usage line puts every option under "[options]"; the one a pack cannot do without is
+    // named beside the games.
+    parser.addPositionalArgument(
+        Text::tr("GAME"), Text::tr("A game to pack."),
+        QStringLiteral("-%1 %2 %3")
+            .arg(output.names().first(), output.valueName(), Text::tr("GAME...")));
     const QCommandLineOption cardOption = cardSizeOption();
     const QCommandLineOption templateOption(
         QStringLiteral("template"),
