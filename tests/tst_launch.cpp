@@ -185,6 +185,13 @@ private slots:
         QTest::addRow("a file") << QStringList{"<root>/notes.txt"} << -1 << "" << QString();
         QTest::addRow("game files, one relative")
             << QStringList{"<root>/games/Beta.gbc", "games/Alpha.gb"} << -1 << "" << QString();
+        // A name the game list would show is a game gone missing, not a folder.
+        QTest::addRow("a missing game")
+            << QStringList{"<root>/games/Gone.gb"} << 2 << ""
+            << "dorvel: cannot open \"<root>/games/Gone.gb\": No such file or directory\n";
+        QTest::addRow("a missing archive, named in capitals")
+            << QStringList{"<root>/games/GONE.ZIP"} << 2 << ""
+            << "dorvel: cannot open \"<root>/games/GONE.ZIP\": No such file or directory\n";
         QTest::addRow("a missing file among files")
             << QStringList{"games/Alpha.gb", "<root>/games/Gone.gb"} << 2 << ""
             << "dorvel: cannot open \"<root>/games/Gone.gb\": No such file or directory\n";

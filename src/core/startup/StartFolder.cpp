@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/startup/StartFolder.h"
 
+#include "core/selection/ListedGames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCommandLineParser>
@@ -22,6 +23,13 @@ constexpr int UsageError = 2;
 QString tryHelp(const QString& name)
 {
     return Text::tr("Try '%1 --help' for more information.").arg(name) + u'\n';
+}
+
+// A name that is not there at all, written as the game list names its files: a game gone
+// missing rather than a folder.
+bool isMissingGame(const QString& name)
+{
+    return !QFileInfo::exists(name) && QDir::match(listingPatterns(), QFileInfo(name).fileName());
 }
 
 } // namespace
@@ -88,7 +96,7 @@ std::optional<int> readStartArguments(const QStringList& arguments, QTextStream&
         return UsageError;
     }
     // One name that is not a file is meant as the folder to start in.
-    if (names.size() == 1 && !QFileInfo(names.first()).isFile())
+    if (names.size() == 1 && !QFileInfo(names.first()).isFile() && !isMissingGame(names.first()))
         folders = names;
 
     if (!folders.isEmpty()) {
