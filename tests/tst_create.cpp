@@ -189,9 +189,10 @@ private slots:
         QCOMPARE(form_->statusBar()->currentMessage(), QString()); // a new round
     }
 
-    // Menu Send after a write shows the send view and nothing of the naming view: the window
-    // looks as the send view reached from the selection view does, pixel for pixel.
-    void theSendViewAfterAWriteShowsNothingElse()
+    // Menu Send after a write keeps the naming view's name box and labels, as the classic
+    // window does, and the card the image is checked against shows where it covers none of
+    // them nor the send view's own controls.
+    void theSendViewAfterAWriteKeepsTheName()
     {
         select("Alpha.gb");
         select("Gamma.gb");
@@ -201,16 +202,16 @@ private slots:
         QVERIFY(QFile::exists(path("games/Pack.gb")));
         ui().Snd->trigger();
         waitForImageWalk(*form_);
-        const QImage afterTheWrite = form_->centralWidget()->grab().toImage();
-        ui().cre->trigger();
-        ui().Snd->trigger();
-        waitForImageWalk(*form_);
-        const QImage fromTheSelection = form_->centralWidget()->grab().toImage();
-        QCOMPARE(afterTheWrite.size(), fromTheSelection.size());
-        QVERIFY(afterTheWrite == fromTheSelection);
-        // And what is shown there is the card the image is checked against.
+        const QList<QWidget*> kept = {ui().Label4, ui().Combo4,
+                                      form_->findChild<QLabel*>("Label5")};
+        for (QWidget* widget : kept)
+            QVERIFY(widget->isVisible());
+        QCOMPARE(ui().Combo4->text(), QStringLiteral("Pack.gb"));
         QCOMPARE(ui().SendCard->text(), QStringLiteral("Card: 16 Mbit"));
         QVERIFY(ui().SendCard->isVisible());
+        for (QWidget* other : kept + QList<QWidget*>{ui().Command3, ui().File2})
+            QVERIFY2(!ui().SendCard->geometry().intersects(other->geometry()),
+                     qPrintable(other->objectName()));
     }
 
     // After a write the status line says what comes next, or why the image cannot be sent
@@ -276,6 +277,35 @@ private slots:
         }
         QCOMPARE(readFile(path("games/GB-IMG.GB")),
                  template_ + game("Alpha.gb") + game("Beta.gbc"));
+    }
+
+    // After a write the lists are read again: the image, whose name is a game's, is listed
+    // among the games and chosen in the send list, an earlier image it replaced shows its new
+    // length, and the selected games stay selected with their figures.
+    void afterAWriteTheListsAreCurrent()
+    {
+        writeFile(path("games/Old.gb"), template_ + game("Beta.gbc"));
+        QVERIFY(openFolder(*form_, path("games")));
+        select("Alpha.gb");
+        select("Gamma.gb");
+        pressCreate();
+        ui().Combo4->setText("Old.gb");
+        messages_->answer = 0; // Replace
+        pressCreate();
+        QCOMPARE(readFile(path("games/Old.gb")), template_ + game("Alpha.gb") + game("Gamma.gb"));
+        QStringList selected;
+        for (const QListWidgetItem* item : ui().File1->selectedItems())
+            selected.append(item->text());
+        QCOMPARE(selected, QStringList({"Alpha.gb", "Gamma.gb"}));
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("2"));
+        // 32768 + 32768 + 1000 bytes: 0,50762939453125 Mbit.
+        QCOMPARE(ui().Combo2->text(), QStringLiteral("0,50762939453125 Mbit"));
+        ui().Snd->trigger();
+        QCOMPARE(ui().File2->selectedItems().value(0)->text(), QStringLiteral("Old.gb"));
+        // The replaced image is measured as it is now.
+        ui().cre->trigger();
+        select("Old.gb");
+        QCOMPARE(ui().Combo1->text(), QStringLiteral("0,50762939453125 Mbit"));
     }
 
     // The image never takes the place of a game being packed, and the question before it

@@ -52,6 +52,8 @@ const QString SelectionView = "File1 Combo1 Combo2 Combo3 Label1 Label2 Label3 O
                               "Command1 Drive1 Dir1";
 const QString NamingView = "Label4 Combo4 Label5 Command2 Command1 Drive1 Dir1";
 const QString SendView = "Command3 SendCard File2 Drive1 Dir1";
+// From the naming view, its name box and labels stay.
+const QString SendViewFromNaming = "Label4 Combo4 Label5 Command3 SendCard File2 Drive1 Dir1";
 
 // The contrast of two colours as WCAG reckons it, from 1 to 21.
 double contrast(const QColor& a, const QColor& b)
@@ -211,30 +213,31 @@ private slots:
         QCOMPARE(bar[2]->text(), QStringLiteral("&Create"));
     }
 
-    // Tab walks each view in reading order: down the left column, then the middle list, then
-    // down the right column; the notice's button comes last when the notice shows. The card
+    // Tab walks each view in the classic window's order: the card options, the drive and
+    // folder lists, the game list, the figures with Create between them, the name box, Abort,
+    // Send and the image list; the notice's button comes last when the notice shows. The card
     // options are one stop, at the one last in focus, as usual for options: arrows move on.
     void tabOrderFollowsReadingOrder_data()
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QStringList>("order");
         QTest::addRow("selection")
-            << "selection"
-            << QStringList{"Drive1", "Dir1",   "File1",  "Option2",         "Command1",
-                           "Combo2", "Combo3", "Combo1", "ChooseCardFolder"};
+            << "selection" << QStringList{"Drive1", "Dir1",     "File1",  "Combo1",
+                                          "Combo2", "Command1", "Combo3", "ChooseCardFolder",
+                                          "Option1"};
         QTest::addRow("selection, the 4 Mbit card last in focus")
-            << "selection 4"
-            << QStringList{"Drive1", "Dir1",   "File1",  "Option1",         "Command1",
-                           "Combo2", "Combo3", "Combo1", "ChooseCardFolder"};
+            << "selection 4" << QStringList{"Drive1", "Dir1",     "File1",  "Combo1",
+                                            "Combo2", "Command1", "Combo3", "ChooseCardFolder",
+                                            "Option1"};
         QTest::addRow("naming") << "naming"
-                                << QStringList{"Drive1",   "Dir1",   "Command2",
-                                               "Command1", "Combo4", "ChooseCardFolder"};
+                                << QStringList{"Drive1", "Dir1",     "Command1",
+                                               "Combo4", "Command2", "ChooseCardFolder"};
         QTest::addRow("send") << "send"
-                              << QStringList{"Drive1", "Dir1", "File2", "Command3",
+                              << QStringList{"Drive1", "Dir1", "Command3", "File2",
                                              "ChooseCardFolder"};
         QTest::addRow("send from naming")
             << "send from naming"
-            << QStringList{"Drive1", "Dir1", "File2", "Command3", "ChooseCardFolder"};
+            << QStringList{"Drive1", "Dir1", "Combo4", "Command3", "File2", "ChooseCardFolder"};
     }
     void tabOrderFollowsReadingOrder()
     {
@@ -273,7 +276,8 @@ private slots:
         for (const QString& from : froms) {
             QTest::addRow("menu Create from %s", qPrintable(from))
                 << from << "cre" << SelectionView;
-            QTest::addRow("menu Send from %s", qPrintable(from)) << from << "Snd" << SendView;
+            QTest::addRow("menu Send from %s", qPrintable(from))
+                << from << "Snd" << (from.contains("naming") ? SendViewFromNaming : SendView);
         }
         QTest::addRow("Abort from naming") << "naming"
                                            << "Abort" << SelectionView;
@@ -354,9 +358,9 @@ private slots:
         QTest::addRow("Escape in the selection view")
             << "selection" << int(Qt::Key_Escape) << SelectionView;
         QTest::addRow("Escape in the send view from naming")
-            << "send from naming" << int(Qt::Key_Escape) << SendView;
+            << "send from naming" << int(Qt::Key_Escape) << SendViewFromNaming;
         QTest::addRow("Return in the send view from naming")
-            << "send from naming" << int(Qt::Key_Return) << SendView;
+            << "send from naming" << int(Qt::Key_Return) << SendViewFromNaming;
     }
     void keysOfTheViews()
     {

@@ -349,7 +349,7 @@ private slots:
 
     // The list puts the pack images first, in bold, and says what each entry is; the rest
     // follow in their order. A pack image is what a walk over its games recognises.
-    void packImagesComeFirstInBold()
+    void packImagesStandOutInBold()
     {
         const QString folder = root_->filePath("mixed");
         QDir().mkpath(folder);
@@ -369,11 +369,12 @@ private slots:
             if (item->font().bold())
                 bold.append(item->text());
         }
-        QCOMPARE(order, QStringList({"B-PACK1.GB", "D-PACK2.GBC", "A-GAME1.GB", "C-SHORT.GB",
+        // In ascending order, as the classic list has them; the pack images stand out in bold.
+        QCOMPARE(order, QStringList({"A-GAME1.GB", "B-PACK1.GB", "C-SHORT.GB", "D-PACK2.GBC",
                                      "E-MENU.GB"}));
         QCOMPARE(bold, QStringList({"B-PACK1.GB", "D-PACK2.GBC"}));
-        QCOMPARE(ui().File2->item(1)->toolTip(), QStringLiteral("A pack image of 2 games"));
-        QVERIFY(ui().File2->item(2)->toolTip().startsWith("Not a pack image"));
+        QCOMPARE(ui().File2->item(3)->toolTip(), QStringLiteral("A pack image of 2 games"));
+        QVERIFY(ui().File2->item(0)->toolTip().startsWith("Not a pack image"));
 
         // What is seen: a bold name leaves more ink than a plain name of as many letters.
         const auto ink = [&](int row) {
@@ -388,8 +389,8 @@ private slots:
             }
             return count;
         };
-        QVERIFY2(ink(0) > ink(2) * 11 / 10,
-                 qPrintable(QString("%1 against %2").arg(ink(0)).arg(ink(2))));
+        QVERIFY2(ink(1) > ink(0) * 11 / 10,
+                 qPrintable(QString("%1 against %2").arg(ink(1)).arg(ink(0))));
 
         // The marks follow the send view: the file written over a plain game is marked at the
         // next visit.
@@ -778,9 +779,7 @@ private slots:
         QVERIFY(!ui().File2->isHidden());
         waitForImageWalk(*form_);
         QCOMPARE(ui().Combo4->text(), QStringLiteral("KEYS.GB"));
-        tabTo(ui().File2);
-        press(Qt::Key_End);
-        press(Qt::Key_Home); // the pack image comes first, before the games
+        tabTo(ui().File2); // the image just written is the one chosen
         QCOMPARE(ui().File2->selectedItems().value(0)->text(), QStringLiteral("KEYS.GB"));
         tabTo(ui().Command3);
         press(Qt::Key_Space);
@@ -836,8 +835,8 @@ private slots:
 
         const QByteArray image = readFile(demo + "/GB-IMG.GB");
         const QByteArray card = readFile(demo + "/card.bin");
-        QCOMPARE(image.size(), 32768 + readFile(demo + "/" + games.item(2)->text()).size() +
-                                   readFile(demo + "/" + games.item(5)->text()).size());
+        QCOMPARE(image.size(), 32768 + readFile(demo + "/Puzzle Garden.gb").size() +
+                                   readFile(demo + "/tiny.gb").size());
         QCOMPARE(card.size(), 16 * 131072);
         QVERIFY(card.startsWith(image));
         QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));

@@ -118,6 +118,8 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
         *figures_, platform_, programFolder, [this] { return send_->imageBeingSent(); });
     connect(create_.get(), &CreateCommand::namingViewWanted, this, &Form1::showNamingView);
     connect(create_.get(), &CreateCommand::writeFailed, this, &Form1::Command2_Click);
+    connect(create_.get(), &CreateCommand::writtenAt, this,
+            [this](const QString& path) { navigation_->imageWritten(path); });
     connect(create_.get(), &CreateCommand::imageWritten, send_.get(), &Send::offerSend);
     connect(create_.get(), &CreateCommand::imageWritten, statusLine_, &StatusLine::confirm);
     connect(create_.get(), &CreateCommand::notice, statusLine_, &StatusLine::confirm);
@@ -160,7 +162,8 @@ void Form1::keysOfTheWindow()
         if (!ui_->Command2->isHidden())
             Command2_Click();
     });
-    setTabOrder(ui_->Combo1, statusLine_->button());
+    // The status line's button is no control of the classic window: it comes after them all.
+    setTabOrder(ui_->File2, statusLine_->button());
 }
 
 void Form1::Form_Load(const QString& programFolder)
@@ -402,9 +405,8 @@ void Form1::Snd_Click()
 {
     const QWidget* before = focusWidget();
     setShown(selectionControls(), false);
-    // The name box has nothing to do with the send, and left there it looks like a leftover
-    // of the naming view; the card the image is checked against stands in its stead.
-    setShown(namingControls(), false);
+    // The naming view's controls stay as they were; the card the image is checked against
+    // shows below the Send button, where it overlaps none of them.
     ui_->SendCard->setText(ui_->Option2->isChecked() ? tr("Card: 16 Mbit") : tr("Card: 4 Mbit"));
     ui_->SendCard->show();
     ui_->Command2->hide();

@@ -49,7 +49,5 @@ QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images
             return {};
         listed.append({name, int(readImageContents(folderPrefix(folder) + name).games.size())});
     }
-    std::stable_partition(listed.begin(), listed.end(),
-                          [](const ListedImage& image) { return image.games > 0; });
     return listed;
 }

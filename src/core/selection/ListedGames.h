@@ -25,8 +25,8 @@ struct ListedImage
     friend bool operator==(const ListedImage&, const ListedImage&) = default;
 };
 
-// The image list of the send view: the pack images first, then the other files, each in the
-// order given. Each file's headers are read as far as the walk goes; `stopped`, when given,
-// is asked between files, and what is given back once it says yes is of no use.
+// The image list of the send view, in the order given, each told as a pack image or not. Each
+// file's headers are read as far as the walk goes; `stopped`, when given, is asked between
+// files, and what is given back once it says yes is of no use.
 QList<ListedImage> imagesToSend(const QString& folder, const QStringList& images,
                                 const std::function<bool()>& stopped = {});

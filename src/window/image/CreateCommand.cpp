@@ -180,5 +180,6 @@ void CreateCommand::writeImage()
             ? tr("Send, on the menu bar, puts it on the card.")
             : tr("Its name does not end in .GB, so the Send list will not show it: rename it to "
                  "send it.");
+    emit writtenAt(targetPath);
     emit imageWritten(written + QStringLiteral(". ") + next);
 }

@@ -45,6 +45,8 @@ signals:
     void namingViewWanted();
     // What was written, in a line for the user: "GB-IMG.GB written: 3 games, 2,25 Mbit".
     void imageWritten(const QString& summary);
+    // The image now stands at `path`.
+    void writtenAt(const QString& path);
     // The image could not be written; the selection view should come back.
     void writeFailed();
     // Something the user should know of the pack, in a line.

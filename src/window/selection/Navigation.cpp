@@ -83,6 +83,26 @@ bool Navigation::openFolder(const QString& path)
     return true;
 }
 
+void Navigation::imageWritten(const QString& path)
+{
+    const QFileInfo image(path);
+    const QString folder = controls_.folderList->path();
+    if (QFileInfo(folder) != QFileInfo(image.absolutePath()))
+        return;
+    QStringList selected;
+    for (const int row : controls_.gameList->selectedRows())
+        selected.append(controls_.gameList->names().value(row));
+    if (!openFolder(folder))
+        return;
+    controls_.gameList->selectNames(selected);
+    QListWidget& images = *controls_.imageList;
+    if (const QList<QListWidgetItem*> found = images.findItems(image.fileName(), Qt::MatchExactly);
+        !found.isEmpty()) {
+        images.setCurrentItem(found.first());
+        found.first()->setSelected(true);
+    }
+}
+
 void Navigation::showImages(bool shown)
 {
     imagesShown_ = shown;

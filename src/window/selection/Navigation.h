@@ -48,6 +48,10 @@ public:
     // the chosen one (an image just written must be there to send), and, as long as it is
     // shown, tells the pack images from the rest once their files have been walked.
     void showImages(bool shown);
+    // An image was just written at `path`: when it lies in the folder shown, the lists are read
+    // again, the selected games stay selected (so their figures are those of the files now),
+    // and the image is the one chosen to send.
+    void imageWritten(const QString& path);
     // The walk of the image list's files; finished when none is under way.
     QFuture<QList<ListedImage>> imageWalk() const { return walker_.future(); }
 
