@@ -270,6 +270,41 @@ private slots:
         QCOMPARE(fixture.strays(), QStringList());
     }
 
+    // A new image is made like any program's new file: read and write for all, less what the
+    // umask takes away, so that the user's own choice of who may read it holds.
+    void aNewImageTakesTheModeTheUmaskLeaves_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        for (const bool unnamed : {true, false}) {
+            const char* road = unnamed ? "O_TMPFILE" : "without O_TMPFILE";
+            QTest::addRow("umask 022, %s", road) << unnamed << 022 << 0644;
+            QTest::addRow("umask 0, %s", road) << unnamed << 0 << 0666;
+        }
+    }
+    void aNewImageTakesTheModeTheUmaskLeaves()
+    {
+        QFETCH(bool, unnamed);
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        PackFixture fixture(patterned(32768, 'T'), games_);
+        if (!chooseTemporary(unnamed, fixture.dir.path()))
+            QSKIP("no O_TMPFILE in the temporary folder's file system");
+        // A folder's default ACL, not the umask, says what its new files get.
+        if (getxattr(native(fixture.dir.path()).constData(), "system.posix_acl_default", nullptr,
+                     0) >= 0)
+            QSKIP("the temporary folder has a default ACL");
+
+        const mode_t before = umask(mode_t(mask));
+        const std::optional<FileFault> result = fixture.write();
+        umask(before);
+        QVERIFY2(!result, qPrintable(faultText(result)));
+        struct stat status = {};
+        QCOMPARE(stat(native(fixture.target).constData(), &status), 0);
+        QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
     // An image written over an earlier one keeps what cp would keep of the earlier file, and
     // is refused where cp would be refused, before anything is written.
     void replacingKeepsWhatTheTargetCarries_data()
