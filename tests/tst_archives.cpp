@@ -126,6 +126,14 @@ private slots:
                                        "zip:compression=deflate");
         claimZipSize(lying, quint32(Rom.size()));
         QTest::addRow("lying about its size") << "bomb.zip" << lying << "longer game" << true;
+        // One byte more than the largest cartridge holds, as the directory truly says.
+        const QByteArray huge = Rom + QByteArray((8 << 20) + 1 - Rom.size(), '\0');
+        QTest::addRow("zip, a game past 8 MiB")
+            << "huge.zip" << makeArchive("zip", {{"Huge.gb", huge}}, "zip:compression=deflate")
+            << "Holds a game larger than any Game Boy game" << false;
+        QTest::addRow("7z, a game past 8 MiB")
+            << "huge.7z" << makeArchive("7zip", {{"Huge.gb", huge}})
+            << "Holds a game larger than any Game Boy game" << false;
         QTest::addRow("encrypted")
             << "secret.zip"
             << makeArchive("zip", {{"a.gb", Rom}}, "zip:encryption=zipcrypt", "passphrase")
