@@ -241,17 +241,23 @@ private slots:
     void replacesWithAFlushedImageKeepingPermissions_data()
     {
         QTest::addColumn<bool>("unnamed");
-        QTest::addRow("O_TMPFILE") << true;
-        QTest::addRow("without O_TMPFILE") << false;
+        QTest::addColumn<int>("folderFlushError"); // 0: the folder is flushed
+        QTest::addRow("O_TMPFILE") << true << 0;
+        QTest::addRow("without O_TMPFILE") << false << 0;
+        // Some file systems refuse to flush a folder; by then the image has its name.
+        QTest::addRow("a folder that cannot be flushed (EINVAL)") << true << EINVAL;
     }
     void replacesWithAFlushedImageKeepingPermissions()
     {
         QFETCH(bool, unnamed);
+        QFETCH(int, folderFlushError);
         PackFixture fixture(patterned(32768, 'T'), games_);
         writeFile(fixture.target, earlier_);
         QVERIFY(QFile::setPermissions(fixture.target, QFile::ReadOwner | QFile::WriteOwner));
         if (!chooseTemporary(unnamed, fixture.dir.path()))
             QSKIP("no O_TMPFILE in the temporary folder's file system");
+        if (folderFlushError != 0)
+            dorvel_fault_set("fsync", folderFlushError, 0);
 
         lookOnOpen = native(fixture.gamePaths.last());
         seenWhileWriting.clear();
@@ -259,7 +265,9 @@ private slots:
         const std::optional<FileFault> result = fixture.write();
         dorvel_fault_before_open(nullptr);
         QVERIFY2(!result, qPrintable(faultText(result)));
+        // The image's bytes, then the folder, so that its new name outlives a power cut too.
         QCOMPARE(dorvel_fault_count("fdatasync"), 1);
+        QCOMPARE(dorvel_fault_count("fsync"), 1);
         // Half written, the image has no name, or one the lists never show.
         QCOMPARE(seenWhileWriting.size(), unnamed ? 0 : 1);
         for (const QString& name : std::as_const(seenWhileWriting))
