@@ -731,6 +731,39 @@ private slots:
                  QStringList({"DORVEL.16M", "Out.gb"}));
     }
 
+    // A command that names no card takes the one the window keeps, else the 16 Mbit card.
+    void theKeptCardIsTheDefault_data()
+    {
+        QTest::addColumn<QString>("kept"); // the settings file's line; empty: no file
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("status");
+        const QString tooBig = "the image is too big for the card: 8 Mbit, the card holds 4 Mbit";
+        QTest::addRow("none kept") << ""
+                                   << "" << 0;
+        QTest::addRow("the 4 Mbit card") << "cardMbit=4" << tooBig << 1;
+        QTest::addRow("the 16 Mbit card") << "cardMbit=16"
+                                          << "" << 0;
+        QTest::addRow("no size") << "cardMbit=huge"
+                                 << "" << 0;
+    }
+    void theKeptCardIsTheDefault()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, err);
+        QFETCH(int, status);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", work("config"));
+        QDir().mkpath(work("config/vexo-dorvel"));
+        if (!kept.isEmpty())
+            writeFile(work("config/vexo-dorvel/dorvel.ini"),
+                      ("[General]\n" + kept + "\n").toUtf8());
+        // 32 KiB, and 512 KiB where the card starts it: 8 Mbit.
+        const Result result =
+            run({"pack", "--dry-run", "--quiet", "@good1.gb", "@half.gb"}, environment);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    }
+
     // An image never takes the place of a game being packed or of the card kit's files, and
     // of any other file that is no pack image only when asked.
     void packKeepsGamesAndTheKit_data()

@@ -621,6 +621,33 @@ private slots:
         QVERIFY(again.findChild<QWidget*>(QStringLiteral("Notice"))->isHidden());
     }
 
+    // The card's size is kept beside its folder: the next start shows the card chosen last,
+    // and a window that keeps nothing (a test's) leaves the file as it was.
+    void theCardChosenLastIsKept()
+    {
+        QFile::remove(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini")));
+        const CurrentFolder in(at(QStringLiteral("home")));
+        FakePlatform platform;
+        {
+            Form1 first(platform, {{}, {}, rememberedCardMbit(), true});
+            QVERIFY(Form1Controls(first).Option2->isChecked()); // none kept: 16 Mbit
+            QTest::mouseClick(Form1Controls(first).Option1, Qt::LeftButton);
+        }
+        QCOMPARE(rememberedCardMbit(), std::optional<int>(4));
+        {
+            Form1 again(platform, {{}, {}, rememberedCardMbit(), true});
+            QVERIFY(Form1Controls(again).Option1->isChecked());
+            QVERIFY(!Form1Controls(again).Option2->isChecked());
+            QTest::mouseClick(Form1Controls(again).Option2, Qt::LeftButton);
+        }
+        QCOMPARE(rememberedCardMbit(), std::optional<int>(16));
+        {
+            Form1 unkept(platform);
+            QTest::mouseClick(Form1Controls(unkept).Option1, Qt::LeftButton);
+        }
+        QCOMPARE(rememberedCardMbit(), std::optional<int>(16));
+    }
+
     // With no card at hand, Info > Try the Demo lays the demo card folder out in the user's
     // data folder and works there; the card folder the user chose stays remembered.
     void theDemoOpensFromTheInfoMenu()

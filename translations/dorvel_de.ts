@@ -102,10 +102,6 @@
         <translation>nur ein Image auf einmal</translation>
     </message>
     <message>
-        <source>The card&apos;s size in Mbit: 4 or 16 (default: 16).</source>
-        <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: 16).</translation>
-    </message>
-    <message>
         <source>MBIT</source>
         <translation>MBIT</translation>
     </message>
@@ -116,6 +112,10 @@
     <message>
         <source>%1 (a file named &apos;-&apos; is ./-)</source>
         <translation>%1 (eine Datei namens &apos;-&apos; ist ./-)</translation>
+    </message>
+    <message>
+        <source>The card&apos;s size in Mbit: 4 or 16 (default: the card chosen last in the window, else 16).</source>
+        <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: die zuletzt im Fenster gewählte Karte, sonst 16).</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a subcommand's arguments: its parser, its help, and the options several share.
 #include "cli/Commands.h"
+#include "platform/UserSettings.h"
 
 #include <QCoreApplication>
 
@@ -91,14 +92,20 @@ std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringL
 
 QCommandLineOption cardSizeOption()
 {
-    return {QStringLiteral("card"), Text::tr("The card's size in Mbit: 4 or 16 (default: 16)."),
-            Text::tr("MBIT"), QStringLiteral("16")};
+    return {QStringLiteral("card"),
+            Text::tr("The card's size in Mbit: 4 or 16 (default: the card chosen last in the "
+                     "window, else 16)."),
+            Text::tr("MBIT")};
 }
 
 std::optional<int> readCardSize(const QCommandLineParser& parser, const QStringList& arguments,
                                 const QCommandLineOption& option, Card& card)
 {
-    const QString text = parser.value(option);
+    // The window keeps the card the user has; a script that names none means that one.
+    const std::optional<int> remembered = rememberedCardMbit();
+    const QString text = parser.isSet(option) ? parser.value(option)
+                         : remembered == 4    ? QStringLiteral("4")
+                                              : QStringLiteral("16");
     if (text != u"4" && text != u"16")
         return usageError(arguments.first(),
                           [&] { return Text::tr("--card is 4 or 16, not '%1'").arg(text); });

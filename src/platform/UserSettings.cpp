@@ -18,6 +18,7 @@ class Text
 };
 
 const QString CardFolderKey = QStringLiteral("cardFolder");
+const QString CardMbitKey = QStringLiteral("cardMbit");
 
 // Far more than a folder's path takes; past it the file is no settings file of ours.
 constexpr qint64 MostSettingsBytes = 64 * 1024;
@@ -69,4 +70,18 @@ void rememberCardFolder(const QString& folder)
 {
     if (const std::unique_ptr<QSettings> store = settings())
         store->setValue(CardFolderKey, folder);
+}
+
+std::optional<int> rememberedCardMbit()
+{
+    const std::unique_ptr<QSettings> store = settings();
+    bool number = false;
+    const int mbit = store ? store->value(CardMbitKey).toInt(&number) : 0;
+    return number && mbit > 0 ? std::optional(mbit) : std::nullopt;
+}
+
+void rememberCardMbit(int mbit)
+{
+    if (const std::unique_ptr<QSettings> store = settings())
+        store->setValue(CardMbitKey, mbit);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Form1.h"
 
+#include "card/Card.h"
 #include "core/selection/ListedGames.h"
 #include "core/startup/LaunchSettings.h"
 #include "core/startup/ProgramFolder.h"
@@ -106,6 +107,10 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
 
     Form_Load(startup.programFolder.isEmpty() ? platform_.currentFolder() : startup.programFolder);
 
+    // The card the user has, as chosen last; the figures are worked out for it from the start.
+    remembersCard_ = startup.remembersCard;
+    if (startup.cardMbit == capacityMbit(Card::Mbit4))
+        ui_->Option1->setChecked(true);
     // The figures follow the game list from here on; its first listing leaves the start texts.
     figures_ = std::make_unique<SelectionFigures>(SelectionFigures::Controls{
         ui_->File1, ui_->Dir1, ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Option2, ui_->RoomLeft});
@@ -445,6 +450,8 @@ void Form1::Dir1_Change(const QString& path)
 void Form1::Option1_Click()
 {
     figures_->recolour();
+    if (remembersCard_)
+        rememberCardMbit(capacityMbit(figures_->chosenCard()));
 }
 
 void Form1::Option2_Click()

@@ -4,7 +4,9 @@
 #include "core/selection/DroppedFiles.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class Form1;
@@ -19,6 +21,18 @@ class SelectionNotes;
 class Send;
 class StatusLine;
 
+// Where the window starts: by default in the current folder, which is then also the program
+// folder.
+struct Form1Startup
+{
+    QString programFolder; // the current folder when empty
+    QStringList files;     // files to open in their folder, selected, as a drop does
+    // The card chosen last, in Mbit, and whether the window keeps the user's choice for the
+    // next start: the program keeps it, a window made for a test does not.
+    std::optional<int> cardMbit;
+    bool remembersCard = false;
+};
+
 // The one main window. It owns the controls and hands each helper the few it drives, under
 // the names of their roles; the handlers keep the names of the design.
 class Form1 : public QMainWindow
@@ -26,13 +40,7 @@ class Form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    // Where the window starts: by default in the current folder, which is then also the
-    // program folder.
-    struct Startup
-    {
-        QString programFolder; // the current folder when empty
-        QStringList files;     // files to open in their folder, selected, as a drop does
-    };
+    using Startup = Form1Startup;
 
     explicit Form1(Platform& platform, const Startup& startup = {}, QWidget* parent = nullptr);
     ~Form1() override;
@@ -116,4 +124,5 @@ private:
     DropRequest drag_; // what the drag over the window asks for, read as it entered
     StatusLine* statusLine_ = nullptr;
     bool painted_ = false; // what waits for the first paint has run
+    bool remembersCard_ = false;
 };

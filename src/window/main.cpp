@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
         chooseProgramFolder({given.folder, platform.currentFolder(), rememberedCardFolder(),
                              readOpenedFiles(given.files, listingPatterns()).folder},
                             platform);
-    Form1 window(platform, {programFolder, given.files});
+    Form1 window(platform, {programFolder, given.files, rememberedCardMbit(), true});
     // Every size of the icon is decoded for the window system; the window need not wait.
     QObject::connect(&window, &Form1::painted,
                      [] { QApplication::setWindowIcon(applicationIcon()); });
