@@ -4,13 +4,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QToolButton>
 #include <algorithm>
 
 StatusLine::StatusLine(QStatusBar& bar)
     : QObject(&bar), bar_(bar), notice_(new QWidget), noticeText_(new QLabel),
-      chooseButton_(new QToolButton), selectionNotes_(new QLabel)
+      chooseButton_(new QToolButton), selectionNotes_(new QLabel), message_(new QLabel)
 {
     notice_->setObjectName(QStringLiteral("Notice"));
     noticeText_->setObjectName(QStringLiteral("NoticeText"));
@@ -31,6 +33,16 @@ StatusLine::StatusLine(QStatusBar& bar)
     selectionNotes_->installEventFilter(this);
     selectionNotes_->hide();
     bar_.addWidget(selectionNotes_, 1);
+    // The bar draws its message in one line and cuts it where the line ends, mid-word; a
+    // label beside the hidden items shows it instead, elided. Permanent, since the bar hides
+    // its other items while a message stands.
+    message_->setObjectName(QStringLiteral("Message"));
+    message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message_->installEventFilter(this);
+    message_->hide();
+    bar_.addPermanentWidget(message_, 1);
+    bar_.installEventFilter(this);
+    connect(&bar_, &QStatusBar::messageChanged, this, &StatusLine::showMessage);
     // One line high whether the notice shows or not: the controls above keep their room.
     notice_->show();
     bar_.setFixedHeight(bar_.sizeHint().height());
@@ -62,7 +74,18 @@ void StatusLine::setNotice(const QString& text, const QString& folder)
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == noticeText_ && event->type() == QEvent::Resize)
+    if (watched == &bar_ && event->type() == QEvent::Paint && !bar_.currentMessage().isEmpty()) {
+        // The bar's own drawing of the message would show through under the label.
+        QPainter painter(&bar_);
+        QStyleOption option;
+        option.initFrom(&bar_);
+        bar_.style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, &bar_);
+        return true;
+    }
+    if (watched == message_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitMessage();
+    else if (watched == noticeText_ && event->type() == QEvent::Resize)
         fitNotice();
     else if (watched == selectionNotes_ && event->type() == QEvent::Resize)
         fitSelectionNotes();
@@ -126,6 +149,20 @@ void StatusLine::fitSelectionNotes()
 {
     selectionNotes_->setText(selectionNotes_->fontMetrics().elidedText(
         selectionNotesLine_, Qt::ElideRight, selectionNotes_->width()));
+}
+
+void StatusLine::showMessage(const QString& text)
+{
+    message_->setToolTip(text);
+    message_->setAccessibleName(text);
+    fitMessage();
+    message_->setVisible(!text.isEmpty());
+}
+
+void StatusLine::fitMessage()
+{
+    message_->setText(message_->fontMetrics().elidedText(bar_.currentMessage(), Qt::ElideRight,
+                                                         message_->contentsRect().width()));
 }
 
 void StatusLine::showWhatIsDue()

@@ -12,7 +12,8 @@ class QWidget;
 // The line below the controls. It says at once what the program folder lacks, with a button
 // to choose the card folder, and confirms what was just done; a confirmation stands in front
 // of the notice until it is cleared. Below both, the selection's notes, where they concern
-// the view. The status bar is what screen readers read as such.
+// the view. The status bar is what screen readers read as such. Whatever does not fit the
+// line's width ends in "…", whole in the tooltip and for screen readers.
 class StatusLine : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ private:
     void showWhatIsDue();
     void fitNotice();
     void fitSelectionNotes();
+    void showMessage(const QString& text);
+    void fitMessage();
 
     QStatusBar& bar_;
     QWidget* notice_;
@@ -55,4 +58,5 @@ private:
     QLabel* selectionNotes_;
     QString selectionNotesLine_;
     bool selectionNotesShown_ = true;
+    QLabel* message_; // the bar's message, drawn here rather than cut off by the bar
 };
