@@ -103,9 +103,10 @@ void StatusLine::fitNotice()
     if (metrics.horizontalAdvance(shown) > width && at >= 0) {
         const QString before = shown.left(at);
         const QString after = shown.mid(at + noticeFolder_.size());
-        const int room = width - metrics.horizontalAdvance(before + after);
-        shown =
-            before + metrics.elidedText(noticeFolder_, Qt::ElideMiddle, std::max(room, 0)) + after;
+        // Where the rest leaves no room, the folder still leaves its "…" behind.
+        const int room = std::max(width - metrics.horizontalAdvance(before + after),
+                                  metrics.horizontalAdvance(QStringLiteral("…")));
+        shown = before + metrics.elidedText(noticeFolder_, Qt::ElideMiddle, room) + after;
     }
     noticeText_->setText(metrics.elidedText(shown, Qt::ElideMiddle, width));
 }
