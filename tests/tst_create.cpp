@@ -761,7 +761,7 @@ private slots:
             << "Alpha.gb in GAMES: No such file or directory";
         QTest::addRow("the last game is empty")
             << "empty"
-            << "Gamma.gb in GAMES: Is empty, and the last game cannot be";
+            << "Gamma.gb in GAMES: Is empty, and the last game cannot be empty";
         QTest::addRow("the menu template is missing")
             << "template"
             << "Dorvel.16m in PROGRAM: No such file or directory";

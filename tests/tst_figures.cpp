@@ -403,6 +403,13 @@ private slots:
             << QList<qint64>{524288, 524288} << 2 << false << "7,75 Mbit left";
         QTest::addRow("over the 4 Mbit card")
             << QList<qint64>{294912, 305088} << 2 << true << "0,83 Mbit over";
+        // Rounded to two decimals, either would read "0,00 Mbit".
+        QTest::addRow("one byte over the 4 Mbit card")
+            << QList<qint64>{294912, 196609} << 2 << true << "1 byte over";
+        QTest::addRow("600 bytes left on the 4 Mbit card")
+            << QList<qint64>{294912, 196008} << 2 << true << "600 bytes left";
+        QTest::addRow("the 4 Mbit card full")
+            << QList<qint64>{294912, 196608} << 2 << true << "0,00 Mbit left";
     }
     void theRoomLeftIsShown()
     {

@@ -136,7 +136,7 @@ private slots:
             message = fixture.blame("Dorvel.16m", noSuchFile());
         } else if (fault == "empty last game") {
             writeFile(fixture.gamePaths.last(), {});
-            message = fixture.blame("game1.gb", "Is empty, and the last game cannot be");
+            message = fixture.blame("game1.gb", "Is empty, and the last game cannot be empty");
         } else if (fault == "game vanished") {
             QFile::remove(fixture.gamePaths.last());
             message = fixture.blame("game1.gb", noSuchFile());

@@ -297,11 +297,15 @@ private slots:
         choose(name);
         QString caption;
         bool enabled = true;
+        QString status;
         pressSendAndDuring([&] {
             caption = ui().Command3->text();
             enabled = ui().Command3->isEnabled();
+            status = form_->statusBar()->currentMessage();
         });
         QCOMPARE(caption, QStringLiteral("Working"));
+        // What is under way, not what the last send said.
+        QCOMPARE(status, "Sending " + name + ": erasing the card");
         QVERIFY(!enabled);
         QCOMPARE(logLines(),
                  QStringList({line("start", images_, {"-e"}), line("end", images_, {"-e"}),
@@ -400,6 +404,39 @@ private slots:
         waitForImageWalk(*form_);
         QCOMPARE(ui().File2->item(0)->text(), QStringLiteral("A-GAME1.GB"));
         QVERIFY(ui().File2->item(0)->font().bold());
+    }
+
+    // While the check before the erase asks, nothing runs: the button does not say "Working"
+    // and no time counts; after Cancel nothing of it stays, and the line says the card is as
+    // it was.
+    void theQuestionBeforeTheEraseRunsNothing()
+    {
+        writeFile(images_ + "/Plain.gb", Beta); // a single game: the check asks
+        ui().Snd->trigger();
+        choose("Plain.gb");
+        QString caption, progress, status;
+        bool enabled = true;
+        const MessageBox::Presenter previous =
+            MessageBox::setPresenter([&](QWidget*, const MessageBox::Box&) {
+                QTest::qWait(1100); // long enough for a clock to have shown a second
+                caption = ui().Command3->text();
+                enabled = ui().Command3->isEnabled();
+                progress = form_->findChild<QLabel*>("SendProgress")->text();
+                status = form_->statusBar()->currentMessage();
+                return 1; // Cancel
+            });
+        QTest::mouseClick(ui().Command3, Qt::LeftButton);
+        MessageBox::setPresenter(previous);
+        QCOMPARE(caption, QStringLiteral("Send"));
+        QVERIFY(!enabled); // no second send meanwhile
+        QCOMPARE(progress, QString());
+        QCOMPARE(status, QStringLiteral("Checking Plain.gb before the card is erased"));
+        QVERIFY(!QFile::exists(log_));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+        QVERIFY(ui().Command3->isEnabled());
+        QVERIFY(!form_->findChild<QLabel*>("SendProgress")->isVisible());
+        QCOMPARE(form_->statusBar()->currentMessage(),
+                 QStringLiteral("Plain.gb was not sent; the card is as it was."));
     }
 
     void nothingChosenStartsNothing()

@@ -1327,10 +1327,6 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>das letzte Spiel %1 ist leer</translation>
     </message>
     <message>
-        <source>Is empty, and the last game cannot be</source>
-        <translation>Ist leer, und das darf das letzte Spiel nicht sein</translation>
-    </message>
-    <message>
         <source>cannot copy %1 into %2</source>
         <translation>%1 kann nicht in %2 kopiert werden</translation>
     </message>
@@ -1381,6 +1377,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>%1 must be kept</source>
         <translation>%1 muss erhalten bleiben</translation>
+    </message>
+    <message>
+        <source>Is empty, and the last game cannot be empty</source>
+        <translation>Ist leer, und das letzte Spiel darf nicht leer sein</translation>
     </message>
 </context>
 <context>
@@ -1695,6 +1695,18 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>No image is chosen: choose the image to send in the list, then press Send.</source>
         <translation>Kein Image gewählt: das zu sendende Image in der Liste wählen, dann Senden drücken.</translation>
+    </message>
+    <message>
+        <source>Sending %1: %2</source>
+        <translation>%1 wird gesendet: %2</translation>
+    </message>
+    <message>
+        <source>Checking %1 before the card is erased</source>
+        <translation>%1 wird geprüft, bevor die Karte gelöscht wird</translation>
+    </message>
+    <message>
+        <source>%1 was not sent; the card is as it was.</source>
+        <translation>%1 wurde nicht gesendet; die Karte ist, wie sie war.</translation>
     </message>
 </context>
 <context>
@@ -2139,6 +2151,22 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>The games&apos; lengths fit, but the card starts each game only at a multiple of its own size, so their places take %1: leave out some of the largest games.</source>
         <translation>Die Längen der Spiele passen, aber die Karte startet jedes Spiel nur bei einem Vielfachen seiner eigenen Größe, also brauchen ihre Plätze %1: lassen Sie einige der größten Spiele weg.</translation>
+    </message>
+    <message>
+        <source>1 byte over</source>
+        <translation>1 Byte zu viel</translation>
+    </message>
+    <message>
+        <source>1 byte left</source>
+        <translation>1 Byte frei</translation>
+    </message>
+    <message>
+        <source>%1 bytes over</source>
+        <translation>%1 Byte zu viel</translation>
+    </message>
+    <message>
+        <source>%1 bytes left</source>
+        <translation>%1 Byte frei</translation>
     </message>
 </context>
 <context>

@@ -185,7 +185,7 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
     }
     if (!games.isEmpty() && lengths.last() == 0)
         return failure(Text::tr("the last game %1 is empty").arg(games.last()),
-                       {games.last(), Text::tr("Is empty, and the last game cannot be")});
+                       {games.last(), Text::tr("Is empty, and the last game cannot be empty")});
     placement_ = placeGames(spans_, layout);
     // The lengths as read, which are the ones written: a game may have grown since the check.
     if (check && placement_.end > capacityBytes(check->card))

@@ -34,7 +34,14 @@ QString roomLeftText(qint64 selectedBytes, Card card, const QLocale& locale)
 QString shortRoomText(qint64 selectedBytes, Card card, const QLocale& locale)
 {
     const qint64 room = roomLeft(selectedBytes, card);
-    const QString mbit = locale.toString(toMbit(room < 0 ? -room : room), 'f', 2);
+    const qint64 bytes = room < 0 ? -room : room;
+    // Two decimals would round a few bytes to "0.00": a non-zero amount is told in bytes then.
+    if (bytes == 1)
+        return room < 0 ? Text::tr("1 byte over") : Text::tr("1 byte left");
+    if (bytes > 0 && toMbit(bytes) < 0.005)
+        return room < 0 ? Text::tr("%1 bytes over").arg(bytes)
+                        : Text::tr("%1 bytes left").arg(bytes);
+    const QString mbit = locale.toString(toMbit(bytes), 'f', 2);
     return room < 0 ? Text::tr("%1 Mbit over").arg(mbit) : Text::tr("%1 Mbit left").arg(mbit);
 }
 

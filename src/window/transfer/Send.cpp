@@ -153,21 +153,29 @@ void Send::SendImage()
         return MessageBox::ask(controls_.window, sendQuestion(check), tr("Send anyway"),
                                tr("Cancel"));
     };
-    watch.runStarted = [this](const TransferRun& run) {
+    // "Working" and the time are the transfer program's: while the check asks, nothing runs.
+    watch.runStarted = [this, &button, imageName](const TransferRun& run) {
+        if (!progressTimer_.isActive()) {
+            button.setText(tr("Working"));
+            clock_.start();
+            progressTimer_.start();
+        }
         step_ = run.step;
         tail_ = OutputTail();
         showProgress();
+        emit notice(tr("Sending %1: %2").arg(imageName, run.step));
     };
     watch.output = [this](QProcess::ProcessChannel, QByteArrayView bytes) {
         tail_.append(bytes);
         OutputRelay::passOn(bytes);
     };
+    // A second press must not start a second send, and what the last send said is over.
     button.setEnabled(false);
-    button.setText(tr("Working"));
-    clock_.start();
     step_.clear();
     tail_ = OutputTail();
-    progressTimer_.start();
+    controls_.progress->clear();
+    controls_.progress->hide();
+    emit notice(tr("Checking %1 before the card is erased").arg(imageName));
     const SendProcedure::Result result = procedure_->send(
         {QStringLiteral("the window"), tr("the window"), QDir(shownFolder).filePath(imageName),
          card, platform_.findProgram(programFolder, TransferProgramName),
@@ -184,8 +192,10 @@ void Send::SendImage()
     progressTimer_.stop();
     button.setText(tr("Send"));
     button.setEnabled(true);
-    if (result.kind == SendProcedure::Result::Declined)
+    if (result.kind == SendProcedure::Result::Declined) {
+        emit notice(tr("%1 was not sent; the card is as it was.").arg(imageName));
         return;
+    }
 
     const SendEnd& end = result.end;
     showText(sendEnding(end.outcome, end.milliseconds), EndingLines);
