@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "window/Form1.h"
 #include "window/selection/SelectionFigures.h"
+#include "window/widgets/Contrast.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -456,7 +457,7 @@ private slots:
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
         QPalette dark = before;
         dark.setColor(QPalette::Window, QColor(35, 35, 35));
-        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        dark.setColor(QPalette::Base, QColor(60, 60, 60));
         dark.setColor(QPalette::Text, Qt::white);
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
@@ -465,9 +466,13 @@ private slots:
         click(*ui().File1, 0);
         click(*ui().File1, 1);
         QLineEdit& imageSize = *ui().Combo2;
-        const QColor expected = tooBig ? QColor(255, 0, 0) : QColor(Qt::white);
+        // Pure red reads at 2.8:1 on this base: the figure takes a lighter red that reads.
+        const QColor expected =
+            tooBig ? SelectionFigures::tooBigOn(QColor(60, 60, 60)) : QColor(Qt::white);
         QCOMPARE(imageSize.palette().color(QPalette::Text), expected);
-        QCOMPARE(imageSize.palette().color(QPalette::Base), QColor(20, 20, 20));
+        QVERIFY(contrastRatio(expected, QColor(60, 60, 60)) >= 4.5);
+        QVERIFY(!tooBig || expected.red() > expected.green());
+        QCOMPARE(imageSize.palette().color(QPalette::Base), QColor(60, 60, 60));
         const QColor ink = inkOf(imageSize);
         QVERIFY2(std::abs(ink.red() - expected.red()) + std::abs(ink.green() - expected.green()) +
                          std::abs(ink.blue() - expected.blue()) <
@@ -476,7 +481,8 @@ private slots:
 
         // The card options recolour from the theme too.
         QTest::mouseClick(ui().Option1, Qt::LeftButton);
-        QCOMPARE(imageSize.palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(imageSize.palette().color(QPalette::Text),
+                 SelectionFigures::tooBigOn(QColor(60, 60, 60)));
         QTest::mouseClick(ui().Option2, Qt::LeftButton);
         QCOMPARE(imageSize.palette().color(QPalette::Text), expected);
 

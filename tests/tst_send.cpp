@@ -1217,7 +1217,12 @@ private slots:
         ui().ViewSendLog->trigger();
         auto* viewer = form_->findChild<TextViewer*>();
         QVERIFY(viewer && viewer->isVisible());
-        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains("GB-IMG.GB"));
+        QPlainTextEdit& log = *viewer->findChild<QPlainTextEdit*>();
+        QVERIFY(log.toPlainText().contains("GB-IMG.GB"));
+        // At the newest record, the one a user asks about: its last line is in sight.
+        QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
+        QTRY_VERIFY(log.cursorRect().bottom() <= log.viewport()->height());
+        QVERIFY(log.cursorRect().top() >= 0);
     }
 
     // The real box: Escape is its answer to keep sending, and the send goes on to its end.

@@ -41,7 +41,9 @@ void CreateCommand::run()
 void CreateCommand::collectSelection()
 {
     // The box's colour and the count shown are the verdicts of the figures.
-    if (controls_.imageSizeBox->palette().color(QPalette::Text) == SelectionFigures::TooBig) {
+    const QPalette& sizePalette = controls_.imageSizeBox->palette();
+    if (sizePalette.color(QPalette::Text) ==
+        SelectionFigures::tooBigOn(sizePalette.color(QPalette::Base))) {
         const QString size = controls_.imageSizeBox->text();
         // Games whose lengths fit may still need more room in the places the card starts them.
         const QString advice = placementAdvice(figures_.figures().spans, figures_.selectedGames(),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/selection/GameList.h"
 
+#include "window/widgets/Contrast.h"
+
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -22,7 +24,9 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if ((option->state & QStyle::State_Selected) || !list_.exceedsRoom(index.row()))
             return;
-        const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+        // Grey, yet readable on the palette in use.
+        const QColor grey = readableOn(option->palette.color(QPalette::Disabled, QPalette::Text),
+                                       option->palette.color(QPalette::Base));
         option->palette.setColor(QPalette::Active, QPalette::Text, grey);
         option->palette.setColor(QPalette::Inactive, QPalette::Text, grey);
     }

@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "window/selection/FolderList.h"
 #include "window/selection/GameList.h"
+#include "window/widgets/Contrast.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -75,8 +76,15 @@ void SelectionFigures::colourImageSize(qint64 placedBytes)
     // Red alone tells nothing to a screen reader, nor to every eye: the room left says it too.
     QPalette palette;
     if (exceedsCard(placedBytes, chosenCard()))
-        palette.setColor(QPalette::Text, TooBig);
+        palette.setColor(QPalette::Text, tooBigOn(palette.color(QPalette::Base)));
     controls_.imageSizeBox->setPalette(palette);
+}
+
+QColor SelectionFigures::tooBigOn(const QColor& background)
+{
+    // On the classic light box pure red is the design's own colour; on a dark one it may read
+    // too faintly.
+    return background.lightnessF() >= 0.5 ? TooBig : readableOn(TooBig, background);
 }
 
 void SelectionFigures::showRoomLeft(qint64 placedBytes)

@@ -25,6 +25,9 @@ public:
     // The image size's text colour when the image exceeds the card, which Create reads back.
     // A fitting image keeps the text colour of the palette the box has from its theme.
     static inline const QColor TooBig = QColor(255, 0, 0);
+    // TooBig as the box shows it on `background`: on a dark one, lighter where pure red would
+    // not stand out.
+    static QColor tooBigOn(const QColor& background);
 
     struct Controls
     {

@@ -124,7 +124,8 @@ void Send::viewLog()
                          QDir::toNativeSeparators(path));
         return;
     }
-    openText(platform_, path, controls_.window);
+    // The newest send is the one asked about.
+    openText(platform_, path, controls_.window, ShownFrom::End);
 }
 
 void Send::SendImage()

@@ -18,7 +18,8 @@ QString choose(QWidget* parent, const QString& caption, const QString& start)
 {
     if (chooser())
         return chooser()(parent, caption, start);
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+    // Its files shown too: a card folder is told by the template and the transfer program in it.
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::Options());
 }
 
 Chooser setChooser(Chooser replacement)

@@ -45,16 +45,16 @@ QString readText(const QString& path)
 
 } // namespace
 
-void openText(Platform& platform, const QString& path, QWidget* window)
+void openText(Platform& platform, const QString& path, QWidget* window, ShownFrom from)
 {
     const QPointer<QWidget> owner(window);
-    platform.openTextFile(path, [owner, path] {
+    platform.openTextFile(path, [owner, path, from] {
         if (owner)
-            (new TextViewer(path, owner))->show();
+            (new TextViewer(path, owner, from))->show();
     });
 }
 
-TextViewer::TextViewer(const QString& path, QWidget* parent) : QDialog(parent)
+TextViewer::TextViewer(const QString& path, QWidget* parent, ShownFrom from) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TextViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,6 +66,8 @@ TextViewer::TextViewer(const QString& path, QWidget* parent) : QDialog(parent)
     // Such files are laid out for a fixed-width face.
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(readText(path));
+    if (from == ShownFrom::End)
+        text->moveCursor(QTextCursor::End);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);

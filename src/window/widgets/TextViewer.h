@@ -5,9 +5,13 @@
 
 class Platform;
 
+// Where a viewer shows a file first: a guide from its start, a log at its newest lines.
+enum class ShownFrom { Start, End };
+
 // Opens a text file in the system's program for text files and returns at once. Where there is
 // none, the file shows in a TextViewer over `window` instead.
-void openText(Platform& platform, const QString& path, QWidget* window);
+void openText(Platform& platform, const QString& path, QWidget* window,
+              ShownFrom from = ShownFrom::Start);
 
 // A plain window that shows a text file, read-only; it goes away when closed.
 class TextViewer : public QDialog
@@ -15,5 +19,6 @@ class TextViewer : public QDialog
     Q_OBJECT
 
 public:
-    explicit TextViewer(const QString& path, QWidget* parent = nullptr);
+    explicit TextViewer(const QString& path, QWidget* parent = nullptr,
+                        ShownFrom from = ShownFrom::Start);
 };
