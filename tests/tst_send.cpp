@@ -452,6 +452,36 @@ private slots:
 
     // Both runs go on whatever the first did; one box afterwards names each failed step with
     // its status and the last ten lines it printed, from both its outputs.
+    // A load that fails on a card smaller than the one chosen cannot succeed by sending again:
+    // where the image is larger than the 4 Mbit card, the report says so.
+    void aFailedLoadTheCardsSizeExplains_data()
+    {
+        QTest::addColumn<int>("card"); // CardState
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<qint64>("imageBytes");
+        QTest::addColumn<bool>("told");
+        const int partly = int(CardState::PartlyLoaded);
+        QTest::addRow("partly loaded, 16 chosen, 4.25 Mbit")
+            << partly << 16 << qint64(557056) << true;
+        QTest::addRow("partly loaded, 16 chosen, 4 Mbit")
+            << partly << 16 << qint64(524288) << false;
+        QTest::addRow("partly loaded, 4 chosen") << partly << 4 << qint64(557056) << false;
+        QTest::addRow("erased only") << int(CardState::Erased) << 16 << qint64(557056) << false;
+    }
+    void aFailedLoadTheCardsSizeExplains()
+    {
+        QFETCH(int, card);
+        QFETCH(int, chosen);
+        QFETCH(qint64, imageBytes);
+        QFETCH(bool, told);
+        TransferOutcome outcome;
+        outcome.card = CardState(card);
+        const QString hint =
+            cardSizeHint(outcome, imageBytes, chosen == 16 ? Card::Mbit16 : Card::Mbit4);
+        QCOMPARE(hint.contains("choose the 4 Mbit card"), told);
+        QCOMPARE(hint.isEmpty(), !told);
+    }
+
     void failedRunsAreReported_data()
     {
         QTest::addColumn<QByteArray>("eraseExit");

@@ -2055,6 +2055,10 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <source>Failed after %1: %2</source>
         <translation>Fehlgeschlagen nach %1: %2</translation>
     </message>
+    <message>
+        <source>If the card holds 4 Mbit, the image is too big for it: choose the 4 Mbit card, and leave games out until the image fits.</source>
+        <translation>Fasst die Karte 4 Mbit, ist das Image zu groß für sie: wählen Sie die 4-Mbit-Karte, und lassen Sie Spiele weg, bis das Image passt.</translation>
+    </message>
 </context>
 <context>
     <name>SendTexts</name>

@@ -231,6 +231,10 @@ int sendImage(const SendRequest& request)
         printError(startError.isEmpty() ? end.outcome.stopped : startError);
     if (const QString card = cardStateText(end.outcome.card); !card.isEmpty())
         printError(capitalised(card));
+    if (const QString hint =
+            cardSizeHint(end.outcome, fileLength(imagePath).value_or(0), request.card);
+        !hint.isEmpty())
+        printError(hint);
     return ExitRefused;
 }
 

@@ -50,6 +50,15 @@ SendReport reportSend(const QList<RunEnd>& failedRuns, const QString& stopped)
     return {texts.join(u'\n'), details.join(QStringLiteral("\n\n"))};
 }
 
+QString cardSizeHint(const TransferOutcome& outcome, qint64 imageBytes, Card chosen)
+{
+    if (outcome.card != CardState::PartlyLoaded || chosen != Card::Mbit16 ||
+        imageBytes <= capacityBytes(Card::Mbit4))
+        return {};
+    return Text::tr("If the card holds 4 Mbit, the image is too big for it: choose the 4 Mbit "
+                    "card, and leave games out until the image fits.");
+}
+
 QString cardStateText(CardState card)
 {
     switch (card) {

@@ -5,6 +5,7 @@
 #include "core/transfer/SendCheck.h"
 #include "core/transfer/SendLog.h"
 #include "core/transfer/SendProcedure.h"
+#include "platform/FileNames.h"
 #include "platform/OutputRelay.h"
 #include "platform/Platform.h"
 #include "window/selection/FolderList.h"
@@ -213,6 +214,10 @@ void Send::SendImage()
     SendReport report = reportSend(end.outcome.failedRuns, end.outcome.stopped);
     if (const QString state = cardStateText(end.outcome.card); failed && !state.isEmpty())
         report.text += u'\n' + capitalised(state) + u'.';
+    if (const QString hint = cardSizeHint(
+            end.outcome, fileLength(QDir(shownFolder).filePath(imageName)).value_or(0), card);
+        !hint.isEmpty())
+        report.text += u'\n' + hint;
     if (end.logFault) {
         const QString unlogged =
             tr("This send could not be logged: %1").arg(end.logFault->informativeText());
