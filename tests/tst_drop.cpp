@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "window/Form1.h"
 
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -115,6 +116,22 @@ private slots:
         QCOMPARE(selectedGames(), games);
         QCOMPARE(ui().Combo1->text(), gameSize);
         QCOMPARE(ui().Combo3->text(), count);
+    }
+
+    // Games that come in by a drop are told of in the notes line as soon as the scan has read
+    // them, without a click; what will not work counts as Create's question counts it.
+    void theNotesFollowADrop()
+    {
+        writeFile(path("one/save1.gb"),
+                  makeRom({.cartridgeType = 0x1B, .ramSizeCode = 0x02, .seed = 's'}));
+        writeFile(path("one/save2.gb"),
+                  makeRom({.cartridgeType = 0x1B, .ramSizeCode = 0x02, .seed = 't'}));
+        writeFile(path("one/junk.gb"), QByteArray(40000, 'j'));
+        QVERIFY(drop({"one/save1.gb", "one/save2.gb", "one/junk.gb"}));
+        auto* line = form_->findChild<QLabel*>("SelectionNotes");
+        QVERIFY(line);
+        QTRY_COMPARE(line->text(), QStringLiteral("On the card: 1 will not run; 2 keep saves"));
+        QVERIFY(ui().Combo3->toolTip().contains("junk.gb"));
     }
 
     // The figures of a drop are those a press would give, so Create can go on from them.

@@ -46,14 +46,20 @@ GameList::GameList(QWidget* parent) : QListWidget(parent)
 }
 
 void GameList::setScanned(int row, qint64 length, qint64 alignment,
-                          const std::optional<GameTraits>& traits)
+                          const std::optional<GameTraits>& traits, bool warns)
 {
     if (row < 0 || size_t(row) >= scanned_.size())
         return;
     quint8 power = 0;
     while (power < 62 && (qint64(1) << power) < alignment)
         ++power;
-    scanned_[size_t(row)] = {length, traits.value_or(GameTraits{}), traits.has_value(), power};
+    scanned_[size_t(row)] = {length, traits.value_or(GameTraits{}), traits.has_value(), power,
+                             warns};
+}
+
+bool GameList::warns(int row) const
+{
+    return row >= 0 && size_t(row) < scanned_.size() && scanned_[size_t(row)].warns;
 }
 
 std::optional<GameSpan> GameList::span(int row) const

@@ -35,7 +35,9 @@ public:
     // What the header scan found of an entry: its length and where the card can start it, and
     // what a good game asks of the card. Forgotten when the list is refilled.
     void setScanned(int row, qint64 length, qint64 alignment,
-                    const std::optional<GameTraits>& traits);
+                    const std::optional<GameTraits>& traits, bool warns = false);
+    // Whether the scan found the entry will not work as a game (the warning icon).
+    bool warns(int row) const;
     std::optional<GameTraits> traits(int row) const;
     // The entry's length and alignment as the scan found them; nullopt before.
     std::optional<GameSpan> span(int row) const;
@@ -69,6 +71,7 @@ private:
         GameTraits traits;
         bool good = false;          // traits hold what a good game's header says
         quint8 alignmentPower = 15; // the alignment is 2 to this power
+        bool warns = false;
     };
 
     bool settling_ = false;

@@ -237,9 +237,11 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
             if (finding.warn && warning_.isNull())
                 warning_ = games.style()->standardIcon(QStyle::SP_MessageBoxWarning);
             item->setIcon(finding.warn ? warning_ : QIcon());
-            games.setScanned(finding.row, finding.length, finding.alignment, finding.traits);
+            games.setScanned(finding.row, finding.length, finding.alignment, finding.traits,
+                             finding.warn);
             if (finding.dump)
                 games.setDump(finding.row, *finding.dump);
         }
     }
+    emit applied();
 }

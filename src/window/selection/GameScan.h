@@ -75,6 +75,10 @@ public:
     // Set as the scan goes away, to end a DAT's reading under way.
     using SharedStop = std::shared_ptr<std::atomic<bool>>;
 
+signals:
+    // Findings were given to the list.
+    void applied();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
