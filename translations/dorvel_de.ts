@@ -834,10 +834,6 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
         <translation>die Standardeingabe kann nur einmal gelesen werden</translation>
     </message>
     <message>
-        <source>cannot read the menu template %1: %2</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
         <source>cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -909,10 +905,6 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
 </translation>
     </message>
     <message>
-        <source>cannot read the menu template %1: %2</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
         <source>  (the card cannot start it here: a game of %1 must start at a multiple of %1)</source>
         <translation>  (die Karte kann es hier nicht starten: ein Spiel von %1 muss bei einem Vielfachen von %1 beginnen)</translation>
     </message>
@@ -968,6 +960,10 @@ Aufruffehler.</translation>
     <message>
         <source>cannot read standard input: %1</source>
         <translation>die Standardeingabe kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>

@@ -10,11 +10,6 @@
 
 namespace {
 
-qint64 alignUp(qint64 value, qint64 alignment)
-{
-    return (value + alignment - 1) / alignment * alignment;
-}
-
 qint64 powerOfTwoAtLeast(qint64 length)
 {
     qint64 power = 1;

@@ -12,6 +12,12 @@
 // The steps at which the menu looks for a game.
 inline constexpr qint64 MenuStepBytes = 32 * 1024;
 
+// The first multiple of `alignment` at or after `value`.
+inline constexpr qint64 alignUp(qint64 value, qint64 alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
 // What a game needs of its place: its length, and the multiple it must start at.
 struct GameSpan
 {

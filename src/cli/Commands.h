@@ -82,6 +82,8 @@ void tellFailuresAsJson(bool asked);
 // standard output, {"error": the words, "file": `file`, or null}, so that a script reading the
 // output finds JSON whatever happened.
 int fail(int status, const FailureText& text, const std::optional<QString>& file = std::nullopt);
+// fail() for a menu template that cannot be read, as inspect and list tell it.
+int failTemplate(const QString& templatePath, const FileFault& fault);
 
 // The exit status to end with once the results are out: a write of them that failed (a full
 // disk, a closed output) is told on standard error and never ends with 0.

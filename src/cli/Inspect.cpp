@@ -233,13 +233,7 @@ int inspectCommand(const QStringList& arguments)
         FileFault fault;
         menuArea = readMenuArea(templatePath, &fault);
         if (menuArea.isEmpty() && parser.isSet(templateOption))
-            return fail(
-                ExitRefused,
-                [&] {
-                    return Text::tr("cannot read the menu template %1: %2")
-                        .arg(templatePath, fault.reason);
-                },
-                templatePath);
+            return failTemplate(templatePath, fault);
     }
 
     // The DAT files are parsed while the games are hashed, and the games are hashed on every

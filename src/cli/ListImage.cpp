@@ -79,13 +79,7 @@ int listCommand(const QStringList& arguments)
         FileFault fault;
         templateArea = readMenuArea(templatePath, &fault);
         if (templateArea.isEmpty())
-            return fail(
-                ExitRefused,
-                [&] {
-                    return Text::tr("cannot read the menu template %1: %2")
-                        .arg(templatePath, fault.reason);
-                },
-                templatePath);
+            return failTemplate(templatePath, fault);
     }
 
     const ImageContents contents = readImageContents(readPath);

@@ -62,6 +62,16 @@ int fail(int status, const FailureText& text, const std::optional<QString>& file
     return status;
 }
 
+int failTemplate(const QString& templatePath, const FileFault& fault)
+{
+    return fail(
+        ExitRefused,
+        [&] {
+            return Text::tr("cannot read the menu template %1: %2").arg(templatePath, fault.reason);
+        },
+        templatePath);
+}
+
 int finishOutput(int status)
 {
     noteOutput(std::fflush(stdout) == 0 && !std::ferror(stdout));

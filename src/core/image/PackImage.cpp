@@ -25,24 +25,19 @@ std::optional<FileFault> failure(const QString& what, FileFault fault)
 
 // Which game made the image outgrow the card it was checked against: one of them must have
 // grown, since all of them together fitted.
-FileFault grownGame(const QStringList& games, const QList<qint64>& lengths, const CardCheck& check)
+FileFault grownGame(const QStringList& games, const QList<GameSpan>& spans, const CardCheck& check)
 {
     const int capacity = capacityMbit(check.card);
-    for (qsizetype i = 0; i < lengths.size(); ++i) {
+    for (qsizetype i = 0; i < spans.size(); ++i) {
         const qint64 checked = check.lengths.value(i, 0);
-        if (lengths[i] > checked)
+        if (spans[i].length > checked)
             return {games[i], Text::tr("Grew from %1 to %2 bytes since it was checked, and "
                                        "the image no longer fits the %3 Mbit card")
                                   .arg(checked)
-                                  .arg(lengths[i])
+                                  .arg(spans[i].length)
                                   .arg(capacity)};
     }
     return {games.last(), Text::tr("Makes the image too big for the %1 Mbit card").arg(capacity)};
-}
-
-qint64 alignUp(qint64 value, qint64 alignment)
-{
-    return (value + alignment - 1) / alignment * alignment;
 }
 
 // Where a header begins within a menu step: the entry point, then the logo the menu looks for.
@@ -119,8 +114,12 @@ bool fillGap(ChunkedWriter& image, InputFile& templateFile, qint64 templateLengt
     const auto copyTemplate = [&](qint64 until) {
         if (until <= at)
             return true;
-        if (!templateFile.seek(at) || !image.copy(templateFile, until - at)) {
-            fault = templateFile.fault().reason.isEmpty() ? image.fault() : templateFile.fault();
+        if (!templateFile.seek(at)) {
+            fault = templateFile.fault();
+            return false;
+        }
+        if (!image.copy(templateFile, until - at)) {
+            fault = image.fault();
             return false;
         }
         at = until;
@@ -174,23 +173,21 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
 
     // Every game is measured and its header read before a byte is written: where each goes
     // depends on all of them.
-    QList<qint64> lengths;
     for (const QString& gamePath : games) {
         FileFault fault;
         const std::optional<GameSpan> span = measureGame(gamePath, &fault);
         if (!span)
             return failure(Text::tr("cannot read %1").arg(gamePath), fault);
-        lengths.append(span->length);
         spans_.append(*span);
     }
-    if (!games.isEmpty() && lengths.last() == 0)
+    if (!games.isEmpty() && spans_.last().length == 0)
         return failure(Text::tr("the last game %1 is empty").arg(games.last()),
                        {games.last(), Text::tr("Is empty, and the last game cannot be empty")});
     placement_ = placeGames(spans_, layout);
     // The lengths as read, which are the ones written: a game may have grown since the check.
     if (check && placement_.end > capacityBytes(check->card))
         return failure(Text::tr("the image no longer fits the card"),
-                       grownGame(games, lengths, *check));
+                       grownGame(games, spans_, *check));
 
     OutputFile& target = target_;
     if (!target.open(targetPath))
@@ -217,7 +214,7 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
         GameInput game;
         if (!game.open(gamePath))
             return failure(Text::tr("cannot read %1").arg(gamePath), game.fault());
-        if (game.size() != lengths[index])
+        if (game.size() != spans_[index].length)
             return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
                            {gamePath, Text::tr("Changed while the image was written")});
         // An archive's directory has the sum already.
