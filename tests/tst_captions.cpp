@@ -190,7 +190,7 @@ QList<StatusText> statusTexts(const QString& folder, QStringList* untranslated)
         {"drop of other files", Shown::Confirmed,
          tr("Form1", "Only games, archives of one game and folders can be dropped here.")},
         {"no card kit", Shown::Notice,
-         tr("ProgramFolder", "No %1 and no %2 (card kit files) in %3")
+         tr("ProgramFolder", "No card kit (%1, %2) in %3")
              .arg("DORVEL.16M", "GBT", QDir::toNativeSeparators(folder))},
         {"no template", Shown::Notice,
          tr("ProgramFolder", "No %1 in %2: images cannot be written")

@@ -119,26 +119,33 @@ class TestFigures : public QObject
     {
         const QColor grey = games.palette().color(QPalette::Disabled, QPalette::Text);
         const QColor text = games.palette().color(QPalette::Text);
-        games.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        const QImage image = games.viewport()->grab().toImage();
-        const QColor base = games.palette().color(QPalette::Base);
         QList<int> rows;
         for (int row = 0; row < games.count(); ++row) {
             if (games.item(row)->isSelected())
                 continue;
-            QColor ink = base;
-            const QRect rect = games.visualItemRect(games.item(row));
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    const QColor pixel = image.pixelColor(x, y);
-                    if (distance(pixel, base) > distance(ink, base))
-                        ink = pixel;
-                }
-            }
+            const QColor ink = inkOfRow(games, row);
             if (distance(ink, grey) < distance(ink, text))
                 rows.append(row);
         }
         return rows;
+    }
+
+    // The pixel of a row furthest from the list's background, as drawn without a focus frame.
+    static QColor inkOfRow(GameList& games, int row)
+    {
+        games.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        const QImage image = games.viewport()->grab().toImage();
+        const QColor base = games.palette().color(QPalette::Base);
+        QColor ink = base;
+        const QRect rect = games.visualItemRect(games.item(row));
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (distance(pixel, base) > distance(ink, base))
+                    ink = pixel;
+            }
+        }
+        return ink;
     }
 
 private slots:
@@ -290,6 +297,38 @@ private slots:
         QCOMPARE(greyed(), QList<int>({3}));
         click(games, 1); // 515808 bytes left
         QCOMPARE(greyed(), QList<int>({1}));
+    }
+
+    // On a dark palette whose disabled text reads at about 2:1, a greyed game is still read:
+    // its ink as drawn stands out at 4.5:1, and still apart from the games that fit.
+    void greyedGamesReadOnADarkPalette()
+    {
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QPalette dark = before;
+        const QColor base(40, 40, 40);
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::Base, base);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 90, 90));
+        QApplication::setPalette(dark);
+        QVERIFY(contrastRatio(QColor(90, 90, 90), base) < 2.5);
+
+        folder_ = std::make_unique<QTemporaryDir>();
+        const QList<qint64> sizes = {1048576, 884736, 500000};
+        for (int i = 0; i < sizes.size(); ++i)
+            writeFile(folder_->filePath(QStringLiteral("g%1.gb").arg(i)),
+                      makeRom({.length = sizes[i], .romSizeCode = 0, .seed = char('a' + i)}));
+        showWindow(3);
+        GameList& games = *ui().File1;
+        click(games, 0);
+        click(games, 1); // 131072 bytes left: the third no longer fits
+        const QColor greyed = inkOfRow(games, 2);
+        QVERIFY2(contrastRatio(greyed, base) >= 4.5, qPrintable(greyed.name()));
+        QVERIFY2(distance(greyed, Qt::white) >= 60, qPrintable(greyed.name()));
+        click(games, 1);
+        QVERIFY2(contrastRatio(inkOfRow(games, 2), base) >= 10, qPrintable(greyed.name()));
     }
 
     // A game whose length fits the room left but whose place does not is greyed as well: a

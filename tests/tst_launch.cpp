@@ -18,12 +18,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -478,7 +482,7 @@ private slots:
             << "card"
             << ""
             << "home"
-            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
+            << "No card kit (Dorvel.16m, GBT) in <root>/home";
         QTest::addRow("a folder argument that holds both") << "card"
                                                            << "home"
                                                            << ""
@@ -515,14 +519,14 @@ private slots:
             << "gone"
             << ""
             << "home"
-            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
+            << "No card kit (Dorvel.16m, GBT) in <root>/home";
         QTest::addRow("the remembered folder lost its template")
             << ""
             << "home"
             << "my cards/16m"
             << ""
             << "home"
-            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
+            << "No card kit (Dorvel.16m, GBT) in <root>/home";
         QTest::addRow("nothing remembered: the games' folder, without GBT")
             << ""
             << "home"
@@ -530,13 +534,12 @@ private slots:
             << "games"
             << "games"
             << "No GBT in <root>/games: images cannot be sent";
-        QTest::addRow("nothing anywhere")
-            << ""
-            << "home"
-            << ""
-            << ""
-            << "home"
-            << "No Dorvel.16m and no GBT (card kit files) in <root>/home";
+        QTest::addRow("nothing anywhere") << ""
+                                          << "home"
+                                          << ""
+                                          << ""
+                                          << "home"
+                                          << "No card kit (Dorvel.16m, GBT) in <root>/home";
         QTest::addRow("the template without GBT")
             << ""
             << "my cards"
@@ -563,12 +566,38 @@ private slots:
         QCOMPARE(programFolderNotice(folder, platform), told(notice));
     }
 
+    // The card folder chooser shows the files that tell a card folder, not folders alone.
+    void cardFolderChooserShowsTheKit()
+    {
+        const std::unique_ptr<QFileDialog> dialog =
+            FolderDialog::makeDialog(nullptr, QStringLiteral("Card Folder"), at("card"));
+        QVERIFY(dialog->fileMode() == QFileDialog::Directory);
+        dialog->setOption(QFileDialog::DontUseNativeDialog); // the one a test can look into
+        dialog->show();
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        const auto shown = [&] {
+            QStringList names;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+            return names;
+        };
+        // GBT, or GBT.exe where programs end so.
+        QTRY_VERIFY2(shown().contains("Dorvel.16m") &&
+                         !shown().filter(QRegularExpression("^GBT(\\.exe)?$")).isEmpty(),
+                     qPrintable(shown().join(", ")));
+    }
+
     // The window says at once what it lacks, and the card folder chosen from there is where
     // the next start begins.
     void cardFolderIsRememberedAcrossARestart()
     {
         QFile::remove(settings_.filePath(QStringLiteral("vexo-dorvel/dorvel.ini")));
         const CurrentFolder in(at(QStringLiteral("home")));
+        // Started from the home folder, as a menu starts programs.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(canonical(at(QStringLiteral("home")))));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
         FakePlatform platform;
         int asked = 0;
         const FolderDialog::Chooser previous =
@@ -586,16 +615,31 @@ private slots:
             QCOMPARE(QAccessible::queryAccessibleInterface(
                          form.findChild<QWidget*>(QStringLiteral("NoticeText")))
                          ->text(QAccessible::Name),
-                     "No Dorvel.16m and no GBT (card kit files) in " +
+                     "No card kit (Dorvel.16m, GBT) in " +
                          QDir::toNativeSeparators(canonical(at(QStringLiteral("home")))));
             // What the eye gets at the window's width: the missing files and where they come
             // from whole, the folder cut in its middle where the line is too short for it.
             auto* shown = form.findChild<QLabel*>(QStringLiteral("NoticeText"));
-            const QString whole = "No Dorvel.16m and no GBT (card kit files) in ";
+            const QString whole = "No card kit (Dorvel.16m, GBT) in ";
             QVERIFY2(shown->text().startsWith(whole), qPrintable(shown->text()));
+#ifdef Q_OS_UNIX
+            // The home folder is read as "~": a path cut to "…" would name nothing.
+            QCOMPARE(shown->text(), whole + "~");
+#else
             QVERIFY2(shown->text() == shown->accessibleName() || shown->text().contains(u'…'),
                      qPrintable(shown->text()));
+#endif
             QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+            // Nothing of a card here: the demo is offered beside the card folder, in sight.
+            auto* demo = form.findChild<QToolButton*>(QStringLiteral("TryTheDemo"));
+            QVERIFY(demo && demo->isVisible());
+            QVERIFY(form.rect().contains(QRect(demo->mapTo(&form, QPoint()), demo->size())));
+            // It is the menu's own entry; here nothing is laid out.
+            auto* tryDemo = form.findChild<QAction*>(QStringLiteral("TryDemo"));
+            QObject::disconnect(tryDemo, nullptr, &form, nullptr);
+            const QSignalSpy demoAsked(tryDemo, &QAction::triggered);
+            demo->click();
+            QCOMPARE(demoAsked.count(), 1);
             // The controls keep their room above the line.
             QCOMPARE(form.centralWidget()->size(), QSize(364, 230));
 

@@ -1390,8 +1390,8 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>Kein %1 in %2: Images können nicht gesendet werden</translation>
     </message>
     <message>
-        <source>No %1 and no %2 (card kit files) in %3</source>
-        <translation>Kein %1 und kein %2 (Dateien des Kartensatzes) in %3</translation>
+        <source>No card kit (%1, %2) in %3</source>
+        <translation>Kein Kartensatz (%1, %2) in %3</translation>
     </message>
 </context>
 <context>
@@ -2225,6 +2225,14 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>Card Folder…</source>
         <translation>Kartenordner…</translation>
+    </message>
+    <message>
+        <source>Try the Demo</source>
+        <translation>Demo ausprobieren</translation>
+    </message>
+    <message>
+        <source>Info ▸ Try the Demo: a card folder with sample games, whose GBT writes to a file rather than a card</source>
+        <translation>Info ▸ Demo ausprobieren: ein Kartenordner mit Beispielspielen, dessen GBT in eine Datei statt auf eine Karte schreibt</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,23 @@ QString folderPrefix(const QString& folder)
     return native + QDir::separator();
 }
 
+QString homeShortened(const QString& nativeFolder)
+{
+#ifdef Q_OS_WIN
+    return nativeFolder;
+#else
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString folder = QDir::cleanPath(nativeFolder);
+    if (home == QLatin1String("/") || home.isEmpty())
+        return nativeFolder;
+    if (folder == home)
+        return QStringLiteral("~");
+    if (folder.startsWith(home + u'/'))
+        return u'~' + folder.mid(home.size());
+    return nativeFolder;
+#endif
+}
+
 QString extendedLengthPath(const QString& absoluteNative)
 {
     const QString& path = absoluteNative;

@@ -29,6 +29,10 @@ QStringList commandLineArguments(int argc, char* argv[]);
 // `folder` followed by the platform's separator, unless it already ends in one (a root does).
 QString folderPrefix(const QString& folder);
 
+// A folder as a person reads it on a line too short for paths: the home folder as "~" and a
+// folder below it as "~/…" on Unix, where that is how people write them; elsewhere as given.
+QString homeShortened(const QString& nativeFolder);
+
 // An absolute Windows path with backslashes in the form that reaches past MAX_PATH's 260
 // characters: "\\?\C:\…" or "\\?\UNC\server\share\…". A path already in that form, a device
 // path and anything not absolute stay as they are.

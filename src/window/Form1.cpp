@@ -103,6 +103,7 @@ Form1::Form1(Platform& platform, const Startup& startup, QWidget* parent)
     connect(ui_->CardFolder, &QAction::triggered, this, &Form1::chooseCardFolder);
     connect(ui_->TryDemo, &QAction::triggered, this, &Form1::openDemo);
     connect(statusLine_, &StatusLine::cardFolderWanted, this, &Form1::chooseCardFolder);
+    connect(statusLine_, &StatusLine::demoWanted, ui_->TryDemo, &QAction::trigger);
     keysOfTheWindow();
 
     Form_Load(startup.programFolder.isEmpty() ? platform_.currentFolder() : startup.programFolder);
@@ -168,7 +169,9 @@ void Form1::keysOfTheWindow()
             Command2_Click();
     });
     // The status line's button is no control of the classic window: it comes after them all.
-    setTabOrder(ui_->File2, statusLine_->button());
+    QWidget* last = ui_->File2;
+    for (QWidget* button : statusLine_->buttons())
+        setTabOrder(std::exchange(last, button), button);
 }
 
 void Form1::Form_Load(const QString& programFolder)
@@ -188,7 +191,8 @@ void Form1::setProgramFolder(const QString& folder)
 void Form1::checkProgramFolder()
 {
     statusLine_->setNotice(programFolderNotice(programFolder(), platform_),
-                           QDir::toNativeSeparators(programFolder()));
+                           QDir::toNativeSeparators(programFolder()),
+                           lacksCardKit(programFolder(), platform_));
 }
 
 bool Form1::event(QEvent* event)

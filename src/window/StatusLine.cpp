@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/StatusLine.h"
 
+#include "platform/FileNames.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +14,20 @@
 
 StatusLine::StatusLine(QStatusBar& bar)
     : QObject(&bar), bar_(bar), notice_(new QWidget), noticeText_(new QLabel),
-      chooseButton_(new QToolButton), selectionNotes_(new QLabel), message_(new QLabel)
+      chooseButton_(new QToolButton), demoButton_(new QToolButton), selectionNotes_(new QLabel),
+      message_(new QLabel)
 {
     notice_->setObjectName(QStringLiteral("Notice"));
     noticeText_->setObjectName(QStringLiteral("NoticeText"));
     chooseButton_->setObjectName(QStringLiteral("ChooseCardFolder"));
     chooseButton_->setText(tr("Card Folder…"));
     chooseButton_->setFocusPolicy(Qt::StrongFocus);
+    demoButton_->setObjectName(QStringLiteral("TryTheDemo"));
+    demoButton_->setText(tr("Try the Demo"));
+    demoButton_->setToolTip(tr("Info ▸ Try the Demo: a card folder with sample games, whose GBT "
+                               "writes to a file rather than a card"));
+    demoButton_->setFocusPolicy(Qt::StrongFocus);
+    demoButton_->hide();
     auto* layout = new QHBoxLayout(notice_);
     layout->setContentsMargins(0, 0, 0, 0);
     // The line takes the room it is given, whatever the text's length.
@@ -26,6 +35,7 @@ StatusLine::StatusLine(QStatusBar& bar)
     noticeText_->installEventFilter(this);
     layout->addWidget(noticeText_, 1);
     layout->addWidget(chooseButton_);
+    layout->addWidget(demoButton_);
     bar_.setSizeGripEnabled(false);
     bar_.addWidget(notice_, 1);
     selectionNotes_->setObjectName(QStringLiteral("SelectionNotes"));
@@ -48,6 +58,7 @@ StatusLine::StatusLine(QStatusBar& bar)
     bar_.setFixedHeight(bar_.sizeHint().height());
     notice_->hide();
     connect(chooseButton_, &QToolButton::clicked, this, &StatusLine::cardFolderWanted);
+    connect(demoButton_, &QToolButton::clicked, this, &StatusLine::demoWanted);
     // A menu's status tip, even an empty one, replaces the bar's message as the pointer
     // passes: the confirmation comes back once the tip is gone.
     connect(&bar_, &QStatusBar::messageChanged, this, [this](const QString& text) {
@@ -56,15 +67,16 @@ StatusLine::StatusLine(QStatusBar& bar)
     });
 }
 
-QWidget* StatusLine::button() const
+QList<QWidget*> StatusLine::buttons() const
 {
-    return chooseButton_;
+    return {chooseButton_, demoButton_};
 }
 
-void StatusLine::setNotice(const QString& text, const QString& folder)
+void StatusLine::setNotice(const QString& text, const QString& folder, bool offerDemo)
 {
     noticeFull_ = text;
     noticeFolder_ = folder;
+    demoButton_->setVisible(offerDemo && !text.isEmpty());
     // The whole text stays in reach: in the tooltip and for screen readers.
     noticeText_->setToolTip(text);
     noticeText_->setAccessibleName(text);
@@ -96,17 +108,22 @@ void StatusLine::fitNotice()
 {
     // A long folder is cut in its middle, so that what is missing, before it, and where it
     // comes from, after it, stay in sight.
+    // The home folder, where a menu starts us, is "~" on the line: its full path would leave
+    // nothing of itself once cut.
     const QFontMetrics metrics = noticeText_->fontMetrics();
     const int width = noticeText_->width();
     QString shown = noticeFull_;
     const qsizetype at = noticeFolder_.isEmpty() ? -1 : shown.indexOf(noticeFolder_);
-    if (metrics.horizontalAdvance(shown) > width && at >= 0) {
+    if (at >= 0) {
         const QString before = shown.left(at);
         const QString after = shown.mid(at + noticeFolder_.size());
+        const QString folder = homeShortened(noticeFolder_);
+        shown = before + folder + after;
         // Where the rest leaves no room, the folder still leaves its "…" behind.
         const int room = std::max(width - metrics.horizontalAdvance(before + after),
                                   metrics.horizontalAdvance(QStringLiteral("…")));
-        shown = before + metrics.elidedText(noticeFolder_, Qt::ElideMiddle, room) + after;
+        if (metrics.horizontalAdvance(shown) > width)
+            shown = before + metrics.elidedText(folder, Qt::ElideMiddle, room) + after;
     }
     noticeText_->setText(metrics.elidedText(shown, Qt::ElideMiddle, width));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -22,8 +23,9 @@ public:
     explicit StatusLine(QStatusBar& bar);
 
     // What the program folder lacks, naming `folder`, which is what is cut where the line is
-    // short; empty when nothing.
-    void setNotice(const QString& text, const QString& folder = {});
+    // short; empty when nothing. `offerDemo` where nothing of a card is there, as on a first
+    // start from a menu.
+    void setNotice(const QString& text, const QString& folder = {}, bool offerDemo = false);
     bool hasNotice() const;
     void confirm(const QString& text);
     void clearConfirmation();
@@ -32,14 +34,15 @@ public:
     void setSelectionNotes(const QString& line, const QString& whole);
     void showSelectionNotes(bool shown);
 
-    // The button of the notice, last in the window's tab order.
-    QWidget* button() const;
+    // The notice's buttons, last in the window's tab order.
+    QList<QWidget*> buttons() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void cardFolderWanted();
+    void demoWanted();
 
 private:
     void showWhatIsDue();
@@ -52,6 +55,7 @@ private:
     QWidget* notice_;
     QLabel* noticeText_;
     QToolButton* chooseButton_;
+    QToolButton* demoButton_;
     QString noticeFull_;   // the notice as told; the label shows what fits of it
     QString noticeFolder_; // the part of it that is cut where the line is short
     QString confirmation_; // stands until cleared, whatever passes over the bar meanwhile

@@ -38,13 +38,19 @@ QString chooseProgramFolder(const ProgramFolderSources& sources, const Platform&
     return folder.isEmpty() ? sources.current : folder;
 }
 
+bool lacksCardKit(const QString& folder, const Platform& platform)
+{
+    return !holdsTemplate(folder, platform) &&
+           platform.findProgram(folder, TransferProgramName).isEmpty();
+}
+
 QString programFolderNotice(const QString& folder, const Platform& platform)
 {
     const bool noTemplate = !holdsTemplate(folder, platform);
     const bool noProgram = platform.findProgram(folder, TransferProgramName).isEmpty();
     const QString shown = QDir::toNativeSeparators(folder);
     if (noTemplate && noProgram)
-        return Text::tr("No %1 and no %2 (card kit files) in %3")
+        return Text::tr("No card kit (%1, %2) in %3")
             .arg(MenuTemplateName, TransferProgramName, shown);
     if (noTemplate)
         return Text::tr("No %1 in %2: images cannot be written").arg(MenuTemplateName, shown);

@@ -19,5 +19,9 @@ struct ProgramFolderSources
 // current folder. A menu starts programs in the home folder, where nothing of the card is.
 QString chooseProgramFolder(const ProgramFolderSources& sources, const Platform& platform);
 
+// Neither the menu template nor the transfer program is there: a folder the user has not
+// made a card folder, such as the home folder a menu starts programs in.
+bool lacksCardKit(const QString& folder, const Platform& platform);
+
 // "No Dorvel.16m and no GBT in FOLDER" and the like; empty when the folder holds both.
 QString programFolderNotice(const QString& folder, const Platform& platform);

@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // The one place the program asks for a folder, so that tests can answer it.
@@ -14,6 +16,10 @@ using Chooser =
 
 // A modal folder dialog opened at `start`; the folder chosen, or empty when cancelled.
 QString choose(QWidget* parent, const QString& caption, const QString& start);
+
+// The dialog `choose` shows, not yet shown.
+std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, const QString& caption,
+                                        const QString& start);
 
 // Replaces how the folder is asked for; an empty chooser restores the real dialog. Returns the
 // old one.
