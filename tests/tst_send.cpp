@@ -1255,6 +1255,38 @@ private slots:
         QVERIFY(log.cursorRect().top() >= 0);
     }
 
+    // A transfer program that hangs is ended from the close question; the window stays, no
+    // load follows, and the box and the log say what the card holds.
+    void stopTheTransferEndsAHungRun()
+    {
+        choose("GB-IMG.GB");
+        messages_->answer = 2;
+        bool closed = true;
+        pressSendAndDuring(
+            [&] {
+                closed = form_->close();
+                messages_->answer = 0;
+            },
+            false);
+        QVERIFY(!closed);
+        QVERIFY(form_->isVisible());
+        QCOMPARE(logLines().size(), 1); // the erase started, and nothing after it
+        QCOMPARE(messages_->texts.value(1).split(u'\n').value(0),
+                 QStringLiteral("The transfer failed while erasing the card."));
+        QVERIFY2(messages_->texts.value(1).contains(
+                     "the transfer program was stopped by the window during the erase"),
+                 qPrintable(messages_->texts.value(1)));
+        QVERIFY2(messages_->texts.value(1).contains(
+                     "The erase was cut off, so the card may hold part of what it held; send "
+                     "again."),
+                 qPrintable(messages_->texts.value(1)));
+        const QString record = QString::fromUtf8(readFile(sendLogPath()));
+        QVERIFY2(record.contains("the transfer program was stopped by the window during the "
+                                 "erase"),
+                 qPrintable(record));
+        QCOMPARE(ui().Command3->text(), QStringLiteral("Send"));
+    }
+
     // The real box: Escape is its answer to keep sending, and the send goes on to its end.
     void escapeKeepsSending()
     {
@@ -1280,7 +1312,8 @@ private slots:
         QCOMPARE(text, QStringLiteral("A send to the card is under way.\n\nIf the window closes "
                                       "now, the run under way finishes alone: a load goes on to "
                                       "its end, and an erase leaves the card blank, with no load "
-                                      "after it."));
+                                      "after it. Stop the transfer ends the transfer program "
+                                      "now, for one that hangs."));
         QCOMPARE(defaultAnswer, QStringLiteral("Keep sending"));
         QCOMPARE(escapeAnswer, QStringLiteral("Keep sending"));
         QVERIFY(form_->isVisible());
@@ -1373,7 +1406,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(logLines().size(), 2); // no second run
         QVERIFY(window);
-        QCOMPARE(messages_->questions, (QList<QStringList>{{"Close anyway", "Keep sending"}}));
+        QCOMPARE(messages_->questions,
+                 (QList<QStringList>{{"Close anyway", "Keep sending", "Stop the transfer"}}));
         QTRY_VERIFY_WITH_TIMEOUT(readFile(sendLogPath()).endsWith("\n\n"), 5000);
         const QString record = QString::fromUtf8(readFile(sendLogPath()));
         QVERIFY2(record.contains("\nended     with exit status 0\n"), qPrintable(record));
@@ -1503,6 +1537,11 @@ private slots:
                                                       : (window ? "the window" : "dorvel-cli") +
                                                             QString(" was stopped by ") + signal;
         const QByteArray onTheCard = readFile(card + "/card.bin");
+        // Ctrl+C leaves a few seconds for a second one, which would end the transfer program;
+        // meanwhile the run is told as it ends.
+        const bool ctrlC = end.startsWith("SIGINT");
+        const QString secondChance = "dorvel-cli: SIGINT: the run goes on alone; Ctrl+C again "
+                                     "within 3 s ends the transfer program instead";
         if (duringTheLoad) {
             QCOMPARE(onTheCard.left(Intact.size()), Intact);
             QVERIFY2(QRegularExpression("\n==== Sent in 0:0\\d; " + why +
@@ -1511,8 +1550,9 @@ private slots:
                          .hasMatch(),
                      qPrintable(record));
             if (!window)
-                QVERIFY2(err.contains("dorvel-cli: stopped by " + signal +
-                                      " during the load: the load goes on to its end"),
+                QVERIFY2(err.contains(ctrlC ? secondChance
+                                            : "dorvel-cli: stopped by " + signal +
+                                                  " during the load: the load goes on to its end"),
                          qPrintable(err));
         } else {
             QCOMPARE(onTheCard, QByteArray(2 << 20, '\xFF'));
@@ -1525,9 +1565,10 @@ private slots:
                          .hasMatch(),
                      qPrintable(record));
             if (!window)
-                QVERIFY2(err.contains("dorvel-cli: stopped by " + signal +
-                                      " during the erase: the erase goes on to its end and no "
-                                      "load follows"),
+                QVERIFY2(err.contains(ctrlC ? secondChance
+                                            : "dorvel-cli: stopped by " + signal +
+                                                  " during the erase: the erase goes on to its "
+                                                  "end and no load follows"),
                          qPrintable(err));
             // The window's next start says so, once.
             form_ = std::make_unique<Form1>(platform_);

@@ -126,6 +126,41 @@
     </message>
 </context>
 <context>
+    <name>CardLock</name>
+    <message>
+        <source>unknown: the sender ended before the transfer did</source>
+        <translation>unbekannt: der Sender endete vor der Übertragung</translation>
+    </message>
+    <message>
+        <source>A send to this card is under way (%1, started %2)</source>
+        <translation>Eine Übertragung an diese Karte läuft bereits (%1, begonnen %2)</translation>
+    </message>
+    <message>
+        <source>A send to this card is under way</source>
+        <translation>Eine Übertragung an diese Karte läuft bereits</translation>
+    </message>
+    <message>
+        <source>The send of %1 (started %2) ended before anything ran: the card is as it was.</source>
+        <translation>Die Übertragung von %1 (begonnen %2) endete, bevor etwas lief: die Karte ist, wie sie war.</translation>
+    </message>
+    <message>
+        <source>The send of %1 (started %2) lost its sender during the load, which went on alone: the card probably holds the image, or part of it if the load failed. Send again to be sure.</source>
+        <translation>Die Übertragung von %1 (begonnen %2) verlor ihren Sender während des Ladens, das allein weiterlief: die Karte enthält wahrscheinlich das Image, oder einen Teil davon, falls das Laden fehlschlug. Zur Sicherheit erneut senden.</translation>
+    </message>
+    <message>
+        <source>The send of %1 (started %2) lost its sender during the erase, which went on alone, and no load followed: the card is probably blank. Send again.</source>
+        <translation>Die Übertragung von %1 (begonnen %2) verlor ihren Sender während des Löschens, das allein weiterlief, und es wurde nicht geladen: die Karte ist wahrscheinlich leer. Bitte erneut senden.</translation>
+    </message>
+    <message>
+        <source>The send of %1 (started %2) lost its sender after the load, which ended %3.</source>
+        <translation>Die Übertragung von %1 (begonnen %2) verlor ihren Sender nach dem Laden, das %3 endete.</translation>
+    </message>
+    <message>
+        <source>The send of %1 (started %2) lost its sender after the erase, and no load followed: the card holds nothing now. Send again.</source>
+        <translation>Die Übertragung von %1 (begonnen %2) verlor ihren Sender nach dem Löschen, und es wurde nicht geladen: die Karte ist jetzt leer. Bitte erneut senden.</translation>
+    </message>
+</context>
+<context>
     <name>CartridgeCodes</name>
     <message>
         <source>unknown</source>
@@ -593,14 +628,6 @@ konnte, 2 bei einem Aufruffehler.</translation>
         <translation>Weiter senden</translation>
     </message>
     <message>
-        <source>A send to the card is under way.
-
-If the window closes now, the run under way finishes alone: a load goes on to its end, and an erase leaves the card blank, with no load after it.</source>
-        <translation>Eine Übertragung zur Karte läuft.
-
-Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu Ende: ein Laden wird abgeschlossen, und nach einem Löschen bleibt die Karte leer, ohne dass geladen wird.</translation>
-    </message>
-    <message>
         <source>Try the &amp;Demo</source>
         <translation>&amp;Demo ausprobieren</translation>
     </message>
@@ -635,6 +662,18 @@ Wenn das Fenster jetzt geschlossen wird, läuft der laufende Schritt allein zu E
     <message>
         <source>Card: 4 Mbit</source>
         <translation>Karte: 4 Mbit</translation>
+    </message>
+    <message>
+        <source>A send to the card is under way.
+
+If the window closes now, the run under way finishes alone: a load goes on to its end, and an erase leaves the card blank, with no load after it. Stop the transfer ends the transfer program now, for one that hangs.</source>
+        <translation>Eine Übertragung an die Karte läuft.
+
+Wird das Fenster jetzt geschlossen, läuft der laufende Schritt allein zu Ende: ein Laden läuft bis zum Ende, und ein Löschen hinterlässt die Karte leer, ohne anschließendes Laden. „Übertragung beenden“ beendet das Übertragungsprogramm sofort, falls es hängt.</translation>
+    </message>
+    <message>
+        <source>Stop the transfer</source>
+        <translation>Übertragung beenden</translation>
     </message>
 </context>
 <context>
@@ -1846,6 +1885,26 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <translation>%1 (das Senden ging ohne es weiter)</translation>
     </message>
     <message>
+        <source>stopped by %1 during the erase: the erase goes on to its end and no load follows, so the card will be left blank (the send log %2 will tell)</source>
+        <translation>durch %1 beendet während des Löschens: das Löschen läuft zu Ende, und es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+    </message>
+    <message>
+        <source>stopped by %1 during the load: the load goes on to its end (the send log %2 will tell how it ended)</source>
+        <translation>durch %1 beendet während des Ladens: das Laden läuft zu Ende (das Sendeprotokoll %2 hält fest, wie es endete)</translation>
+    </message>
+    <message>
+        <source>stopped by %1: the send goes on alone (the send log %2 will tell how it ended)</source>
+        <translation>durch %1 beendet: die Übertragung läuft allein weiter (das Sendeprotokoll %2 hält fest, wie sie endete)</translation>
+    </message>
+    <message>
+        <source>stopped by %1 after the erase: no load follows, so the card is left blank (the send log %2 will tell)</source>
+        <translation>durch %1 beendet nach dem Löschen: es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+    </message>
+    <message>
+        <source>cannot read the menu template %1: %2</source>
+        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
         <source>Sends an image to the flash card as the window does: runs the transfer program
 twice in the image&apos;s folder, first &apos;GBT -e&apos;, then &apos;GBT -l NAME&apos; with the image&apos;s
 bare file name, and passes their output through. The second run follows the
@@ -1864,7 +1923,11 @@ is missing, when the check found something, when the program cannot be
 started, or when the image changed after the check (it is read again before
 the load); 2 on a usage error only; 128 and the signal&apos;s number when told to
 end during a send, whose run then finishes alone: a load goes on to its end,
-and no load follows an erase.</source>
+and no load follows an erase. A second Ctrl+C within 3 seconds ends the
+transfer program instead, for one that hangs.
+
+One send per card at a time: while another send to the same card is under way,
+from the window or from here, this one is refused before anything runs.</source>
         <translation>Sendet ein Image an die Flash-Karte wie das Fenster: startet das Übertragungsprogramm
 zweimal im Ordner des Images, erst &apos;GBT -e&apos;, dann &apos;GBT -l NAME&apos; mit dem bloßen
 Dateinamen des Images, und reicht ihre Ausgabe durch. Der zweite Lauf folgt dem
@@ -1884,27 +1947,23 @@ Image oder das Programm fehlt, wenn die Prüfung etwas fand, wenn das Programm n
 gestartet werden kann oder wenn das Image nach der Prüfung verändert wurde (es wird
 vor dem Laden erneut gelesen); 2 nur bei einem Aufruffehler; 128 plus die Nummer des
 Signals, wenn während des Sendens ein Ende verlangt wird; der laufende Lauf endet
-dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht geladen.</translation>
+dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht geladen. Ein zweites Strg+C
+innerhalb von 3 Sekunden beendet stattdessen das Übertragungsprogramm, falls es hängt.
+
+Eine Übertragung je Karte: läuft bereits eine an dieselbe Karte, aus dem Fenster oder
+von hier, wird diese abgelehnt, bevor etwas läuft.</translation>
     </message>
     <message>
-        <source>stopped by %1 during the erase: the erase goes on to its end and no load follows, so the card will be left blank (the send log %2 will tell)</source>
-        <translation>durch %1 beendet während des Löschens: das Löschen läuft zu Ende, und es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
+        <source>%1: the run goes on alone; Ctrl+C again within %2 s ends the transfer program instead</source>
+        <translation>%1: der Schritt läuft allein weiter; Strg+C noch einmal innerhalb von %2 s beendet stattdessen das Übertragungsprogramm</translation>
     </message>
     <message>
-        <source>stopped by %1 during the load: the load goes on to its end (the send log %2 will tell how it ended)</source>
-        <translation>durch %1 beendet während des Ladens: das Laden läuft zu Ende (das Sendeprotokoll %2 hält fest, wie es endete)</translation>
+        <source>%1 was stopped by %2</source>
+        <translation>%1 wurde durch %2 beendet</translation>
     </message>
     <message>
-        <source>stopped by %1: the send goes on alone (the send log %2 will tell how it ended)</source>
-        <translation>durch %1 beendet: die Übertragung läuft allein weiter (das Sendeprotokoll %2 hält fest, wie sie endete)</translation>
-    </message>
-    <message>
-        <source>stopped by %1 after the erase: no load follows, so the card is left blank (the send log %2 will tell)</source>
-        <translation>durch %1 beendet nach dem Löschen: es wird nicht geladen, die Karte bleibt also leer (das Sendeprotokoll %2 hält es fest)</translation>
-    </message>
-    <message>
-        <source>cannot read the menu template %1: %2</source>
-        <translation>die Menüvorlage %1 kann nicht gelesen werden: %2</translation>
+        <source>ending the transfer program</source>
+        <translation>das Übertragungsprogramm wird beendet</translation>
     </message>
 </context>
 <context>
@@ -1983,14 +2042,6 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
         <translation>%1 wurde durch %2 beendet</translation>
     </message>
     <message>
-        <source>The send ended without a word on how it went: the sender crashed.</source>
-        <translation>Die Übertragung endete ohne Auskunft über ihren Verlauf: der Sendeprozess ist abgestürzt.</translation>
-    </message>
-    <message>
-        <source>The send ended without a word on how it went: the sender ended with exit status %1.</source>
-        <translation>Die Übertragung endete ohne Auskunft über ihren Verlauf: der Sendeprozess endete mit Exit-Status %1.</translation>
-    </message>
-    <message>
         <source>%1 was changed while the question was open, so nothing was sent.</source>
         <translation>%1 wurde verändert, während die Frage offen war, daher wurde nichts gesendet.</translation>
     </message>
@@ -2001,6 +2052,26 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>The send&apos;s events could not be read, so it goes on unwatched; the send log tells how it ends.</source>
         <translation>Die Meldungen der Übertragung waren nicht lesbar, daher läuft sie unbeobachtet weiter; das Sendeprotokoll hält fest, wie sie endet.</translation>
+    </message>
+    <message>
+        <source>the sender crashed</source>
+        <translation>der Sender ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>the sender ended with exit status %1</source>
+        <translation>der Sender endete mit Exit-Status %1</translation>
+    </message>
+    <message>
+        <source>The send ended without a word on how it went: %1 during the load, which goes on alone.</source>
+        <translation>Die Übertragung endete ohne Nachricht, wie sie verlief: %1 während des Ladens, das allein weiterläuft.</translation>
+    </message>
+    <message>
+        <source>The send ended without a word on how it went: %1 during the erase, which goes on alone; no load follows.</source>
+        <translation>Die Übertragung endete ohne Nachricht, wie sie verlief: %1 während des Löschens, das allein weiterläuft; es wird nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The send ended without a word on how it went: %1.</source>
+        <translation>Die Übertragung endete ohne Nachricht, wie sie verlief: %1.</translation>
     </message>
 </context>
 <context>
@@ -2054,6 +2125,10 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>If the card holds 4 Mbit, the image is too big for it: choose the 4 Mbit card, and leave games out until the image fits.</source>
         <translation>Fasst die Karte 4 Mbit, ist das Image zu groß für sie: wählen Sie die 4-Mbit-Karte, und lassen Sie Spiele weg, bis das Image passt.</translation>
+    </message>
+    <message>
+        <source>the erase was cut off, so the card may hold part of what it held; send again</source>
+        <translation>das Löschen wurde abgebrochen, daher enthält die Karte vielleicht noch einen Teil des Bisherigen; bitte erneut senden</translation>
     </message>
 </context>
 <context>
@@ -2124,6 +2199,22 @@ dann allein: ein Laden läuft zu Ende, und nach einem Löschen wird nicht gelade
     <message>
         <source>%1 after the erase, so the load did not follow</source>
         <translation>%1 nach dem Löschen, daher wurde nicht geladen</translation>
+    </message>
+    <message>
+        <source>the transfer program was stopped by %1 %2</source>
+        <translation>das Übertragungsprogramm wurde durch %1 %2 beendet</translation>
+    </message>
+    <message>
+        <source>before it ran</source>
+        <translation>bevor es lief</translation>
+    </message>
+    <message>
+        <source>during the load</source>
+        <translation>während des Ladens</translation>
+    </message>
+    <message>
+        <source>during the erase</source>
+        <translation>während des Löschens</translation>
     </message>
 </context>
 <context>

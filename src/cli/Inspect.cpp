@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "core/BoxLines.h"
 #include "core/rom/CartridgeCodes.h"
 #include "core/rom/RomText.h"
 #include "platform/Translations.h"
@@ -30,26 +31,6 @@ QString faultReason(const RomReport& report)
 QString crcText(quint32 crc)
 {
     return QString::number(crc, 16).rightJustified(8, u'0');
-}
-
-// A text from a file on one line, as a terminal would show it: a line break or a tab in a
-// DAT's description is written as an escape, so that it cannot start a row of its own.
-QString oneLine(const QString& text)
-{
-    QString shown;
-    for (const QChar c : text) {
-        if (c == u'\n')
-            shown += QStringLiteral("\\n");
-        else if (c == u'\r')
-            shown += QStringLiteral("\\r");
-        else if (c == u'\t')
-            shown += QStringLiteral("\\t");
-        else if (c.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 QString row(const QString& label, const QString& value)

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "core/rom/RomFile.h"
 #include "core/selection/SizeAccounting.h"
+#include "core/transfer/CardLock.h"
 #include "core/transfer/SendCheck.h"
 #include "core/transfer/SendLog.h"
 #include "core/transfer/SendProcedure.h"
@@ -32,6 +33,9 @@ void passOn(QProcess::ProcessChannel channel, QByteArrayView bytes)
 {
     writeBytes(channel == QProcess::StandardError ? stderr : stdout, bytes);
 }
+
+// How long after a first Ctrl+C during a run a second one stops the transfer program.
+constexpr int StopWindowMilliseconds = 3000;
 
 // For the reader, to a tenth: "12.3 s".
 QString runningSeconds(qint64 milliseconds)
@@ -65,7 +69,11 @@ std::variant<int, SendRequest> readSendCommand(const QStringList& arguments)
             "started, or when the image changed after the check (it is read again before\n"
             "the load); 2 on a usage error only; 128 and the signal's number when told to\n"
             "end during a send, whose run then finishes alone: a load goes on to its end,\n"
-            "and no load follows an erase.")
+            "and no load follows an erase. A second Ctrl+C within 3 seconds ends the\n"
+            "transfer program instead, for one that hangs.\n"
+            "\n"
+            "One send per card at a time: while another send to the same card is under way,\n"
+            "from the window or from here, this one is refused before anything runs.")
             .arg(QDir::toNativeSeparators(sendLogPath())));
     parser.addPositionalArgument(Text::tr("IMAGE"), Text::tr("The image to send."));
     const QCommandLineOption programOption(
@@ -136,6 +144,10 @@ int sendImage(const SendRequest& request)
         return ExitRefused;
     }
 
+    // A send whose sender died before it ended is told before the next one.
+    for (const QString& unfinished : CardLock::takeUnfinished(sendLogPath()))
+        printError(unfinished);
+
 #ifdef Q_OS_UNIX
     // A reader of our output that goes away must not end us halfway through a send.
     std::signal(SIGPIPE, SIG_IGN);
@@ -149,6 +161,7 @@ int sendImage(const SendRequest& request)
             .arg(step)
             .arg(QFileInfo(program).fileName(), run.arguments.join(u' '));
     };
+    bool running = false; // a run of the transfer program is under way
     SendProcedure::Watch watch;
     watch.sendAnyway = [&](const SendCheck& check) {
         for (const QString& finding : check.findings)
@@ -159,6 +172,7 @@ int sendImage(const SendRequest& request)
         return request.force;
     };
     watch.runStarted = [&](const TransferRun& run) {
+        running = true;
         ++step;
         printError(QStringLiteral("%1: %2 %3")
                        .arg(runningSeconds(clock.elapsed()), stepText(run), run.step));
@@ -167,6 +181,7 @@ int sendImage(const SendRequest& request)
     int status = ExitOk;
     QString startError;
     watch.runEnded = [&](const TransferRun& run, const RunAttempt& attempt) {
+        running = false;
         const QString what = stepText(run);
         const QString at = runningSeconds(clock.elapsed());
         if (attempt.outcome == RunAttempt::NotStarted) {
@@ -190,6 +205,33 @@ int sendImage(const SendRequest& request)
     };
     clock.start();
     SendProcedure procedure;
+    // A first Ctrl+C leaves the run to finish alone, as ever; a second one soon after ends a
+    // transfer program that hangs.
+    int stopSignal = 0;
+    QElapsedTimer sinceStop;
+    watch.stopAsked = [&](int signal) {
+        if (signal != SIGINT)
+            return false;
+        if (stopSignal == 0) {
+            if (!running)
+                return false;
+            stopSignal = signal;
+            sinceStop.start();
+            printError(Text::tr("%1: the run goes on alone; Ctrl+C again within %2 s ends the "
+                                "transfer program instead")
+                           .arg(StopSignals::name(signal))
+                           .arg(StopWindowMilliseconds / 1000));
+            procedure.leaveSoon(
+                Text::tr("%1 was stopped by %2").arg(CliName, StopSignals::name(signal)),
+                StopWindowMilliseconds);
+            return true;
+        }
+        if (sinceStop.elapsed() > StopWindowMilliseconds)
+            return false;
+        printError(Text::tr("ending the transfer program"));
+        procedure.stopTransfer();
+        return true;
+    };
     const SendProcedure::Result result =
         procedure.send({CliName, CliName, imagePath, request.card, program, program, folder, folder,
                         menuTemplatePath(request.templatePath), RunOutput::Channels::Separate, true,
@@ -223,10 +265,16 @@ int sendImage(const SendRequest& request)
         break;
     }
     const SendEnd& end = result.end;
+    if (stopSignal != 0)
+        status = 128 + stopSignal;
     if (end.logFault)
         printError(Text::tr("%1 (the send went on without it)").arg(end.logFault->message()));
     if (!end.outcome.failed())
         return status;
+    if (stopSignal != 0)
+        status = 128 + stopSignal;
+    else
+        status = ExitRefused;
     if (!end.outcome.stopped.isEmpty())
         printError(startError.isEmpty() ? end.outcome.stopped : startError);
     if (const QString card = cardStateText(end.outcome.card); !card.isEmpty())
@@ -235,7 +283,7 @@ int sendImage(const SendRequest& request)
             cardSizeHint(end.outcome, fileLength(imagePath).value_or(0), request.card);
         !hint.isEmpty())
         printError(hint);
-    return ExitRefused;
+    return status;
 }
 
 int sendCommand(const QStringList& arguments)

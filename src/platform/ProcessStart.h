@@ -6,3 +6,7 @@
 // whose cleanup at a thread's end crashes under MinGW, and the process then never ends after
 // its window has closed. Our expressions are small; they run as fast without it.
 void prepareThreadEnds();
+
+// Whether a process of that id runs on this machine now. Ids are reused, so this is a good
+// guess for a process known to have run lately, no more.
+bool processRuns(long long pid);

@@ -7,9 +7,10 @@
 #include <memory>
 #include <vector>
 
-// The output of a program we start, read through pipes of our own as it arrives. Nothing of it
-// lands on disk: what we have not yet read waits in the pipe, and a program that outruns us
-// waits for us, however much it prints.
+// The output of a program we start, read as it arrives. Whoever reads it, or if nobody does any
+// longer, the program's writes succeed: on POSIX systems it writes to a spool file without a
+// name, given back to the disk as it is read; on Windows to pipes, whose writes without a
+// reader fail without ending the writer.
 class RunOutput : public QObject
 {
     Q_OBJECT
@@ -23,13 +24,12 @@ public:
     explicit RunOutput(Channels channels, QObject* parent = nullptr);
     ~RunOutput() override;
 
-    // Before the program starts: hands it the pipes. When none can be made, it writes where we
-    // write.
+    // Before the program starts: hands it the spool or the pipes. When none can be made, it
+    // writes where we write.
     void prepare(QProcess& process);
-    // Once it has started, or failed to: our copies of the pipes' write ends go, so that its
-    // end is the end of its output.
+    // Once it has started, or failed to: our copies of the write ends go, and reading begins.
     void started();
-    // Once it has ended: reads what it left in the pipes, without waiting for more.
+    // Once it has ended: reads what it left, without waiting for more.
     void drain();
 
 signals:
@@ -37,7 +37,8 @@ signals:
 
 private:
     struct Pipe;
-    void readOn(Pipe& pipe, qint64 most);
+    // True when more may wait at once.
+    bool readOn(Pipe& pipe, qint64 most);
 
     Channels channels_;
     std::vector<std::unique_ptr<Pipe>> pipes_;

@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Pipes of our own, read as their program writes, on POSIX systems.
+// A program's output on POSIX systems, spooled through a file that has no name.
 #include "platform/RunOutput.h"
 
-#include <QSocketNotifier>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-// How long a pipe rests after a read: a program printing thousands of lines a second then
-// wakes us a few dozen times a second, not once a line.
+// How long the spool rests after it was read to its end: a program printing thousands of
+// lines a second then wakes us a few dozen times a second, not once a line.
 constexpr int RestMilliseconds = 40;
 // What one wake-up reads at most, so that a flood cannot hold up the window.
 constexpr qint64 MostPerRead = 1 << 20;
-// What is read of a pipe after its program has ended: something it left running may go on
-// writing into it.
+// What is read after the program has ended: something it left running may go on writing.
 constexpr qint64 MostAfterTheEnd = 16 << 20;
+// Read bytes are given back to the disk in pieces this large.
+constexpr qint64 FreedAtOnce = 8 << 20;
 
-} // namespace
-
-namespace {
-
-// Moves a pipe's end above the standard descriptors, where a program started with one of
-// them closed may have been given it, so that handing both ends to 1 and 2 cannot mix them.
+// Moves a descriptor above the standard ones, where a program started with one of them closed
+// may have been given it, so that handing both ends to 1 and 2 cannot mix them.
 int aboveStandard(int fd)
 {
     if (fd < 0 || fd > STDERR_FILENO)
@@ -38,21 +37,19 @@ int aboveStandard(int fd)
 
 } // namespace
 
+// A pipe would end the program with SIGPIPE once its reader is gone, and a sender killed
+// mid-load would take the load with it; a file takes whatever is written, whoever reads.
 struct RunOutput::Pipe
 {
     QProcess::ProcessChannel channel;
     int readEnd = -1;
     int writeEnd = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
+    qint64 offset = 0; // what has been read
+    qint64 freed = 0;  // what has been given back to the disk
     QTimer rest;
 
     void closeRead()
     {
-        // Its own signal may be what brought us here.
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier.release()->deleteLater();
-        }
         rest.stop();
         if (readEnd >= 0)
             ::close(std::exchange(readEnd, -1));
@@ -80,25 +77,21 @@ void RunOutput::prepare(QProcess& process)
         channels_ == Channels::Merged ? QList{QProcess::StandardOutput}
                                       : QList{QProcess::StandardOutput, QProcess::StandardError};
     for (const QProcess::ProcessChannel channel : wanted) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) {
+        QByteArray name = QFile::encodeName(QDir::tempPath()) + "/.dorvel-output.XXXXXX";
+        const int made = mkostemp(name.data(), O_CLOEXEC);
+        if (made < 0) {
             pipes_.clear();
             return;
         }
         auto pipe = std::make_unique<Pipe>();
         pipe->channel = channel;
-        pipe->readEnd = aboveStandard(ends[0]);
-        pipe->writeEnd = aboveStandard(ends[1]);
+        pipe->readEnd = aboveStandard(made);
+        pipe->writeEnd = aboveStandard(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ::unlink(name.constData()); // gone with its last descriptor, whoever holds it
         if (pipe->readEnd < 0 || pipe->writeEnd < 0) {
             pipes_.clear();
             return;
         }
-#ifdef F_SETPIPE_SZ
-        // Room for a second or two of a chatty program while the window is busy elsewhere,
-        // where the default 64 KiB would make it wait.
-        fcntl(pipe->writeEnd, F_SETPIPE_SZ, 1 << 20);
-#endif
-        fcntl(pipe->readEnd, F_SETFL, fcntl(pipe->readEnd, F_GETFL) | O_NONBLOCK);
         pipes_.push_back(std::move(pipe));
     }
     const int out = pipes_.front()->writeEnd;
@@ -114,51 +107,55 @@ void RunOutput::started()
     for (const auto& pipe : pipes_) {
         pipe->closeWrite();
         Pipe* const p = pipe.get();
-        p->notifier = std::make_unique<QSocketNotifier>(p->readEnd, QSocketNotifier::Read);
-        connect(p->notifier.get(), &QSocketNotifier::activated, this,
-                [this, p] { readOn(*p, MostPerRead); });
         p->rest.setSingleShot(true);
-        p->rest.setInterval(RestMilliseconds);
-        connect(&p->rest, &QTimer::timeout, this, [p] {
-            if (p->notifier)
-                p->notifier->setEnabled(true);
+        connect(&p->rest, &QTimer::timeout, this, [this, p] {
+            // One that holds more is read on at the next turn of the event loop, so that a
+            // flood is not slowed down to our pace of waking.
+            const bool more = readOn(*p, MostPerRead);
+            if (p->readEnd >= 0)
+                p->rest.start(more ? 0 : RestMilliseconds);
         });
+        p->rest.start(RestMilliseconds);
     }
 }
 
-void RunOutput::readOn(Pipe& pipe, qint64 most)
+bool RunOutput::readOn(Pipe& pipe, qint64 most)
 {
+    if (pipe.readEnd < 0)
+        return false;
     QByteArray bytes;
-    bool ended = false;
-    bool emptied = false;
+    bool more = false;
     while (bytes.size() < most) {
         const qsizetype at = bytes.size();
         bytes.resize(at + 65536);
-        const ssize_t got = ::read(pipe.readEnd, bytes.data() + at, 65536);
+        const ssize_t got = ::pread(pipe.readEnd, bytes.data() + at, 65536, pipe.offset);
         bytes.resize(at + std::max<ssize_t>(got, 0));
-        if (got > 0 || (got < 0 && errno == EINTR))
+        if (got < 0 && errno == EINTR)
             continue;
-        emptied = got < 0 && errno == EAGAIN;
-        ended = !emptied;
-        break;
+        if (got <= 0)
+            break;
+        pipe.offset += got;
+        more = bytes.size() >= most;
     }
-    if (ended) {
-        pipe.closeRead();
-    } else if (emptied && pipe.notifier) {
-        // A pipe read to its bottom rests; one that holds more is read on at the next turn of
-        // the event loop, so that a flood is not slowed down to our pace of waking.
-        pipe.notifier->setEnabled(false);
-        pipe.rest.start();
+#ifdef FALLOC_FL_PUNCH_HOLE
+    // A flood read is a flood given back: the spool holds little more than what is unread.
+    if (pipe.offset - pipe.freed >= FreedAtOnce) {
+        const qint64 upTo = pipe.offset / 4096 * 4096;
+        if (fallocate(pipe.readEnd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(upTo)) ==
+            0)
+            pipe.freed = upTo;
     }
+#endif
     if (!bytes.isEmpty())
         emit arrived(pipe.channel, bytes);
+    return more;
 }
 
 void RunOutput::drain()
 {
     for (const auto& pipe : pipes_) {
-        if (pipe->readEnd >= 0)
-            readOn(*pipe, MostAfterTheEnd);
+        pipe->rest.stop();
+        readOn(*pipe, MostAfterTheEnd);
         pipe->closeRead();
     }
 }

@@ -28,7 +28,10 @@ void RunOutput::prepare(QProcess& process)
 
 void RunOutput::started() {}
 
-void RunOutput::readOn(Pipe&, qint64) {}
+bool RunOutput::readOn(Pipe&, qint64)
+{
+    return false;
+}
 
 void RunOutput::drain()
 {

@@ -5,6 +5,7 @@
 #include "core/selection/ListedGames.h"
 #include "core/startup/LaunchSettings.h"
 #include "core/startup/ProgramFolder.h"
+#include "core/transfer/CardLock.h"
 #include "core/transfer/SendLog.h"
 #include "core/transfer/Sender.h"
 #include "platform/Platform.h"
@@ -217,6 +218,9 @@ void Form1::afterFirstPaint()
     // A send that nobody watched to its end may have left the card blank.
     if (const std::optional<QString> note = takeLeftBlankNote(sendLogPath()))
         statusLine_->confirm(*note);
+    if (const QStringList unfinished = CardLock::takeUnfinished(sendLogPath());
+        !unfinished.isEmpty())
+        statusLine_->confirm(unfinished.join(u' '));
     emit painted();
 }
 
@@ -263,14 +267,21 @@ void Form1::openFiles(const QStringList& files)
 void Form1::closeEvent(QCloseEvent* event)
 {
     // Closing lets the run under way finish alone, and no load follows an erase cut off so.
-    if (send_->isSending() &&
-        !MessageBox::ask(this,
-                         tr("A send to the card is under way.\n\nIf the window closes now, "
-                            "the run under way finishes alone: a load goes on to its end, "
-                            "and an erase leaves the card blank, with no load after it."),
-                         tr("Close anyway"), tr("Keep sending"))) {
-        event->ignore();
-        return;
+    // A transfer program that hangs is ended only on purpose.
+    if (send_->isSending()) {
+        const int answer = MessageBox::choose(
+            this,
+            tr("A send to the card is under way.\n\nIf the window closes now, the run under "
+               "way finishes alone: a load goes on to its end, and an erase leaves the card "
+               "blank, with no load after it. Stop the transfer ends the transfer program now, "
+               "for one that hangs."),
+            tr("Close anyway"), tr("Keep sending"), tr("Stop the transfer"));
+        if (answer != 0) {
+            if (answer == 2)
+                send_->stopTransfer();
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     Form_Unload();

@@ -4,9 +4,10 @@
 // Logs each start and end to STUB_LOG with its working folder and arguments, one field a tab.
 // Prints "<step> begins", STUB_EARLY numbered lines after it, and STUB_LINES numbered lines on
 // ending, odd ones to standard output and even ones to standard error, and logs a write that
-// fails. With STUB_GATE set, a run ends only once that file exists; with STUB_FLOOD set, it
-// prints as fast as it can for that many seconds first. STUB_EXIT_E and STUB_EXIT_L give each
-// step's exit status, or "crash" for the run to end as a crashed program does.
+// fails. With STUB_CONTROLS set, it prints a line with an escape sequence and a NUL in it. With
+// STUB_GATE set, a run ends only once that file exists; with STUB_FLOOD set, it prints as fast as
+// it can for that many seconds first. STUB_EXIT_E and STUB_EXIT_L give each step's exit status, or
+// "crash" for the run to end as a crashed program does.
 #include "Arguments.h"
 
 #include <chrono>
@@ -96,6 +97,11 @@ int main(int argc, char* argv[])
 
     log("start", args);
     tell(stdout, step + " begins");
+    if (!variable("STUB_CONTROLS").empty()) {
+        const char controls[] = "clears the screen \x1b[2J and ends a string \0 here\n";
+        std::fwrite(controls, 1, sizeof controls - 1, stdout);
+        std::fflush(stdout);
+    }
     for (int i = 1; i <= number("STUB_EARLY"); ++i)
         tell(stdout, step + " early " + std::to_string(i));
     if (const int seconds = number("STUB_FLOOD")) {

@@ -47,15 +47,6 @@ QString quoted(const QString& argument)
     return u'\'' + text + u'\'';
 }
 
-QString runEnding(const RunRecord& run)
-{
-    if (run.attempt.outcome == RunAttempt::NotStarted)
-        return Text::tr("could not be started: %1").arg(run.attempt.startError);
-    return run.attempt.end.crashed
-               ? Text::tr("crashed")
-               : Text::tr("with exit status %1").arg(run.attempt.end.exitStatus);
-}
-
 // The field's name, then its value, lined up.
 QString field(const QString& name, const QString& value)
 {
@@ -82,7 +73,20 @@ QString notALogFile(const QString& path)
 
 } // namespace
 
+QString runEndingText(const RunAttempt& attempt)
+{
+    if (attempt.outcome == RunAttempt::NotStarted)
+        return Text::tr("could not be started: %1").arg(attempt.startError);
+    return attempt.end.crashed ? Text::tr("crashed")
+                               : Text::tr("with exit status %1").arg(attempt.end.exitStatus);
+}
+
 QString sendRecordText(const SendRecord& record)
+{
+    return sendRecordHead(record) + sendRecordRest(record);
+}
+
+QString sendRecordHead(const SendRecord& record)
 {
     QString text =
         QStringLiteral("==== %1  sent from %2\n").arg(timeText(record.when), record.from);
@@ -100,6 +104,12 @@ QString sendRecordText(const SendRecord& record)
     text += field(QStringLiteral("card"), mbitText(capacityMbit(record.card)));
     if (!record.findings.isEmpty())
         text += QStringLiteral("sent in spite of\n") + indented(record.findings);
+    return text;
+}
+
+QString sendRecordRest(const SendRecord& record)
+{
+    QString text;
     for (const RunRecord& run : record.runs) {
         text += QStringLiteral("---- %1\n").arg(run.step);
         QStringList command{quoted(QDir::toNativeSeparators(run.program))};
@@ -108,7 +118,7 @@ QString sendRecordText(const SendRecord& record)
         text += field(QStringLiteral("command"), command.join(u' '));
         text += field(QStringLiteral("folder"), QDir::toNativeSeparators(run.folder));
         text += field(QStringLiteral("started"), timeText(run.started));
-        text += field(QStringLiteral("ended"), runEnding(run));
+        text += field(QStringLiteral("ended"), runEndingText(run.attempt));
         text += field(QStringLiteral("took"), logSeconds(run.milliseconds));
         if (run.attempt.outcome == RunAttempt::Ended) {
             text += field(QStringLiteral("output"), run.attempt.output.isEmpty()
@@ -198,8 +208,24 @@ Runner SendJournal::recording(Runner runner)
     };
 }
 
+std::optional<FileFault> SendJournal::begin(const QString& logPath)
+{
+    const std::optional<FileFault> fault = appendToSendLog(logPath, sendRecordHead(record_));
+    begun_ = !fault;
+    logSizeAfterHead_ = QFileInfo(logPath).size();
+    return fault;
+}
+
 std::optional<FileFault> SendJournal::finish(const TransferOutcome& outcome, const QString& logPath)
 {
     record_.ending = sendEnding(outcome, clock_.elapsed());
-    return appendToSendLog(logPath, sendRecordText(record_));
+    if (!begun_)
+        return appendToSendLog(logPath, sendRecordText(record_));
+    // Another record came between the head and the rest: the rest names its send again.
+    QString rest = sendRecordRest(record_);
+    if (QFileInfo(logPath).size() != logSizeAfterHead_)
+        rest.prepend(QStringLiteral("==== %1  sent from %2, continued\n")
+                         .arg(timeText(record_.when), record_.from) +
+                     field(QStringLiteral("image"), QDir::toNativeSeparators(record_.image)));
+    return appendToSendLog(logPath, rest);
 }

@@ -40,7 +40,14 @@ struct SendRecord
     QString ending; // how it ended
 };
 
+// How a run ended, as the log tells it: "with exit status 0", "crashed".
+QString runEndingText(const RunAttempt& attempt);
+
 QString sendRecordText(const SendRecord& record);
+// The record in two parts, the head written as the send starts and the rest as it ends, so
+// that a sender that dies between them leaves its send in the log all the same.
+QString sendRecordHead(const SendRecord& record);
+QString sendRecordRest(const SendRecord& record);
 
 // $XDG_STATE_HOME/vexo-dorvel/send.log, by default under ~/.local/state.
 QString sendLogPath();
@@ -64,11 +71,15 @@ public:
 
     qint64 elapsed() const { return clock_.elapsed(); }
 
-    // Writes the record of the send with how it ended; the fault when the log could not be
-    // written.
+    // Writes the head of the record as the send starts; the fault when it could not.
+    std::optional<FileFault> begin(const QString& logPath);
+    // Writes the rest of the record, or the whole where its head could not be written, with
+    // how the send ended; the fault when the log could not be written.
     std::optional<FileFault> finish(const TransferOutcome& outcome, const QString& logPath);
 
 private:
     SendRecord record_;
+    bool begun_ = false;
+    qint64 logSizeAfterHead_ = -1;
     QElapsedTimer clock_;
 };

@@ -192,6 +192,17 @@ decodeOutput(const QByteArray& payload)
                      payload.mid(1)};
 }
 
+QByteArray encode(const QStringList& findings)
+{
+    return written([&](QDataStream& out) { out << findings; });
+}
+
+std::optional<QStringList> decodeFindings(const QByteArray& payload)
+{
+    return readBack<QStringList>(payload,
+                                 [](QDataStream& in, QStringList& findings) { in >> findings; });
+}
+
 QByteArray encode(const SendEnd& end)
 {
     return written([&](QDataStream& out) {
@@ -213,7 +224,7 @@ std::optional<SendEnd> decodeEnd(const QByteArray& payload)
         if (logFault)
             end.logFault = fault;
         end.outcome.card =
-            card <= quint8(CardState::Loaded) ? CardState(card) : CardState::PartlyLoaded;
+            card <= quint8(CardState::PartlyErased) ? CardState(card) : CardState::PartlyLoaded;
     });
 }
 
@@ -230,7 +241,7 @@ std::optional<std::pair<Kind, QByteArray>> Reader::next()
         return std::nullopt;
     const char* head = bytes_.constData() + read_;
     const quint32 length = qFromBigEndian<quint32>(head + 1);
-    if (length > MostPayload || quint8(head[0]) > Ended) {
+    if (length > MostPayload || quint8(head[0]) > Stop) {
         broken_ = true;
         return std::nullopt;
     }

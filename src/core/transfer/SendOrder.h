@@ -66,6 +66,10 @@ enum Kind : quint8 {
     Output,     // a channel and bytes
     RunEnded,   // the index and the RunAttempt
     Ended,      // the SendEnd
+    Locked,     // the sender holds the card: the check may ask, nothing else sends meanwhile
+    Findings,   // on the way in, before the first GoOn: what the check found, sent anyway
+    Withdraw,   // on the way in, instead of the first GoOn: the send is not wanted, unlogged
+    Stop,       // on the way in: end the transfer program under way, and run no other
 };
 
 QByteArray frame(Kind kind, const QByteArray& payload);
@@ -77,6 +81,8 @@ std::optional<std::pair<int, RunAttempt>> decodeRunEnded(const QByteArray& paylo
 QByteArray encode(QProcess::ProcessChannel channel, QByteArrayView bytes);
 std::optional<std::pair<QProcess::ProcessChannel, QByteArray>>
 decodeOutput(const QByteArray& payload);
+QByteArray encode(const QStringList& findings);
+std::optional<QStringList> decodeFindings(const QByteArray& payload);
 QByteArray encode(const SendEnd& end);
 std::optional<SendEnd> decodeEnd(const QByteArray& payload);
 

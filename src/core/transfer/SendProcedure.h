@@ -9,7 +9,9 @@
 #include <QByteArrayView>
 #include <QObject>
 #include <QProcess>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -46,6 +48,9 @@ public:
         std::function<void(const TransferRun& run)> runStarted;
         std::function<void(QProcess::ProcessChannel channel, QByteArrayView bytes)> output;
         std::function<void(const TransferRun& run, const RunAttempt& attempt)> runEnded;
+        // Told to end by a signal: true when it is taken here (a second one may stop the
+        // transfer), false to give up the watch at once.
+        std::function<bool(int signal)> stopAsked;
     };
 
     struct Result
@@ -68,13 +73,41 @@ public:
 
     // Gives up the watch of the send under way at once, and tells the sender why.
     void letGo(const QString& why);
+    // Tells the sender now that nobody will watch the send to its end, so that no load
+    // follows an erase, and gives up the watch once `milliseconds` have passed: meanwhile
+    // stopTransfer may still be asked for.
+    void leaveSoon(const QString& why, int milliseconds);
+    // Ends the transfer program under way, and lets no other run start: for one that hangs.
+    // The send then ends as usual, and says so.
+    void stopTransfer();
 
     bool isSending() const { return sender_ != nullptr; }
     // The image of the send under way, as an absolute path; empty when none is.
     QString imageBeingSent() const { return imageBeingSent_; }
 
 private:
+    // How far the send has come, as its events tell.
+    struct Watching
+    {
+        bool locked = false;
+        int runUnderWay = -1;
+        bool load = false; // the run under way is the load
+        int runsEnded = 0;
+        CardState card = CardState::Untouched;
+        std::optional<SendEnd> end;
+        bool unreadable = false;
+    };
+
+    static SendOrder orderFor(const Request& request);
+    // The sender, started and handed the order; null, with the result told, when it cannot be.
+    static QProcess* startSender(const Request& request, SendOrder& order, Result& result);
+    // The check and its question; a result when the send is not to go on.
+    static std::optional<Result> askBeforeTheErase(const Request& request, SendOrder& order,
+                                                   const Watch& watch);
+    static TransferOutcome outcomeWithoutWord(const Watching& watching, QProcess& sender);
+
     QProcess* sender_ = nullptr;
+    QTimer leaving_;
     QEventLoop* wait_ = nullptr;
     QString imageBeingSent_;
 };

@@ -66,6 +66,9 @@ QString cardStateText(CardState card)
         return Text::tr("the card has been erased and holds nothing now; send again");
     case CardState::PartlyLoaded:
         return Text::tr("the card may hold part of the image; send again");
+    case CardState::PartlyErased:
+        return Text::tr("the erase was cut off, so the card may hold part of what it held; send "
+                        "again");
     case CardState::Untouched:
     case CardState::Loaded:
         break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transfer/Sender.h"
 
+#include "core/transfer/CardLock.h"
 #include "core/transfer/SendLog.h"
 #include "core/transfer/SendOrder.h"
 #include "core/transfer/TransferRunner.h"
@@ -202,7 +203,18 @@ public:
             const auto take = [&] {
                 while (const auto frame = reader.next()) {
                     if (frame->first == SendEvent::Leaving) {
+                        // Told at once: one who leaves may yet stay a while to stop the run.
                         why = QString::fromUtf8(frame->second);
+                        leave(why);
+                    } else if (frame->first == SendEvent::Findings) {
+                        const std::lock_guard lock(mutex_);
+                        findings_ = SendEvent::decodeFindings(frame->second)
+                                        .value_or(QStringList{QStringLiteral("?")});
+                    } else if (frame->first == SendEvent::Withdraw) {
+                        withdrawn_ = true;
+                        leave(QStringLiteral("withdrawn"));
+                    } else if (frame->first == SendEvent::Stop) {
+                        stopWanted_ = true;
                     } else if (frame->first == SendEvent::GoOn) {
                         {
                             const std::lock_guard lock(mutex_);
@@ -237,6 +249,15 @@ public:
         const std::lock_guard lock(mutex_);
         return why_;
     }
+    // The send was not wanted after all: nothing ran, nothing is logged.
+    bool withdrawn() const { return withdrawn_; }
+    // The transfer program under way is to be ended, and no other run started.
+    bool stopWanted() const { return stopWanted_; }
+    QStringList findings() const
+    {
+        const std::lock_guard lock(mutex_);
+        return findings_;
+    }
 
     // Waits until the one who watches lets the next run start (the first at once, each other
     // as its own wait for the last one ends), or it stops watching; false then. A stop signal
@@ -267,6 +288,9 @@ private:
     std::condition_variable changed_;
     QString why_;
     int goOns_ = 0;
+    QStringList findings_;
+    std::atomic<bool> withdrawn_ = false;
+    std::atomic<bool> stopWanted_ = false;
 };
 
 } // namespace
@@ -300,7 +324,7 @@ int run(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const Translations translations;
     SendEvent::Reader input;
-    const std::optional<SendOrder> order = readOrder(input);
+    std::optional<SendOrder> order = readOrder(input);
     if (!order) {
         std::fprintf(stderr, "%s: %s\n", argv[0],
                      qPrintable(Text::tr("this starts a send for the window or dorvel-cli, "
@@ -312,8 +336,6 @@ int run(int argc, char* argv[])
     if (order->input >= 0)
         fcntl(int(order->input), F_SETFD, FD_CLOEXEC);
 #endif
-    QFile::remove(leftBlankNotePath(order->logPath)); // this send says what the card holds
-
     // Neither is ever destroyed: their threads may sit in a read or a write when we end.
     EventRelay& events = *new EventRelay;
     auto* watcher = new Watcher(order->who, std::move(input));
@@ -326,18 +348,62 @@ int run(int argc, char* argv[])
         QCoreApplication::processEvents();
         return watcher->why();
     };
+    const auto ended = [&](const SendEnd& end) {
+        events.send(SendEvent::Ended, SendEvent::encode(end));
+        events.settle(2000);
+        return 0;
+    };
+
+    // One send per card: the check asks only once the card is ours, and it stays ours until
+    // this send is in the log.
+    std::optional<CardLock> card;
+    if (!order->plan.program.isEmpty()) {
+        card.emplace(order->logPath, order->plan.program);
+        if (!card->tryLock()) {
+            SendJournal journal(*order);
+            SendEnd end;
+            end.outcome.stopped = card->busyText();
+            end.milliseconds = journal.elapsed();
+            end.logFault = journal.finish(end.outcome, order->logPath);
+            return ended(end);
+        }
+    }
+    events.send(SendEvent::Locked, {});
+    // The check's findings, then the first word to go on; or the send is withdrawn.
+    const bool goOn = watcher->waitForGoOn();
+    if (!goOn && watcher->withdrawn())
+        return ended({});
+    order->findings = watcher->findings();
+    QFile::remove(leftBlankNotePath(order->logPath)); // this send says what the card holds
 
     SendJournal journal(*order);
+    std::optional<FileFault> headFault = journal.begin(order->logPath);
+    SendUnderWay underWay{order->imagePath, order->from, QDateTime::currentDateTime(), {}};
+    if (card)
+        card->record(underWay);
     TransferRunner runner({order->channels, order->input,
                            [&](QProcess::ProcessChannel channel, QByteArrayView bytes) {
                                events.send(SendEvent::Output, SendEvent::encode(channel, bytes),
                                            true);
-                           }});
+                           },
+                           [&](qint64 pid) {
+                               underWay.runs.last().pid = pid;
+                               if (card)
+                                   card->record(underWay);
+                           },
+                           [watcher] { return watcher->stopWanted(); }});
     bool erasedWatched = true; // the one who asked still watched when the erase ended
+    const auto stoppedText = [&](const QString& during) {
+        return Text::tr("the transfer program was stopped by %1 %2").arg(order->who, during);
+    };
+    QString stopped; // why a run was ended on purpose
     const auto mayStart = [&](const TransferRun& run) -> QString {
+        if (watcher->stopWanted())
+            return stopped.isEmpty() ? stoppedText(Text::tr("before it ran")) : stopped;
         if (!isLoad(run)) {
-            // Gone before anything ran: the card is left as it is.
-            if (!watcher->waitForGoOn())
+            // The first run goes on with the word already given; one gone before that is told
+            // above.
+            if (!goOn)
                 return Text::tr("%1 before the erase, so nothing was run").arg(watcher->why());
             return {};
         }
@@ -350,14 +416,25 @@ int run(int argc, char* argv[])
     TransferOutcome outcome = carryOut(
         order->plan, journal.recording([&](const TransferPlan& plan, const TransferRun& run) {
             const int index = int(plan.runs.indexOf(run));
+            underWay.runs.append({run.step, isLoad(run), QDateTime::currentDateTime(), 0, {}});
+            if (card)
+                card->record(underWay);
             events.send(SendEvent::RunStarted, QByteArray::number(index));
             const RunAttempt attempt = runner.run(plan, run);
             if (!isLoad(run))
                 erasedWatched = unwatched().isEmpty();
+            if (watcher->stopWanted() && stopped.isEmpty())
+                stopped = stoppedText(isLoad(run) ? Text::tr("during the load")
+                                                  : Text::tr("during the erase"));
+            underWay.runs.last().ending = runEndingText(attempt);
+            if (card)
+                card->record(underWay);
             events.send(SendEvent::RunEnded, SendEvent::encode(index, attempt));
             return attempt;
         }),
         order->shownFolder, order->missingProgram, mayStart);
+    if (outcome.stopped.isEmpty() && !stopped.isEmpty())
+        outcome.stopped = stopped;
     if (outcome.card == CardState::Loaded || outcome.card == CardState::PartlyLoaded)
         outcome.unwatched = unwatched();
 
@@ -365,15 +442,17 @@ int run(int argc, char* argv[])
     end.outcome = outcome;
     end.milliseconds = journal.elapsed();
     end.logFault = journal.finish(outcome, order->logPath);
+    if (!end.logFault)
+        end.logFault = headFault;
     if (outcome.card == CardState::Erased && !unwatched().isEmpty()) {
         OutputFile note;
         const QByteArray text = QDir::toNativeSeparators(order->imagePath).toUtf8();
         if (note.open(leftBlankNotePath(order->logPath)) && note.write(text, text.size()))
             note.commit(OutputFile::Flush::Skip);
     }
-    events.send(SendEvent::Ended, SendEvent::encode(end));
-    events.settle(2000);
-    return 0;
+    if (card)
+        card->clear();
+    return ended(end);
 }
 
 } // namespace Sender

@@ -47,7 +47,7 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
         if (isLoad(run))
             outcome.card = attempt.end.failed() ? CardState::PartlyLoaded : CardState::Loaded;
         else
-            outcome.card = CardState::Erased;
+            outcome.card = attempt.end.crashed ? CardState::PartlyErased : CardState::Erased;
         if (attempt.end.failed()) {
             attempt.end.step = run.step;
             outcome.failedRuns.append(attempt.end);

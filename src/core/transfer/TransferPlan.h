@@ -48,6 +48,7 @@ enum class CardState : quint8 {
     Erased,       // erased, and no load followed: it holds nothing
     PartlyLoaded, // a load started and did not end well
     Loaded,
+    PartlyErased, // an erase was cut off: it may hold part of what it held
 };
 
 // What a send came to.

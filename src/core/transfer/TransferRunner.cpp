@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/transfer/TransferRunner.h"
 
+#include "core/BoxLines.h"
 #include "core/transfer/OutputTail.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -60,13 +62,29 @@ RunAttempt TransferRunner::run(const TransferPlan& plan, const TransferRun& run)
     output.started();
     if (!started)
         return {RunAttempt::NotStarted, {}, process.errorString(), {}};
+    if (setup_.started)
+        setup_.started(process.processId());
+    // A hung program is ended on purpose: asked first, then made to.
+    QTimer stopWatch;
+    bool stopping = false;
+    stopWatch.callOnTimeout([&] {
+        if (stopping || !setup_.stopWanted || !setup_.stopWanted())
+            return;
+        stopping = true;
+        process.terminate();
+        QTimer::singleShot(StopGraceMilliseconds, &process, [&process] { process.kill(); });
+    });
+    stopWatch.start(100);
     if (process.state() != QProcess::NotRunning)
         wait.exec();
+    stopWatch.stop();
     output.drain();
     RunAttempt attempt;
     attempt.end.crashed = process.exitStatus() == QProcess::CrashExit;
     attempt.end.exitStatus = process.exitCode();
     attempt.end.lastLines = tail.lastLines(ReportedLines);
-    attempt.output = tail.lastLines(LoggedLines, LoggedLineLength);
+    // The log is read with cat too: what the program sent a terminal must not work on it.
+    for (const QString& line : tail.lastLines(LoggedLines, LoggedLineLength))
+        attempt.output.append(oneLine(line));
     return attempt;
 }

@@ -24,7 +24,13 @@ public:
         RunOutput::Channels channels = RunOutput::Channels::Merged;
         qintptr input = -1; // a descriptor the run reads from; else it reads nothing
         PassOn passOn;
+        std::function<void(qint64 pid)> started; // once the program runs
+        std::function<bool()> stopWanted;        // asked a few times a second while it runs
     };
+
+    // After a stop is wanted: how long the program may take to end when asked to, before it
+    // is ended.
+    static constexpr int StopGraceMilliseconds = 3000;
 
     // What is kept of a run's output: the lines a failure box shows, and the lines the log keeps,
     // each cut at a length.

@@ -85,6 +85,11 @@ void Send::offerSend()
         controls_.sendButton->setEnabled(true);
 }
 
+void Send::stopTransfer()
+{
+    procedure_->stopTransfer();
+}
+
 void Send::letGo()
 {
     procedure_->letGo(windowClosedText());

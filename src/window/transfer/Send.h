@@ -50,6 +50,8 @@ public:
     // An image has been written: it may be sent, unless a send is under way.
     void offerSend();
 
+    // Ends a transfer program that hangs; the send then ends and says what the card holds.
+    void stopTransfer();
     // The window is going away: a send under way goes on without it.
     void letGo();
 

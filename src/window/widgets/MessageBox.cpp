@@ -82,9 +82,14 @@ int present(QWidget* parent, const Box& box)
     }
     QPushButton* goOn = real.addButton(box.buttons.value(0), QMessageBox::AcceptRole);
     QPushButton* stop = real.addButton(box.buttons.value(1), QMessageBox::RejectRole);
+    QPushButton* third = box.buttons.size() > 2
+                             ? real.addButton(box.buttons.value(2), QMessageBox::ActionRole)
+                             : nullptr;
     real.setDefaultButton(box.defaultButton == 0 ? goOn : stop);
     real.setEscapeButton(stop);
     real.exec();
+    if (third && real.clickedButton() == third)
+        return 2;
     return real.clickedButton() == goOn ? 0 : 1;
 }
 
@@ -100,6 +105,12 @@ bool ask(QWidget* parent, const QString& text, const QString& goOn, const QStrin
 {
     return present(parent, {text, informative, {goOn, stop}, preferred == Default::GoOn ? 0 : 1}) ==
            0;
+}
+
+int choose(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
+           const QString& other)
+{
+    return present(parent, {text, {}, {goOn, stop, other}, 1});
 }
 
 QPixmap warningSign(qreal ratio)

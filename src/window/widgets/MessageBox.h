@@ -36,6 +36,11 @@ void show(QWidget* parent, const QString& text, const QString& informative = {})
 bool ask(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
          Default preferred = Default::Stop, const QString& informative = {});
 
+// The same with a third answer beside them: 0 for the first, 1 for the second (Escape's and
+// Enter's), 2 for `other`.
+int choose(QWidget* parent, const QString& text, const QString& goOn, const QString& stop,
+           const QString& other);
+
 // The questions' warning sign, drawn for a screen of `ratio` device pixels to the pixel: the
 // style's own is a small bitmap, blurred or jagged once scaled up.
 QPixmap warningSign(qreal ratio);
