@@ -75,6 +75,12 @@ struct Games
         writeFile(path("trimmed.gb"),
                   makeRom({.length = 204800, .title = "TRIMMED", .romSizeCode = 3}));
         writeFile(path("empty.gb"), {});
+#ifdef Q_OS_LINUX
+        // Files whose size is not their length, given through links: 0 bytes that give a
+        // line, and 0 bytes that give the kernel's log to root and refuse anyone else.
+        QFile::link("/proc/version", path("version.gb"));
+        QFile::link("/proc/kmsg", path("kmsg.gb"));
+#endif
         // Declares 64 KiB and holds less: a walk over an image cannot trust its size byte.
         writeFile(path("short.gb"), makeRom({.length = 40000, .title = "SHORT", .romSizeCode = 1}));
         // An earlier image, made the way the tool makes them.
@@ -683,6 +689,22 @@ private slots:
         QTest::addRow("an empty last game fails the write")
             << target + QStringList{"--force", "@good1.gb", "@empty.gb"} << 1
             << "nothing written: the last game" << QStringList{};
+#ifdef Q_OS_LINUX
+        // Not measured, not packed, forced or not: the image would leave it out.
+        for (const bool forced : {false, true}) {
+            const QStringList force = forced ? QStringList{"--force"} : QStringList{};
+            const char* how = forced ? ", forced" : "";
+            QTest::addRow("a game that gives more than its size%s", how)
+                << target + force + QStringList{"@good1.gb", "@version.gb", "@good2.gbc"} << 1
+                << "cannot read " + games_->path("version.gb") +
+                       ": Gives more than the 0 bytes its size says, so it cannot be read whole"
+                << QStringList{};
+            // Refused at its opening, or for what it gives, as the user running it may read.
+            QTest::addRow("the kernel's log%s", how)
+                << target + force + QStringList{"@good1.gb", "@kmsg.gb", "@good2.gbc"} << 1
+                << "cannot read " + games_->path("kmsg.gb") << QStringList{};
+        }
+#endif
         QTest::addRow("a missing template")
             << target + QStringList{"--template", "none.16m", "@good1.gb", "@good2.gbc"} << 1
             << "cannot read the menu template none.16m: " + noSuchFile() << QStringList{};

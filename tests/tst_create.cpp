@@ -836,6 +836,37 @@ private slots:
                  fault == "deleted" ? 5 : 6);
     }
 
+    // A game that cannot be read whole is questioned as one that will not work, Cancel the
+    // default; packed anyway, the write fails naming it, and the earlier image stays.
+    void aGameThatCannotBeReadWholeIsQuestioned()
+    {
+#ifdef Q_OS_LINUX
+        // 0 bytes by its size, a line when read.
+        QVERIFY(QFile::link("/proc/version", path("games/Kernel.gb")));
+#else
+        QSKIP("no file here gives another length than its size");
+#endif
+        const QByteArray earlier = patterned(50000, 'E');
+        writeFile(path("games/GB-IMG.GB"), earlier);
+        QVERIFY(openFolder(*form_, path("games")));
+        select("Alpha.gb");
+        select("Kernel.gb");
+        pressCreate();
+        QCOMPARE(messages_->questions, QList<QStringList>({{"Go on to naming", "Cancel"}}));
+        QCOMPARE(messages_->defaults, QStringList{"Cancel"});
+        const QString why = "Gives more than the 0 bytes its size says, so it cannot be read whole";
+        QVERIFY2(messages_->texts.value(0).contains("Kernel.gb: cannot be read (" + why + ")"),
+                 qPrintable(messages_->texts.value(0)));
+        pressCreate();
+        QCOMPARE(messages_->texts.mid(1),
+                 QStringList({"GB-IMG.GB already exists. Replace it?", "Error Reading File"}));
+        QCOMPARE(messages_->informative.last(),
+                 "Kernel.gb in " +
+                     QDir::toNativeSeparators(QFileInfo(path("games")).canonicalFilePath()) + ": " +
+                     why);
+        QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
+    }
+
     // A game that grew between the presses but still fits is written as it is now.
     void gameGrownWithinTheCardIsWrittenWhole()
     {

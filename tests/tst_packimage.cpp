@@ -2,6 +2,7 @@
 #include "PackFixture.h"
 #include "RomFixtures.h"
 #include "core/image/ExtractGames.h"
+#include "core/image/PackCheck.h"
 #include "core/image/PendingList.h"
 #include "platform/SafeFiles.h"
 
@@ -182,6 +183,65 @@ private slots:
             QCOMPARE(readFile(fixture.target), earlier);
         else
             QVERIFY(!QFileInfo::exists(fixture.target));
+        QCOMPARE(fixture.strays(), QStringList());
+    }
+
+    // A file whose size is not its length cannot be read whole: its verdict stops a pack like
+    // that of an empty file, and a write that is given it anyway fails and names it rather
+    // than leave it out of the image. Each is given through a link, as a user could.
+    void aGameThatCannotBeReadWholeIsRefused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("reason"); // of the write; empty: the system's, which varies
+#ifdef Q_OS_LINUX
+        // Says 0 bytes; gives what the kernel logs to root, nothing while there is none, and
+        // refuses anyone else.
+        QTest::addRow("the kernel's log") << "/proc/kmsg"
+                                          << "";
+        QTest::addRow("the kernel's version, 0 bytes that give a line")
+            << "/proc/version"
+            << "Gives more than the 0 bytes its size says, so it cannot be read whole";
+        QTest::addRow("the process's memory, 0 bytes that fail where nothing is mapped")
+            << "/proc/self/mem"
+            << "Cannot be read whole (" + systemText(0, EIO) + ")";
+#else
+        QSKIP("no file here gives another length than its size");
+#endif
+    }
+    void aGameThatCannotBeReadWholeIsRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, reason);
+        PackFixture fixture(patterned(32768, 'T'),
+                            {patterned(100, 'a'), patterned(200, 'b'), patterned(300, 'c')});
+        const QString game = fixture.gamePaths[1];
+        QVERIFY(QFile::remove(game));
+        QVERIFY(QFile::link(source, game));
+
+        for (const RomRead depth : {RomRead::Header, RomRead::WholeFile}) {
+            const RomReport report = readRom(game, {}, depth);
+            QCOMPARE(report.verdict, RomVerdict::Unreadable);
+            QVERIFY(report.fault);
+            QVERIFY(isSerious(report.verdict));
+        }
+        const PackCheck check = checkPack(fixture.gamePaths, {});
+        const auto told = std::find_if(
+            check.concerns.cbegin(), check.concerns.cend(),
+            [&](const PackConcern& concern) { return concern.games == QStringList{game}; });
+        QVERIFY(told != check.concerns.cend());
+        QVERIFY(told->serious);
+        QVERIFY2(told->text.startsWith("cannot be read ("), qPrintable(told->text));
+
+        const QByteArray earlier = patterned(70000, 'E');
+        writeFile(fixture.target, earlier);
+        const std::optional<FileFault> result = fixture.write();
+        QVERIFY(result);
+        if (reason.isEmpty())
+            QVERIFY2(result->informativeText().startsWith(fixture.blame("game1.gb", "")),
+                     qPrintable(result->informativeText()));
+        else
+            QCOMPARE(result->informativeText(), fixture.blame("game1.gb", reason));
+        QCOMPARE(readFile(fixture.target), earlier);
         QCOMPARE(fixture.strays(), QStringList());
     }
 

@@ -241,7 +241,8 @@ private slots:
             QVERIFY(report.fault);
             QVERIFY(!report.header);
             QVERIFY(!report.globalChecksum);
-            QVERIFY(!isSerious(report.verdict));
+            // A pack would leave it out or fail: it will not work on the card.
+            QVERIFY(isSerious(report.verdict));
             QCOMPARE(romDetails(report), "Cannot be read: " + report.fault->reason);
         }
         QCOMPARE(readMenuArea(target), QByteArray());

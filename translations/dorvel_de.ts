@@ -682,6 +682,18 @@ Wird das Fenster jetzt geschlossen, läuft der laufende Schritt allein zu Ende: 
         <source>Was changed while it was read</source>
         <translation>Wurde beim Lesen geändert</translation>
     </message>
+    <message>
+        <source>Cannot be read whole (%1)</source>
+        <translation>Kann nicht ganz gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>Gives more than the %1 bytes its size says, so it cannot be read whole</source>
+        <translation>Liefert mehr als die %1 Bytes, die seine Größe angibt, und kann daher nicht ganz gelesen werden</translation>
+    </message>
+    <message>
+        <source>Gives fewer than the %1 bytes its size says, so it cannot be read whole</source>
+        <translation>Liefert weniger als die %1 Bytes, die seine Größe angibt, und kann daher nicht ganz gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>HeaderScan</name>

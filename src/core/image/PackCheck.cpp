@@ -152,9 +152,14 @@ PackCheck judgePack(const QList<RomReport>& reports, const QByteArray& menuArea)
     PackCheck check;
     QList<NotedGame> good;
     for (const RomReport& report : reports) {
-        if (isSerious(report.verdict))
-            check.concerns.append({{report.path}, verdictText(report.verdict), true, {}});
-        else if (isBadDump(report))
+        if (isSerious(report.verdict)) {
+            // Why a file could not be read is what the user can mend.
+            const QString text = report.fault
+                                     ? QStringLiteral("%1 (%2)").arg(verdictText(report.verdict),
+                                                                     report.fault->reason)
+                                     : verdictText(report.verdict);
+            check.concerns.append({{report.path}, text, true, {}});
+        } else if (isBadDump(report))
             check.concerns.append({{report.path}, datVerdictText(*report.dat), true, {}});
         else if (report.verdict == RomVerdict::Good)
             good.append({report.path, gameTraits(*report.header)});

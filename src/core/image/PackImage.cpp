@@ -225,6 +225,10 @@ std::optional<FileFault> PackWriter::write(const QString& templatePath, const QS
         if (!image.copy(game, hasher ? &*hasher : nullptr))
             return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
                            image.fault());
+        // Every game listed is in the image whole, or there is no image.
+        if (!game.endsAtSize())
+            return failure(Text::tr("cannot copy %1 into %2").arg(gamePath, targetPath),
+                           game.fault());
         if (hasher) {
             const RomHashes sums = hasher->result();
             crcs_[index] = CopiedCrc{sums.size, sums.crc32};

@@ -26,9 +26,10 @@ struct CardCheck
 // and never a header the card's menu would list. The image
 // appears at `targetPath` only when complete and flushed to disk; on failure the target is left
 // exactly as it was. The target may be absent, a regular file or a link to one; the template and
-// each game must be regular files. With a `check`, the games are measured again as they are
-// read, and an image that no longer fits the card is not written: the fault names the game that
-// grew. Returns the fault, nullopt when the image was written.
+// each game must be regular files, each game read whole to the end its size gives (a file
+// that gives more, or fails past it, fails the write). With a `check`, the games are measured again
+// as they are read, and an image that no longer fits the card is not written: the fault names the
+// game that grew. Returns the fault, nullopt when the image was written.
 std::optional<FileFault> writePackImage(const QString& templatePath, const QString& targetPath,
                                         const QStringList& games,
                                         const std::optional<CardCheck>& check = std::nullopt,

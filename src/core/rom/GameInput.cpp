@@ -200,8 +200,18 @@ qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
     }
     if (!openKnown())
         return -1;
-    if (!archived_)
-        return file_.readAt(data, length, offset);
+    if (!archived_) {
+        const qint64 got = file_.readAt(data, length, offset);
+        if (got > 0 && offset + got > file_.size()) {
+            pastSize();
+            return -1;
+        }
+        if (got >= 0 && got < length && offset + got < file_.size()) {
+            shortOfSize();
+            return -1;
+        }
+        return got;
+    }
     if (!unpacking_ && offset == 0 && length <= HeadBytes)
         if (const qint64 got = archived_->readHead(data, length); got >= 0)
             return got;
@@ -224,8 +234,23 @@ bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArr
 {
     if (!openKnown())
         return false;
-    if (!archived_)
-        return file_.readThrough(0, chunkBytes, take);
+    if (!archived_) {
+        const qint64 size = file_.size();
+        qint64 total = 0;
+        bool stopped = false;
+        const bool read = file_.readThrough(0, chunkBytes, [&](QByteArrayView bytes) {
+            total += bytes.size();
+            stopped = total > size || !take(bytes);
+            return !stopped;
+        });
+        if (!read)
+            return false;
+        if (total > size)
+            return pastSize();
+        if (!stopped && total < size)
+            return shortOfSize();
+        return true;
+    }
     QByteArray chunk(chunkBytes, Qt::Uninitialized);
     for (qint64 left = archived_->size() - archivedAt_; left > 0;) {
         const qint64 part = std::min(left, chunkBytes);
@@ -236,6 +261,45 @@ bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArr
         left -= part;
     }
     return true;
+}
+
+bool GameInput::endsAtSize()
+{
+    if (!openKnown())
+        return false;
+    if (archived_) {
+        // An archive's read checks its end as it reaches it; an empty game is never read.
+        char none = 0;
+        return startUnpacking() && archived_->read(&none, 0);
+    }
+    char byte = 0;
+    const qint64 got = file_.readAt(&byte, 1, file_.size());
+    if (got == 0)
+        return true;
+    if (got > 0)
+        return pastSize();
+    changed_ =
+        FileFault{path_, QCoreApplication::translate("GameInput", "Cannot be read whole (%1)")
+                             .arg(file_.fault().reason)};
+    return false;
+}
+
+bool GameInput::pastSize()
+{
+    changed_ = FileFault{path_, QCoreApplication::translate(
+                                    "GameInput", "Gives more than the %1 bytes its size says, so "
+                                                 "it cannot be read whole")
+                                    .arg(file_.size())};
+    return false;
+}
+
+bool GameInput::shortOfSize()
+{
+    changed_ = FileFault{path_, QCoreApplication::translate(
+                                    "GameInput", "Gives fewer than the %1 bytes its size says, so "
+                                                 "it cannot be read whole")
+                                    .arg(file_.size())};
+    return false;
 }
 
 std::optional<quint32> GameInput::knownCrc32() const

@@ -31,11 +31,16 @@ public:
     // Fills `data` with exactly the next `length` bytes.
     bool read(char* data, qint64 length);
     // Reads up to `length` bytes from `offset`: fewer only at the end, -1 on error. An
-    // archive's game is read forward only: `offset` must be where the last read ended.
+    // archive's game is read forward only: `offset` must be where the last read ended. A
+    // file that gives bytes past its size is an error: it cannot be read whole.
     qint64 readAt(char* data, qint64 length, qint64 offset);
     // Reads from the start to the end, in chunks of up to `chunkBytes`, handing each to
-    // `take`, which stops the reading by returning false. False when a read failed.
+    // `take`, which stops the reading by returning false. False when a read failed, or when
+    // the file gave more or fewer bytes than its size.
     bool readThrough(qint64 chunkBytes, const std::function<bool(QByteArrayView)>& take);
+    // Whether the game ends at its size once read that far: a file the system gives a size
+    // that is not its length (/proc/kmsg says 0 and never ends) cannot be read whole.
+    bool endsAtSize();
     // The game's CRC32 where it is known without reading the game (an archive's directory).
     std::optional<quint32> knownCrc32() const;
     // The plain file, for the kernel's own copy; nullptr for an archive's game.
@@ -52,6 +57,9 @@ private:
     bool startUnpacking();
     // Opens an archive known from a listing after all, for more than its head.
     bool openKnown();
+    // A plain file gave bytes past its size, or ended before it.
+    bool pastSize();
+    bool shortOfSize();
 
     InputFile file_;
     bool unpacking_ = false; // libarchive is under way, for the whole game

@@ -14,11 +14,16 @@ std::optional<GameSpan> measureGame(const QString& path, FileFault* fault)
 {
     GameInput game;
     if (game.open(path)) {
-        if (game.size() < RomHeaderBytes)
-            return gameSpan(game.size(), std::nullopt);
-        QByteArray start(RomHeaderBytes, Qt::Uninitialized);
-        if (game.readAt(start.data(), RomHeaderBytes, 0) == RomHeaderBytes)
-            return gameSpan(game.size(), parseRomHeader(start));
+        // Too short to read a header from, it is read to its end here: an empty game takes no
+        // room and is never copied, and a file that only says it is empty must not pass.
+        if (game.size() < RomHeaderBytes) {
+            if (game.endsAtSize())
+                return gameSpan(game.size(), std::nullopt);
+        } else {
+            QByteArray start(RomHeaderBytes, Qt::Uninitialized);
+            if (game.readAt(start.data(), RomHeaderBytes, 0) == RomHeaderBytes)
+                return gameSpan(game.size(), parseRomHeader(start));
+        }
     }
     if (fault)
         *fault = game.fault();

@@ -23,8 +23,7 @@ bool isPowerOfTwo(qint64 n)
 
 bool isSerious(RomVerdict verdict)
 {
-    return verdict == RomVerdict::NotARom || verdict == RomVerdict::WillNotStart ||
-           verdict == RomVerdict::PackImage;
+    return verdict != RomVerdict::Good;
 }
 
 QString verdictText(RomVerdict verdict)

@@ -30,7 +30,8 @@ enum class RomNote {
 Q_DECLARE_FLAGS(RomNotes, RomNote)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RomNotes)
 
-// The three verdicts worth a warning before a pack; an unreadable game fails the write anyway.
+// The verdicts worth a warning before a pack: a game that cannot be read is one too, since a
+// write that met it would leave it out or fail.
 bool isSerious(RomVerdict verdict);
 
 QString verdictText(RomVerdict verdict);
