@@ -1255,6 +1255,33 @@ private slots:
         QVERIFY(log.cursorRect().top() >= 0);
     }
 
+    // While the window sends, dorvel-cli's send to the same card is refused before anything
+    // runs, and the window's send goes on to its end alone on the card.
+    void aSecondSendBesideTheWindowIsRefused()
+    {
+        choose("GB-IMG.GB");
+        int status = -1;
+        QString told;
+        pressSendAndDuring([&] {
+            QProcess cli;
+            cli.setWorkingDirectory(images_);
+            cli.start(DORVEL_CLI, {"send", "--program", gbt_, "with blanks.gb"});
+            QVERIFY(cli.waitForFinished(20000));
+            status = cli.exitCode();
+            told = QString::fromLocal8Bit(cli.readAllStandardError());
+        });
+        QCOMPARE(status, 1);
+        QVERIFY2(told.contains("A send to this card is under way (GB-IMG.GB, started "),
+                 qPrintable(told));
+        QCOMPARE(logLines(),
+                 QStringList({line("start", images_, {"-e"}), line("end", images_, {"-e"}),
+                              line("start", images_, {"-l", "GB-IMG.GB"}),
+                              line("end", images_, {"-l", "GB-IMG.GB"})}));
+        QVERIFY2(form_->statusBar()->currentMessage().startsWith(
+                     "GB-IMG.GB sent to the 16 Mbit card in "),
+                 qPrintable(form_->statusBar()->currentMessage()));
+    }
+
     // A transfer program that hangs is ended from the close question; the window stays, no
     // load follows, and the box and the log say what the card holds.
     void stopTheTransferEndsAHungRun()
