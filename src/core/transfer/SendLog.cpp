@@ -208,7 +208,7 @@ Runner SendJournal::recording(Runner runner)
     };
 }
 
-std::optional<FileFault> SendJournal::begin(const QString& logPath)
+std::optional<FileFault> SendJournal::writeHead(const QString& logPath)
 {
     const std::optional<FileFault> fault = appendToSendLog(logPath, sendRecordHead(record_));
     begun_ = !fault;

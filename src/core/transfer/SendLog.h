@@ -72,7 +72,7 @@ public:
     qint64 elapsed() const { return clock_.elapsed(); }
 
     // Writes the head of the record as the send starts; the fault when it could not.
-    std::optional<FileFault> begin(const QString& logPath);
+    std::optional<FileFault> writeHead(const QString& logPath);
     // Writes the rest of the record, or the whole where its head could not be written, with
     // how the send ended; the fault when the log could not be written.
     std::optional<FileFault> finish(const TransferOutcome& outcome, const QString& logPath);

@@ -377,7 +377,7 @@ int run(int argc, char* argv[])
     QFile::remove(leftBlankNotePath(order->logPath)); // this send says what the card holds
 
     SendJournal journal(*order);
-    std::optional<FileFault> headFault = journal.begin(order->logPath);
+    std::optional<FileFault> headFault = journal.writeHead(order->logPath);
     SendUnderWay underWay{order->imagePath, order->from, QDateTime::currentDateTime(), {}};
     if (card)
         card->record(underWay);
