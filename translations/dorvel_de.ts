@@ -1678,6 +1678,10 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>Is in use by another program (%1)</source>
         <translation>Wird von einem anderen Programm benutzt (%1)</translation>
     </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
+    </message>
 </context>
 <context>
     <name>SelectionFigures</name>

@@ -8,6 +8,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QFile;
 
 // A file read from its start. Opening never blocks, and anything but a regular file is
 // refused on the opened descriptor, so a named pipe swapped in after a check cannot hang us.
@@ -87,6 +90,10 @@ private:
 // Makes a write past the process's file size limit fail like a full disk instead of killing
 // the process. Call once at start.
 void ignoreFileSizeLimitSignal();
+
+// Opens `file` at `path` to append to, made if missing, unbuffered; only a regular file, and
+// without waiting on a named pipe swapped in for it. Why not, where it cannot be.
+std::optional<QString> openToAppend(QFile& file, const QString& path);
 
 #ifdef Q_OS_WIN
 // Makes the next `attempts` replaces or moves at a commit fail as if another program held the

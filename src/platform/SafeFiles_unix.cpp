@@ -457,6 +457,23 @@ bool OutputFile::commit(Flush flush)
     return true;
 }
 
+std::optional<QString> openToAppend(QFile& file, const QString& path)
+{
+    // A named pipe swapped in after a look would hold an open without O_NONBLOCK.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return qt_error_string(errno);
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Text::tr("it is not a regular file");
+    }
+    file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+              QFileDevice::AutoCloseHandle);
+    return std::nullopt;
+}
+
 void ignoreFileSizeLimitSignal()
 {
     signal(SIGXFSZ, SIG_IGN);

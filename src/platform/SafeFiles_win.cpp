@@ -359,6 +359,14 @@ void simulateHeldTarget(int attempts)
     simulatedHolds = attempts;
 }
 
+std::optional<QString> openToAppend(QFile& file, const QString& path)
+{
+    file.setFileName(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return file.errorString();
+    return std::nullopt;
+}
+
 void ignoreFileSizeLimitSignal()
 {
     // No such signal.

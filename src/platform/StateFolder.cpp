@@ -60,3 +60,19 @@ QString dataFolder()
     return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
 #endif
 }
+
+QStringList sharedDataFolders()
+{
+    // Windows has no such folders of its own, and its paths hold a colon: ";" parts them.
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+#ifndef Q_OS_WIN
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+#endif
+    QStringList folders;
+    for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            folders.append(dir);
+    }
+    return folders;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folder where the tool keeps the record of its work between runs, made on first use:
 // $XDG_STATE_HOME/vexo-dorvel, by default ~/.local/state/vexo-dorvel (on Windows the user's
@@ -17,3 +18,8 @@ QString cacheFolder();
 // folder: $XDG_DATA_HOME/vexo-dorvel, by default ~/.local/share/vexo-dorvel (on Windows the
 // user's local application data). Nothing here creates it.
 QString dataFolder();
+
+// The system's shared data folders, where other packages install what the tool reads:
+// $XDG_DATA_DIRS, by default /usr/local/share and /usr/share; on Windows only what that
+// variable names. Relative parts are left out, as the base directory rule says.
+QStringList sharedDataFolders();

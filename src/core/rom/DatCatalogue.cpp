@@ -3,6 +3,7 @@
 
 #include "core/rom/DatCache.h"
 #include "platform/FileNames.h"
+#include "platform/StateFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,18 +79,8 @@ QStringList datSourcePaths(const QString& programFolder)
          filesEndingIn(programFolder, {QStringLiteral(".dat"), QStringLiteral(".xml")}))
         paths.append(folder.filePath(name));
 
-    // Windows has no such folders of its own, and its paths hold a colon: ";" parts them.
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-#ifndef Q_OS_WIN
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-#endif
     QSet<QString> seen;
-    for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
-        // The base directory rule: relative parts are to be ignored, not searched from
-        // whatever folder is current.
-        if (!QDir::isAbsolutePath(dir))
-            continue;
+    for (const QString& dir : sharedDataFolders()) {
         for (const QString& list : {QStringLiteral("gameboy.xml"), QStringLiteral("gbcolor.xml")}) {
             const QFileInfo file(dir + QStringLiteral("/games/mame/hash/") + list);
             if (!file.isFile() || seen.contains(file.canonicalFilePath()))

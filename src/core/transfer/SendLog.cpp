@@ -10,13 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // This file's texts, under one name for translators.
@@ -158,24 +151,8 @@ std::optional<FileFault> appendToSendLog(const QString& logPath, const QString& 
         QFile::rename(logPath, earlier);
     }
     QFile log;
-#ifdef Q_OS_UNIX
-    // A named pipe swapped in after the look above would hold an open without O_NONBLOCK.
-    const int fd = ::open(QFile::encodeName(logPath).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return FileFault(logPath, qt_error_string(errno), what);
-    struct stat status = {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return FileFault(logPath, Text::tr("it is not a regular file"), what);
-    }
-    log.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-             QFileDevice::AutoCloseHandle);
-#else
-    log.setFileName(logPath);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return FileFault(logPath, log.errorString(), what);
-#endif
+    if (const std::optional<QString> why = openToAppend(log, logPath))
+        return FileFault(logPath, *why, what);
     const QByteArray bytes = text.toUtf8();
     if (log.write(bytes) != bytes.size())
         return FileFault(logPath, log.errorString(), what);

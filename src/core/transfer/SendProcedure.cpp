@@ -2,6 +2,7 @@
 #include "core/transfer/SendProcedure.h"
 
 #include "core/transfer/Sender.h"
+#include "platform/ProcessStart.h"
 #include "platform/StopSignals.h"
 
 #include <QCoreApplication>
@@ -10,14 +11,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -102,32 +95,14 @@ QProcess* SendProcedure::startSender(const Request& request, SendOrder& order, R
     sender->setProgram(QCoreApplication::applicationFilePath());
     sender->setArguments({QString::fromLatin1(Sender::Argument)});
     sender->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-#ifdef Q_OS_UNIX
-    int input = -1;
-    if (request.forwardInput)
-        input = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    order.input = input;
+    const long long input = request.forwardInput ? copyOfStandardInput() : -1;
+    order.input = qintptr(input);
     // A session of its own: a terminal's Ctrl+C and hang-up reach us, never the sender or the
     // transfer program it runs.
-    sender->setChildProcessModifier([input] {
-        setsid();
-        if (input >= 0)
-            fcntl(input, F_SETFD, 0);
-    });
-#else
-    Q_UNUSED(request);
-#endif
-#ifdef Q_OS_WIN
-    // A console's Ctrl+C reaches us, never the sender or the transfer program it runs.
-    sender->setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NEW_PROCESS_GROUP; });
-#endif
+    startInOwnSession(*sender, input);
     sender->start();
     const bool started = sender->waitForStarted(-1);
-#ifdef Q_OS_UNIX
-    if (input >= 0)
-        ::close(input);
-#endif
+    closeDescriptor(input);
     if (!started) {
         result.kind = Result::Ended;
         result.end.outcome.stopped =

@@ -5,6 +5,7 @@
 #include "core/transfer/SendLog.h"
 #include "core/transfer/SendOrder.h"
 #include "core/transfer/TransferRunner.h"
+#include "platform/ProcessStart.h"
 #include "platform/SafeFiles.h"
 #include "platform/StopSignals.h"
 #include "platform/Translations.h"
@@ -14,20 +15,11 @@
 #include <QFileInfo>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -48,15 +40,7 @@ QString leftBlankNotePath(const QString& logPath)
 
 qsizetype readInput(char* data, qsizetype most)
 {
-#ifdef Q_OS_WIN
-    return _read(0, data, unsigned(most));
-#else
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, data, size_t(most));
-        if (got >= 0 || errno != EINTR)
-            return got;
-    }
-#endif
+    return qsizetype(readStandardInput(data, most));
 }
 
 // Where the events go: our standard output as we were started, moved away from descriptor 1
@@ -66,22 +50,7 @@ int eventOutput = 1;
 // False once nobody reads.
 bool writeOutput(const QByteArray& bytes)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-#ifdef Q_OS_WIN
-        const int wrote = _write(eventOutput, data, unsigned(left));
-#else
-        const ssize_t wrote = ::write(eventOutput, data, size_t(left));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-#endif
-        if (wrote <= 0)
-            return false;
-        data += wrote;
-        left -= wrote;
-    }
-    return true;
+    return writeAllTo(eventOutput, bytes.constData(), bytes.size());
 }
 
 // Writes the events to our standard output from a thread of its own, so that one who watches
@@ -305,22 +274,9 @@ bool isAsked(int argc, char* argv[])
 int run(int argc, char* argv[])
 {
     ensureStandardDescriptors();
-#ifdef Q_OS_WIN
-    _setmode(0, _O_BINARY);
-    _setmode(1, _O_BINARY);
-#else
-    // A watcher that went away must not end us halfway through a transfer; the programs we
-    // start get the default back from QProcess.
-    std::signal(SIGPIPE, SIG_IGN);
-    // The events leave by a descriptor of their own; descriptor 1 goes nowhere.
-    if (const int events = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); events >= 0) {
-        eventOutput = events;
-        if (const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
-            dup2(nowhere, STDOUT_FILENO);
-            ::close(nowhere);
-        }
-    }
-#endif
+    // A watcher that went away must not end us halfway through a transfer, and nothing a
+    // program we start writes to descriptor 1 can mix with the events.
+    eventOutput = prepareSenderStreams();
     QCoreApplication application(argc, argv);
     const Translations translations;
     SendEvent::Reader input;
@@ -331,11 +287,8 @@ int run(int argc, char* argv[])
                                          "which hand it what to send")));
         return 2;
     }
-#ifdef Q_OS_UNIX
     // The runs are handed what they read as their standard input, and nothing more.
-    if (order->input >= 0)
-        fcntl(int(order->input), F_SETFD, FD_CLOEXEC);
-#endif
+    keepFromChildren(order->input);
     // Neither is ever destroyed: their threads may sit in a read or a write when we end.
     EventRelay& events = *new EventRelay;
     auto* watcher = new Watcher(order->who, std::move(input));

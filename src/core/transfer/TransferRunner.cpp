@@ -3,16 +3,10 @@
 
 #include "core/BoxLines.h"
 #include "core/transfer/OutputTail.h"
+#include "platform/ProcessStart.h"
 
 #include <QEventLoop>
 #include <QTimer>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 TransferRunner::TransferRunner(Setup setup, QObject* parent)
     : QObject(parent), setup_(std::move(setup))
@@ -27,26 +21,11 @@ RunAttempt TransferRunner::run(const TransferPlan& plan, const TransferRun& run)
     process.setWorkingDirectory(plan.folder);
     if (setup_.input < 0)
         process.setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
     // The transfer program's window, if it has one, starts minimised.
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* args) {
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
-    });
-#endif
+    startMinimized(process);
     RunOutput output(setup_.channels);
     output.prepare(process);
-#ifdef Q_OS_UNIX
-    if (setup_.input >= 0) {
-        const int input = int(setup_.input);
-        const auto handOutput = process.childProcessModifier();
-        process.setChildProcessModifier([input, handOutput] {
-            dup2(input, STDIN_FILENO);
-            if (handOutput)
-                handOutput();
-        });
-    }
-#endif
+    handStandardInput(process, setup_.input);
     OutputTail tail;
     connect(&output, &RunOutput::arrived, this,
             [this, &tail](QProcess::ProcessChannel channel, const QByteArray& bytes) {
