@@ -1680,7 +1680,7 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     </message>
     <message>
         <source>it is not a regular file</source>
-        <translation>sie ist keine reguläre Datei</translation>
+        <translation>es ist keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>
