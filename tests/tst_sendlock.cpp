@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One send per card at a time, whatever runs it; a send whose sender dies goes on and is told;
-// a transfer program that hangs can be ended; and the log keeps text only.
+// a transfer program that hangs can be ended; each step leaves the card as its kind says; and
+// the log keeps text only.
 #include "RomFixtures.h"
 #include "TestSupport.h"
 #include "core/transfer/CardLock.h"
 #include "core/transfer/SendLog.h"
+#include "core/transfer/SendOrder.h"
+#include "core/transfer/SendReport.h"
 #include "platform/StateFolder.h"
 
 #include <QDir>
@@ -242,6 +245,57 @@ private slots:
                  qPrintable(log()));
     }
 #endif
+
+    // A plan with a third step, a verify that reads the card back: each run leaves the card as
+    // its kind says, whatever its arguments, and the texts say so; the order carries the kinds
+    // to the sender.
+    void eachStepLeavesTheCardAsItsKindSays_data()
+    {
+        QTest::addColumn<QList<int>>("statuses"); // erase, load, verify; -1: crashed
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QString>("ending");
+        QTest::addRow("all end well")
+            << QList<int>{0, 0, 0} << int(CardState::Loaded) << "Sent in 0:01";
+        QTest::addRow("the verify fails after a good load")
+            << QList<int>{0, 0, 1} << int(CardState::Loaded)
+            << "Failed after 0:01: verifying the card ended with exit status 1";
+        QTest::addRow("the load fails, the verify runs")
+            << QList<int>{0, 2, 0} << int(CardState::PartlyLoaded)
+            << "Failed after 0:01: loading GB-IMG.GB ended with exit status 2; the card may hold "
+               "part of the image; send again";
+        QTest::addRow("the erase crashes, the load follows")
+            << QList<int>{-1, 0, 0} << int(CardState::Loaded)
+            << "Failed after 0:01: erasing the card crashed";
+    }
+    void eachStepLeavesTheCardAsItsKindSays()
+    {
+        QFETCH(QList<int>, statuses);
+        QFETCH(int, card);
+        QFETCH(QString, ending);
+        TransferPlan plan = planTransfer(card_ + "/GBT", card_, "GB-IMG.GB");
+        // Arguments that look like a load's, so that only the kind tells.
+        plan.runs.append({"verifying the card", {"-l", "GB-IMG.GB", "-v"}, RunKind::Verify});
+        int run = 0;
+        const TransferOutcome outcome = carryOut(
+            plan,
+            [&](const TransferPlan&, const TransferRun&) {
+                RunAttempt attempt;
+                attempt.end.crashed = statuses[run] < 0;
+                attempt.end.exitStatus = std::max(statuses[run], 0);
+                ++run;
+                return attempt;
+            },
+            card_, "GBT");
+        QCOMPARE(run, 3);
+        QCOMPARE(int(outcome.card), card);
+        QCOMPARE(sendEnding(outcome, 1000), ending);
+
+        SendOrder order;
+        order.plan = plan;
+        const std::optional<SendOrder> back = SendEvent::decodeOrder(SendEvent::encode(order));
+        QVERIFY(back);
+        QCOMPARE(back->plan.runs, plan.runs);
+    }
 
     // What a transfer program sends a terminal reaches the log as escapes, never as control
     // bytes that would work on the terminal that shows the log.

@@ -2232,6 +2232,18 @@ von hier, wird diese abgelehnt, bevor etwas läuft.</translation>
         <source>during the erase</source>
         <translation>während des Löschens</translation>
     </message>
+    <message>
+        <source>while %1</source>
+        <translation>während %1</translation>
+    </message>
+    <message>
+        <source>%1 after %2, so %3 did not follow</source>
+        <translation>%1 nach %2, daher folgte %3 nicht</translation>
+    </message>
+    <message>
+        <source>%1 while %2, so %3 did not follow</source>
+        <translation>%1 während %2, daher folgte %3 nicht</translation>
+    </message>
 </context>
 <context>
     <name>SizeAccounting</name>

@@ -27,11 +27,14 @@ static QDataStream& operator>>(QDataStream& in, ImagePrint& print)
 }
 static QDataStream& operator<<(QDataStream& out, const TransferRun& run)
 {
-    return out << run.step << run.arguments;
+    return out << run.step << run.arguments << quint8(run.kind);
 }
 static QDataStream& operator>>(QDataStream& in, TransferRun& run)
 {
-    return in >> run.step >> run.arguments;
+    quint8 kind = 0;
+    in >> run.step >> run.arguments >> kind;
+    run.kind = kind <= quint8(RunKind::Verify) ? RunKind(kind) : RunKind::Verify;
+    return in;
 }
 static QDataStream& operator<<(QDataStream& out, const RunEnd& end)
 {

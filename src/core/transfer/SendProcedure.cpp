@@ -168,10 +168,7 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                 if (watching.runUnderWay >= 0 && watching.runUnderWay < order.plan.runs.size()) {
                     const TransferRun& run = order.plan.runs[watching.runUnderWay];
                     watching.load = isLoad(run);
-                    if (watching.load)
-                        watching.card = CardState::PartlyLoaded;
-                    else if (watching.card == CardState::Untouched)
-                        watching.card = CardState::Erased; // it goes on alone, whatever we do
+                    watching.card = cardDuring(run.kind, watching.card);
                     if (watch.runStarted)
                         watch.runStarted(run);
                 }
@@ -182,12 +179,7 @@ SendProcedure::Result SendProcedure::send(const Request& request, const Watch& w
                 const auto ended = SendEvent::decodeRunEnded(payload);
                 if (ended && ended->first >= 0 && ended->first < order.plan.runs.size()) {
                     const TransferRun& run = order.plan.runs[ended->first];
-                    const bool failed = ended->second.end.failed();
-                    if (isLoad(run))
-                        watching.card = failed ? CardState::PartlyLoaded : CardState::Loaded;
-                    else
-                        watching.card =
-                            ended->second.end.crashed ? CardState::PartlyErased : CardState::Erased;
+                    watching.card = cardAfter(run.kind, ended->second.end, watching.card);
                     if (watch.runEnded)
                         watch.runEnded(run, ended->second);
                 }

@@ -345,26 +345,46 @@ int run(int argc, char* argv[])
                                    card->record(underWay);
                            },
                            [watcher] { return watcher->stopWanted(); }});
-    bool erasedWatched = true; // the one who asked still watched when the erase ended
+    const TransferRun* lastRun = nullptr; // the run that ended last
+    bool lastWatched = true;              // the one who asked still watched when it ended
     const auto stoppedText = [&](const QString& during) {
         return Text::tr("the transfer program was stopped by %1 %2").arg(order->who, during);
+    };
+    const auto duringText = [](const TransferRun& run) {
+        switch (run.kind) {
+        case RunKind::Erase:
+            return Text::tr("during the erase");
+        case RunKind::Load:
+            return Text::tr("during the load");
+        case RunKind::Verify:
+            break;
+        }
+        return Text::tr("while %1").arg(run.step);
     };
     QString stopped; // why a run was ended on purpose
     const auto mayStart = [&](const TransferRun& run) -> QString {
         if (watcher->stopWanted())
             return stopped.isEmpty() ? stoppedText(Text::tr("before it ran")) : stopped;
-        if (!isLoad(run)) {
+        if (!lastRun) {
             // The first run goes on with the word already given; one gone before that is told
             // above.
             if (!goOn)
                 return Text::tr("%1 before the erase, so nothing was run").arg(watcher->why());
             return {};
         }
-        if (!watcher->waitForGoOn())
-            return (erasedWatched ? Text::tr("%1 after the erase, so the load did not follow")
-                                  : Text::tr("%1 during the erase, so the load did not follow"))
-                .arg(watcher->why());
-        return changedSince(order->print, order->imagePath);
+        if (!watcher->waitForGoOn()) {
+            if (lastRun->kind == RunKind::Erase && run.kind == RunKind::Load)
+                return (lastWatched ? Text::tr("%1 after the erase, so the load did not follow")
+                                    : Text::tr("%1 during the erase, so the load did not follow"))
+                    .arg(watcher->why());
+            return (lastWatched ? Text::tr("%1 after %2, so %3 did not follow")
+                                : Text::tr("%1 while %2, so %3 did not follow"))
+                .arg(watcher->why(), lastRun->step, run.step);
+        }
+        // What reads the image reads the one that was checked.
+        if (run.kind != RunKind::Erase)
+            return changedSince(order->print, order->imagePath);
+        return {};
     };
     TransferOutcome outcome = carryOut(
         order->plan, journal.recording([&](const TransferPlan& plan, const TransferRun& run) {
@@ -374,11 +394,10 @@ int run(int argc, char* argv[])
                 card->record(underWay);
             events.send(SendEvent::RunStarted, QByteArray::number(index));
             const RunAttempt attempt = runner.run(plan, run);
-            if (!isLoad(run))
-                erasedWatched = unwatched().isEmpty();
+            lastRun = &run;
+            lastWatched = unwatched().isEmpty();
             if (watcher->stopWanted() && stopped.isEmpty())
-                stopped = stoppedText(isLoad(run) ? Text::tr("during the load")
-                                                  : Text::tr("during the erase"));
+                stopped = stoppedText(duringText(run));
             underWay.runs.last().ending = runEndingText(attempt);
             if (card)
                 card->record(underWay);

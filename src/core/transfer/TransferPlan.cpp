@@ -9,8 +9,8 @@ TransferPlan planTransfer(const QString& program, const QString& folder, const Q
     return {program,
             folder,
             imageName,
-            {{eraseStep(), {QStringLiteral("-e")}},
-             {loadStep(imageName), {QStringLiteral("-l"), imageName}}}};
+            {{eraseStep(), {QStringLiteral("-e")}, RunKind::Erase},
+             {loadStep(imageName), {QStringLiteral("-l"), imageName}, RunKind::Load}}};
 }
 
 QString cannotStart(const TransferPlan& plan, const QString& shownFolder,
@@ -44,10 +44,7 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
                                                     : folderGoneText(shownFolder);
             break;
         }
-        if (isLoad(run))
-            outcome.card = attempt.end.failed() ? CardState::PartlyLoaded : CardState::Loaded;
-        else
-            outcome.card = attempt.end.crashed ? CardState::PartlyErased : CardState::Erased;
+        outcome.card = cardAfter(run.kind, attempt.end, outcome.card);
         if (attempt.end.failed()) {
             attempt.end.step = run.step;
             outcome.failedRuns.append(attempt.end);
@@ -58,5 +55,32 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
 
 bool isLoad(const TransferRun& run)
 {
-    return run.arguments.value(0) == QLatin1String("-l");
+    return run.kind == RunKind::Load;
+}
+
+CardState cardAfter(RunKind kind, const RunEnd& end, CardState before)
+{
+    switch (kind) {
+    case RunKind::Erase:
+        return end.crashed ? CardState::PartlyErased : CardState::Erased;
+    case RunKind::Load:
+        return end.failed() ? CardState::PartlyLoaded : CardState::Loaded;
+    case RunKind::Verify:
+        break;
+    }
+    return before;
+}
+
+CardState cardDuring(RunKind kind, CardState before)
+{
+    switch (kind) {
+    case RunKind::Erase:
+        // An erase goes on alone whatever becomes of us, and nothing follows it then.
+        return CardState::Erased;
+    case RunKind::Load:
+        return CardState::PartlyLoaded;
+    case RunKind::Verify:
+        break;
+    }
+    return before;
 }

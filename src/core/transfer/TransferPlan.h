@@ -8,11 +8,20 @@
 #include <QStringList>
 #include <functional>
 
+// What a run does to the card. Everything that tells runs apart asks this, never their
+// arguments.
+enum class RunKind : quint8 {
+    Erase,  // leaves the card blank
+    Load,   // writes the image
+    Verify, // reads the card back: leaves it as it was
+};
+
 // One run of the transfer program.
 struct TransferRun
 {
     QString step; // what it does, as reports name it: "erasing the card"
     QStringList arguments;
+    RunKind kind = RunKind::Erase;
 
     bool operator==(const TransferRun&) const = default;
 };
@@ -78,3 +87,8 @@ TransferOutcome carryOut(const TransferPlan& plan, const Runner& runner, const Q
 
 // Whether the run is the load, the one that writes the card.
 bool isLoad(const TransferRun& run);
+
+// What the card holds after a run of that kind ended as `attempt` says, from `before`.
+CardState cardAfter(RunKind kind, const RunEnd& end, CardState before);
+// What the card holds while a run of that kind is under way, or if it goes on alone.
+CardState cardDuring(RunKind kind, CardState before);
