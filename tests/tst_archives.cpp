@@ -16,17 +16,6 @@ namespace {
 
 const QByteArray Rom = makeRom({.length = 65536, .title = "ZIPPED"});
 
-// The archive with one byte near the end of the first member's packed data changed, its
-// directory left whole: the header still unpacks, the whole game does not.
-QByteArray withDataDamaged(QByteArray zip)
-{
-    qsizetype end = zip.indexOf(QByteArray("PK\x07\x08", 4));
-    if (end < 0)
-        end = zip.indexOf(QByteArray("PK\x01\x02", 4));
-    zip[end - 20] = char(zip[end - 20] ^ 0x55);
-    return zip;
-}
-
 void putLittle(QByteArray& to, quint32 value, int count)
 {
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ArchiveFixtures.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "core/image/PackCheck.h"
 #include "core/rom/RomHash.h"
 #include "window/selection/GameScan.h"
 #include "window/selection/Navigation.h"
@@ -8,6 +10,10 @@
 #include <QAccessible>
 #include <QCryptographicHash>
 #include <QHelpEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -200,6 +206,100 @@ private slots:
                  QStringLiteral("Warning: listed as a bad dump: Bad Game"));
         QVERIFY(shownToolTip(*entry("Good.gb")).contains("Dump: verified: Good Game"));
         QVERIFY(entry("Good.gb")->icon().isNull());
+    }
+
+    // An archive whose game cannot be read whole is judged alike by the list, by inspect and
+    // by the pack: not listed, as an archive of no game is not, or listed with the warning
+    // sign, as a plain file that cannot be read is; with the reason inspect gives either way;
+    // and refused by the pack's check, never first by its write.
+    void hostileArchivesAreJudgedAlike_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray rom = makeRom({.length = 65536, .title = "HOSTILE"});
+        const QByteArray zipped = makeArchive("zip", {{"Game.gb", rom}}, "zip:compression=deflate");
+        QTest::addRow("a link named as a game, zip")
+            << "Link.zip" << makeArchive("zip", {{"Game.gb", "/etc/passwd", true}}) << false
+            << "Holds no game";
+        QTest::addRow("a link named as a game, 7z")
+            << "Link.7z" << makeArchive("7zip", {{"Game.gb", "/etc/passwd", true}}) << false
+            << "Holds no game";
+        QTest::addRow("damaged data")
+            << "Damaged.zip" << withDataDamaged(zipped) << true << "Is a damaged archive";
+        // Past the signature header, within the packed stream: its header's CRC holds.
+        QByteArray sevenZip = makeArchive("7zip", {{"Game.gb", rom}});
+        sevenZip[100] = char(sevenZip[100] ^ 0x55);
+        QTest::addRow("damaged data, 7z") << "Damaged.7z" << sevenZip << true << "damaged";
+        QTest::addRow("an unknown compression method")
+            << "Method.zip" << withMethod(zipped, 77) << true
+            << "Unsupported ZIP compression method";
+        QByteArray bomb = makeArchive("zip", {{"Game.gb", rom + QByteArray(1 << 20, '\0')}},
+                                      "zip:compression=deflate");
+        claimZipSize(bomb, quint32(rom.size()));
+        QTest::addRow("a bomb past its declared size")
+            << "Bomb.zip" << bomb << true << "Holds a longer game than its directory says";
+        QTest::addRow("a NUL in a name")
+            << "Nul.zip" << withMemberName(zipped, "Game.gb", QByteArray("Ga\0e.gb", 7), false)
+            << false << "an entry's name holds a NUL byte";
+        QTest::addRow("a name marked as UTF-8 that is not")
+            << "Latin.zip" << withMemberName(zipped, "Game.gb", "G\xE4me.gb", true) << false
+            << "an entry's name is marked as UTF-8 and is not";
+    }
+    void hostileArchivesAreJudgedAlike()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, listed);
+        QFETCH(QString, reason);
+        const QString game = path("games/" + name);
+        const QString good = path("games/Good.gb");
+        writeFile(game, archive);
+        writeFile(good, makeRom({.title = "GOOD"}));
+        QVERIFY(open("games"));
+
+        const auto cli = [this](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XDG_DATA_DIRS", path("no-data")); // no DAT of the system's
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(program_->path());
+            process.start(QString::fromUtf8(DORVEL_CLI), arguments);
+            process.waitForFinished();
+            return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() +
+                                                                   process.readAllStandardError())};
+        };
+        const auto [inspected, inspectOut] = cli({"inspect", "--json", game});
+        QCOMPARE(inspected, 1);
+        const QJsonObject told = QJsonDocument::fromJson(inspectOut.toUtf8()).array()[0].toObject();
+        QCOMPARE(told["verdict"].toString(), QString("cannot be read"));
+        QVERIFY(told["serious"].toBool());
+        const QString why = told["error"].toString();
+        QVERIFY2(why.contains(reason), qPrintable(why));
+
+        QListWidgetItem* item = entry(name);
+        QCOMPARE(item != nullptr, listed);
+        if (item) {
+            QVERIFY(!item->icon().isNull());
+            QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(),
+                     QString("Warning: cannot be read"));
+            QVERIFY2(shownToolTip(*item).contains("Cannot be read: " + why),
+                     qPrintable(shownToolTip(*item)));
+        }
+
+        const PackCheck check = checkPack({good, game}, readFile(path("Dorvel.16m")));
+        QVERIFY(!check.concerns.isEmpty());
+        QCOMPARE(check.concerns.first().games, QStringList{game});
+        QCOMPARE(check.concerns.first().text, "cannot be read (" + why + ")");
+        const auto [packed, packOut] =
+            cli({"pack", "--template", path("Dorvel.16m"), "-o", path("Out.gb"), good, game});
+        QCOMPARE(packed, 1);
+        QVERIFY2(packOut.contains(game) && packOut.contains(why) &&
+                     !packOut.contains("cannot copy"),
+                 qPrintable(packOut));
+        QVERIFY(!QFileInfo::exists(path("Out.gb")));
     }
 
     // Two folders with the same names: only what the second holds may show.

@@ -74,6 +74,34 @@
         <source>its directory and its entry differ</source>
         <translation>sein Verzeichnis und sein Eintrag widersprechen sich</translation>
     </message>
+    <message>
+        <source>an entry&apos;s name holds a NUL byte</source>
+        <translation>der Name eines Eintrags enthält ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>an entry&apos;s name is marked as UTF-8 and is not</source>
+        <translation>der Name eines Eintrags ist als UTF-8 gekennzeichnet und ist es nicht</translation>
+    </message>
+    <message>
+        <source>its game is not where its directory says</source>
+        <translation>sein Spiel liegt nicht dort, wo sein Verzeichnis angibt</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>There is not memory enough to unpack it</source>
+        <translation>Zum Entpacken reicht der Speicher nicht</translation>
+    </message>
+    <message>
+        <source>its game unpacks to fewer bytes than its directory says</source>
+        <translation>sein Spiel entpackt zu weniger Bytes, als sein Verzeichnis angibt</translation>
+    </message>
+    <message>
+        <source>its game&apos;s bytes do not match their CRC32</source>
+        <translation>die Bytes seines Spiels passen nicht zu ihrer CRC32</translation>
+    </message>
 </context>
 <context>
     <name>Arguments</name>

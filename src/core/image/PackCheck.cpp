@@ -126,8 +126,12 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 
 QList<RomReport> readPackGames(const QStringList& games, const QByteArray& menuArea)
 {
-    return QtConcurrent::blockingMapped(
-        games, [&menuArea](const QString& path) { return readRom(path, menuArea); });
+    return QtConcurrent::blockingMapped(games, [&menuArea](const QString& path) {
+        RomReport report = readRom(path, menuArea);
+        // What only an archive's end tells is told here, not first by the write.
+        unpackArchived(report);
+        return report;
+    });
 }
 
 void lookUpDumps(QList<RomReport>& reports, const DatCatalogue& catalogue,

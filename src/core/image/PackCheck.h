@@ -50,7 +50,7 @@ QList<PackConcern> packNotes(const QList<NotedGame>& games, const std::optional<
 // check needs them: the headers, then the dumps, then the verdict.
 
 // Each game's header read against the menu area (the template's first 32 KiB, empty when
-// there is none), on every core.
+// there is none), and an archive's game unpacked whole (see unpackArchived), on every core.
 QList<RomReport> readPackGames(const QStringList& games, const QByteArray& menuArea);
 
 // Looks up the dump of each game that may work and has none yet, on every core. `copied`, the

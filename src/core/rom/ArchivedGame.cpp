@@ -57,6 +57,16 @@ QString damaged(const QString& why)
     return Text::tr("Is a damaged archive (%1)").arg(why);
 }
 
+QString longerGame()
+{
+    return Text::tr("Holds a longer game than its directory says");
+}
+
+QString shorterGame()
+{
+    return Text::tr("Holds a shorter game than its directory says");
+}
+
 // The last part of an entry's path, as text whatever its encoding.
 QString entryName(archive_entry* entry)
 {
@@ -196,6 +206,7 @@ bool ArchivedGame::findGame()
 
 bool ArchivedGame::readDirectory(const QString& path)
 {
+    zipReader_.reset();
     path_ = path;
     memberName_.clear();
     size_ = 0;
@@ -213,6 +224,11 @@ bool ArchivedGame::readDirectory(const QString& path)
         r.close();
         return found;
     }
+    // Whatever an unpacker would make of such a name, it is not the name the archive holds.
+    if (zip->nameFault == ZipNameFault::HoldsNul)
+        return fail(damaged(Text::tr("an entry's name holds a NUL byte")));
+    if (zip->nameFault == ZipNameFault::NotUtf8)
+        return fail(damaged(Text::tr("an entry's name is marked as UTF-8 and is not")));
     if (zip->games > 1)
         return fail(severalGames());
     if (zip->games == 0)
@@ -240,6 +256,12 @@ bool ArchivedGame::open(const QString& path)
 
 bool ArchivedGame::startUnpacking()
 {
+    read_ = 0;
+    // A zipped game, stored or deflated as nearly all are, is read by zlib alone.
+    if (zip_ && ZipEntryReader::reads(*zip_)) {
+        zipReader_ = std::make_unique<ZipEntryReader>();
+        return zipReader_->start(reader_->file, *zip_) || fail(zipFault());
+    }
     if (!startReading())
         return false;
     // The game is the first entry named as one; the directory said there is one alone.
@@ -268,19 +290,52 @@ qint64 ArchivedGame::readHead(char* data, qint64 length)
     return readZipEntryStart(reader_->file, *zip_, data, std::min(length, size_));
 }
 
+QString ArchivedGame::zipFault() const
+{
+    const ZipEntryReader& zip = *zipReader_;
+    switch (zip.fault()) {
+    case ZipEntryReader::Fault::NoLocalHeader:
+        return damaged(Text::tr("its game is not where its directory says"));
+    case ZipEntryReader::Fault::CutShort:
+        return damaged(Text::tr("cut short"));
+    case ZipEntryReader::Fault::Unpacking:
+        return damaged(zip.detail());
+    case ZipEntryReader::Fault::Reading:
+        return zip.detail();
+    case ZipEntryReader::Fault::NoMemory:
+        return Text::tr("There is not memory enough to unpack it");
+    case ZipEntryReader::Fault::Longer:
+        return longerGame();
+    case ZipEntryReader::Fault::Shorter:
+        // Its directory's length is the stored one; a stream that ends early is what broke.
+        return damaged(Text::tr("its game unpacks to fewer bytes than its directory says"));
+    case ZipEntryReader::Fault::WrongCrc:
+        return damaged(Text::tr("its game's bytes do not match their CRC32"));
+    case ZipEntryReader::Fault::None:
+        break;
+    }
+    return damaged(QString());
+}
+
 bool ArchivedGame::read(char* data, qint64 length)
 {
+    if (read_ + length > size_)
+        return fail(shorterGame());
+    if (zipReader_) {
+        if (!zipReader_->read(data, length))
+            return fail(zipFault());
+        read_ += length;
+        return true;
+    }
     Reader& r = *reader_;
     if (!r.handle)
         return fail(Text::tr("Is not open"));
-    if (read_ + length > size_)
-        return fail(Text::tr("Holds a shorter game than its directory says"));
     while (length > 0) {
         const la_ssize_t got = archive_read_data(r.handle, data, size_t(length));
         if (got < 0)
             return fail(damaged(QString::fromUtf8(archive_error_string(r.handle))));
         if (got == 0)
-            return fail(Text::tr("Holds a shorter game than its directory says"));
+            return fail(shorterGame());
         data += got;
         length -= got;
         read_ += got;
@@ -292,7 +347,7 @@ bool ArchivedGame::read(char* data, qint64 length)
         const la_ssize_t got = archive_read_data(r.handle, &more, 1);
         if (got != 0)
             return fail(got < 0 ? damaged(QString::fromUtf8(archive_error_string(r.handle)))
-                                : Text::tr("Holds a longer game than its directory says"));
+                                : longerGame());
     }
     return true;
 }

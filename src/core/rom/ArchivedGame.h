@@ -17,7 +17,8 @@ bool isArchiveName(const QString& name);
 inline const QStringList ArchivePatterns = {QStringLiteral("*.zip"), QStringLiteral("*.7z")};
 
 // The one game (a member whose name matches *.GB*) of a .zip or .7z archive, read as the game's
-// own bytes: unpacked as they are read, never to disk. Only the archive's directory is read to
+// own bytes: unpacked as they are read, never to disk, by zlib alone where the game is a
+// .zip's stored or deflated one, else by libarchive. Only the archive's directory is read to
 // open it. An archive that holds no game or several, is damaged or encrypted, or lies about a
 // size is a file that cannot be read, with the reason told.
 class ArchivedGame
@@ -56,8 +57,12 @@ private:
     bool startReading();
     bool findGame();
 
+    // The text for what the zip reader met.
+    QString zipFault() const;
+
     struct Reader;
     std::unique_ptr<Reader> reader_;
+    std::unique_ptr<ZipEntryReader> zipReader_; // a stored or deflated .zip game, unpacking
     QString path_;
     QString memberName_;
     qint64 size_ = 0;

@@ -251,9 +251,11 @@ bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArr
             return shortOfSize();
         return true;
     }
-    QByteArray chunk(chunkBytes, Qt::Uninitialized);
+    // No larger than the game: most are far smaller than a chunk, and a scan reads thousands.
+    QByteArray chunk(std::clamp<qint64>(archived_->size() - archivedAt_, 1, chunkBytes),
+                     Qt::Uninitialized);
     for (qint64 left = archived_->size() - archivedAt_; left > 0;) {
-        const qint64 part = std::min(left, chunkBytes);
+        const qint64 part = std::min<qint64>(left, chunk.size());
         if (!read(chunk.data(), part))
             return false;
         if (!take(QByteArrayView(chunk.constData(), part)))

@@ -98,6 +98,21 @@ RomReport readRom(const QString& path, const QByteArray& menuArea, RomRead depth
     return report;
 }
 
+void unpackArchived(RomReport& report)
+{
+    if (!isArchiveName(report.path) || report.verdict == RomVerdict::Unreadable || report.hashes)
+        return;
+    GameInput game;
+    if (game.open(report.path) &&
+        game.readThrough(HashChunkBytes, [](QByteArrayView) { return true; }))
+        return;
+    RomReport unread;
+    unread.path = report.path;
+    unread.length = report.length;
+    unread.fault = game.fault();
+    report = unread;
+}
+
 QByteArray readMenuArea(const QString& templatePath, FileFault* fault)
 {
     InputFile file;

@@ -52,6 +52,12 @@ enum class RomRead {
 RomReport readRom(const QString& path, const QByteArray& menuArea = {},
                   RomRead depth = RomRead::Header);
 
+// Unpacks an archive's game whole, as a pack would, for what only its end tells: damage, a
+// game longer than its directory says. One that does not unpack makes the report one of a file
+// that cannot be read, as inspect and the pack tell it. A plain file's report, and one whose
+// every byte was read already, are left as they are.
+void unpackArchived(RomReport& report);
+
 // The menu area as an image made from this template starts: its first 32 KiB, zero-padded.
 // Empty when the template cannot be read; `fault`, when given, then says why.
 QByteArray readMenuArea(const QString& templatePath, FileFault* fault = nullptr);

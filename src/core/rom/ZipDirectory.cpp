@@ -66,6 +66,24 @@ quint32 little(const char* at, int bytes)
     return value;
 }
 
+// Whether a central directory entry is a file, as an unpacker makes it: a link or a device
+// named like a game is none.
+bool isRegularEntry(const char* record, const QString& path)
+{
+    if (path.endsWith(u'/'))
+        return false;
+    const quint32 attributes = little(record + 38, 4);
+    const quint8 madeOn = quint8(record[5]);
+    // MS-DOS marks a folder by a bit; Unix gives the mode's kind, where it gives one.
+    if (madeOn == 0)
+        return !(attributes & 0x10);
+    if (madeOn == 3) {
+        const quint32 kind = (attributes >> 16) & 0170000;
+        return kind == 0 || kind == 0100000;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<ZipDirectory> readZipDirectory(InputFile& file)
@@ -118,9 +136,19 @@ std::optional<ZipDirectory> readZipDirectory(InputFile& file)
         if (at + EntryBytes + nameBytes > directory.size())
             return std::nullopt;
         const quint32 size = little(record + 24, 4);
-        const QString path = QString::fromUtf8(record + EntryBytes, nameBytes);
+        const QByteArrayView bytes(record + EntryBytes, nameBytes);
+        const bool markedUtf8 = little(record + 8, 2) & 0x800;
+        if (found.nameFault == ZipNameFault::None) {
+            if (bytes.contains('\0'))
+                found.nameFault = ZipNameFault::HoldsNul;
+            else if (markedUtf8 && !bytes.isValidUtf8())
+                found.nameFault = ZipNameFault::NotUtf8;
+        }
+        // Names not marked as UTF-8 are mostly ASCII; what is not shows as Latin-1 at worst.
+        const QString path =
+            bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
         const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        if (!path.endsWith(u'/') && isGameName(name) && ++found.games == 1) {
+        if (isRegularEntry(record, path) && isGameName(name) && ++found.games == 1) {
             if (size == 0xFFFFFFFF || little(record + 20, 4) == 0xFFFFFFFF)
                 return std::nullopt; // sizes in a Zip64 field
             found.name = name;
@@ -182,4 +210,148 @@ qint64 readZipEntryStart(InputFile& file, const ZipDirectory& directory, char* d
     if (stream->avail_out > 0 && status == Z_OK && packedAt < entry.packedBytes)
         return -1; // not short: cut off
     return status == Z_OK || status == Z_STREAM_END ? made : -1;
+}
+
+// What a whole read needs of zlib and of memory. Made once a thread and lent out, since a
+// folder's scan reads thousands of small games one after another: memory given back and taken
+// again costs the system more than the unpacking.
+struct ZipInflater
+{
+    static constexpr qint64 PackedBytes = 64 * 1024;
+
+    ZipInflater() { ready = inflateInit2(&zlib, -MAX_WBITS) == Z_OK; }
+    ~ZipInflater()
+    {
+        if (ready)
+            inflateEnd(&zlib);
+    }
+
+    z_stream zlib = {};
+    bool ready = false;
+    std::unique_ptr<char[]> packed = std::make_unique<char[]>(PackedBytes);
+};
+
+namespace {
+
+thread_local std::unique_ptr<ZipInflater> spareInflater;
+
+} // namespace
+
+ZipEntryReader::ZipEntryReader() = default;
+
+ZipEntryReader::~ZipEntryReader()
+{
+    if (stream_ && stream_->ready && !spareInflater)
+        spareInflater = std::move(stream_);
+}
+
+bool ZipEntryReader::reads(const ZipDirectory& directory)
+{
+    return directory.entry.method == 0 || directory.entry.method == 8;
+}
+
+bool ZipEntryReader::fail(Fault fault, const QString& detail)
+{
+    fault_ = fault;
+    detail_ = detail;
+    return false;
+}
+
+bool ZipEntryReader::start(InputFile& file, const ZipDirectory& directory)
+{
+    file_ = &file;
+    directory_ = directory;
+    directory_.tail.clear(); // not needed past the local header
+    packedAt_ = made_ = 0;
+    crc_ = quint32(crc32(0, nullptr, 0));
+    ended_ = false;
+    fault_ = Fault::None;
+    const ZipEntry& entry = directory_.entry;
+    char header[30];
+    if (readFrom(file, directory, header, sizeof header, entry.localHeaderAt) != sizeof header ||
+        little(header, 4) != 0x04034b50)
+        return fail(Fault::NoLocalHeader);
+    dataAt_ = qint64(entry.localHeaderAt) + 30 + little(header + 26, 2) + little(header + 28, 2);
+    if (dataAt_ + entry.packedBytes > file.size())
+        return fail(Fault::CutShort);
+    if (entry.method == 0 && entry.packedBytes != directory_.size)
+        return fail(entry.packedBytes > directory_.size ? Fault::Longer : Fault::Shorter);
+    if (entry.method == 8) {
+        if (!stream_)
+            stream_ = spareInflater ? std::move(spareInflater) : std::make_unique<ZipInflater>();
+        if (!stream_->ready || inflateReset(&stream_->zlib) != Z_OK)
+            return fail(Fault::NoMemory);
+        stream_->zlib.avail_in = 0;
+    }
+    return true;
+}
+
+bool ZipEntryReader::refill()
+{
+    const qint64 part =
+        std::min<qint64>(ZipInflater::PackedBytes, directory_.entry.packedBytes - packedAt_);
+    if (part <= 0)
+        return fail(Fault::CutShort);
+    if (const qint64 got = file_->readAt(stream_->packed.get(), part, dataAt_ + packedAt_);
+        got != part)
+        return got < 0 ? fail(Fault::Reading, file_->fault().reason) : fail(Fault::CutShort);
+    packedAt_ += part;
+    stream_->zlib.next_in = reinterpret_cast<Bytef*>(stream_->packed.get());
+    stream_->zlib.avail_in = uInt(part);
+    return true;
+}
+
+// Unpacks exactly `length` bytes, or up to the stream's end when that comes first.
+bool ZipEntryReader::unpack(char* data, qint64 length)
+{
+    z_stream& zlib = stream_->zlib;
+    zlib.next_out = reinterpret_cast<Bytef*>(data);
+    zlib.avail_out = uInt(length);
+    while (zlib.avail_out > 0 && !ended_) {
+        if (zlib.avail_in == 0 && !refill())
+            return false;
+        const int status = inflate(&zlib, Z_NO_FLUSH);
+        if (status == Z_STREAM_END)
+            ended_ = true;
+        else if (status != Z_OK && !(status == Z_BUF_ERROR && zlib.avail_in == 0))
+            return fail(status == Z_MEM_ERROR ? Fault::NoMemory : Fault::Unpacking,
+                        zlib.msg ? QString::fromLatin1(zlib.msg)
+                                 : QStringLiteral("zlib %1").arg(status));
+    }
+    return true;
+}
+
+bool ZipEntryReader::read(char* data, qint64 length)
+{
+    if (fault_ != Fault::None)
+        return false;
+    if (made_ + length > directory_.size)
+        return fail(Fault::Shorter);
+    if (directory_.entry.method == 0) {
+        if (const qint64 got = file_->readAt(data, length, dataAt_ + made_); got != length)
+            return got < 0 ? fail(Fault::Reading, file_->fault().reason) : fail(Fault::CutShort);
+    } else {
+        if (!unpack(data, length))
+            return false;
+        if (stream_->zlib.avail_out > 0)
+            return fail(Fault::Shorter);
+    }
+    crc_ = quint32(crc32(crc_, reinterpret_cast<const Bytef*>(data), uInt(length)));
+    made_ += length;
+    return made_ < directory_.size || checkEnd();
+}
+
+bool ZipEntryReader::checkEnd()
+{
+    if (directory_.entry.method == 8 && !ended_) {
+        // One byte more must not come: the stream ends where the directory says the game does.
+        char more = 0;
+        if (!unpack(&more, 1))
+            return false;
+        if (stream_->zlib.avail_out == 0)
+            return fail(Fault::Longer);
+    }
+    if (crc_ != directory_.crc32)
+        return fail(Fault::WrongCrc);
+    return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/selection/HeaderScan.h"
 
+#include "core/rom/ArchivedGame.h"
 #include "core/rom/RomVerdict.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,17 @@ RomReport scanGame(const QString& path, const QByteArray& menuArea, const DatCat
     if (catalogue)
         lookUpDump(report, *catalogue);
     return report;
+}
+
+std::optional<RomReport> archiveFault(const QString& path, const QByteArray& menuArea)
+{
+    if (!isArchiveName(path))
+        return std::nullopt;
+    RomReport report = readRom(path, menuArea);
+    if (report.verdict == RomVerdict::Unreadable)
+        return std::nullopt;
+    unpackArchived(report);
+    return report.verdict == RomVerdict::Unreadable ? std::optional(report) : std::nullopt;
 }
 
 ListedVerdict listedVerdict(const RomReport& report)

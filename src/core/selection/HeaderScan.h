@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // What the game list learns of each game and how it tells it, apart from the list itself.
 
@@ -14,6 +15,11 @@
 // 32 KiB, empty when there is none), and with a catalogue every byte, for its dump.
 RomReport scanGame(const QString& path, const QByteArray& menuArea,
                    const DatCatalogue* catalogue = nullptr);
+
+// What a header read cannot tell of an archive, and the scan finds out once every header is
+// told: whether its game unpacks whole (see unpackArchived). The report of one that does not;
+// nullopt for one that does, for one whose header read failed already, and for a plain file.
+std::optional<RomReport> archiveFault(const QString& path, const QByteArray& menuArea);
 
 // The verdict in words as the list tells it, "Warning: " first when the game will not work; a
 // bad dump's header is often sound, and then the dump is what there is to say.

@@ -75,6 +75,22 @@ void readRows(QPromise<QList<GameScan::Finding>>& promise, const QString& folder
     }
 }
 
+// Unpacks each archive's game whole once every header is told, since that costs more than a
+// header; only an archive that does not unpack gets a finding anew.
+void unpackArchives(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
+                    const QStringList& names, const QByteArray& menuArea)
+{
+    QList<GameScan::Finding> batch;
+    for (int row = 0; row < names.size(); ++row) {
+        if (promise.isCanceled())
+            return;
+        if (const std::optional<RomReport> fault = archiveFault(folder + names[row], menuArea))
+            batch.append(findingOf(row, names[row], *fault));
+        if (batch.size() == BatchSize || (row + 1 == names.size() && !batch.isEmpty()))
+            promise.addResult(std::exchange(batch, {}));
+    }
+}
+
 void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& folder,
                 const QStringList& names, const QString& templatePath, const QString& programFolder,
                 GameScan::SharedLookUp dumpLookUp, GameScan::SharedStop stop)
@@ -82,6 +98,7 @@ void scanFolder(QPromise<QList<GameScan::Finding>>& promise, const QString& fold
     lowerPriority();
     const QByteArray menuArea = readMenuArea(templatePath);
     readRows(promise, folder, names, {}, menuArea, nullptr);
+    unpackArchives(promise, folder, names, menuArea);
     const std::shared_ptr<const DatCatalogue> catalogue =
         sharedCatalogue(datSourcePaths(programFolder), stop.get());
     if (!catalogue)

@@ -20,7 +20,8 @@ class Platform;
 
 // Reads the cartridge header of every game listed, away from the window's thread, and gives
 // each entry a tooltip of what it holds and a warning icon when it should not be packed, and
-// the list each entry's length and traits for the figures. With
+// the list each entry's length and traits for the figures; then unpacks each archive's game
+// whole, so that one that does not unpack is told as inspect and the pack tell it. With
 // DAT files present, each game's dump is looked up too: every game of a folder small enough,
 // else the games selected and the one whose tooltip is asked for. A refill of the list drops
 // whatever the scan of the folder left would still have said.
