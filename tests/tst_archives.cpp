@@ -103,6 +103,12 @@ private slots:
         QTest::addRow("7z") << "game.7z"
                             << makeArchive("7zip", {{"notes.txt", "x"}, {"sub/Zipped.gbc", Rom}})
                             << "" << true;
+        // One solid block, unpacked from its start: a large file before the game is read
+        // through, as 7z itself reads it, where a skip over it would fail.
+        QTest::addRow("7z, a game behind 1 MiB of another file")
+            << "behind.7z"
+            << makeArchive("7zip", {{"Manual.pdf", patterned(1 << 20, 'm')}, {"Zipped.gb", Rom}})
+            << "" << true;
         QTest::addRow("two games")
             << "two.zip" << makeArchive("zip", {{"a.gb", Rom}, {"b.gbc", Rom}})
             << "Holds several games" << false;

@@ -57,6 +57,11 @@ QString damaged(const QString& why)
     return Text::tr("Is a damaged archive (%1)").arg(why);
 }
 
+QString tooMuchBefore()
+{
+    return Text::tr("Holds too much in front of its game");
+}
+
 QString longerGame()
 {
     return Text::tr("Holds a longer game than its directory says");
@@ -200,7 +205,7 @@ bool ArchivedGame::findGame()
         return fail(noGame());
     // A .zip skips by seeking; a solid .7z unpacks what lies in front of the game.
     if (!isZip(path_) && before > MostBytesBefore)
-        return fail(Text::tr("Holds too much in front of its game"));
+        return fail(tooMuchBefore());
     return true;
 }
 
@@ -267,6 +272,7 @@ bool ArchivedGame::startUnpacking()
     // The game is the first entry named as one; the directory said there is one alone.
     Reader& r = *reader_;
     archive_entry* entry = nullptr;
+    qint64 before = 0;
     for (;;) {
         const int status = archive_read_next_header(r.handle, &entry);
         if (status != ARCHIVE_OK)
@@ -275,12 +281,31 @@ bool ArchivedGame::startUnpacking()
                             : damaged(QString::fromUtf8(archive_error_string(r.handle))));
         if (archive_entry_filetype(entry) == AE_IFREG && isGameName(entryName(entry)))
             break;
+        // A solid .7z unpacks what stands before the game all the same, and libarchive's skip
+        // over a large entry there fails where reading it through does not.
+        if (!isZip(path_) && !readThrough(before))
+            return false;
     }
     if (archive_entry_is_encrypted(entry))
         return fail(Text::tr("Is encrypted"));
     if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) != size_)
         return fail(damaged(Text::tr("its directory and its entry differ")));
     return true;
+}
+
+bool ArchivedGame::readThrough(qint64& before)
+{
+    Reader& r = *reader_;
+    std::unique_ptr<char[]> discarded(new char[BlockBytes]);
+    for (;;) {
+        const la_ssize_t got = archive_read_data(r.handle, discarded.get(), BlockBytes);
+        if (got == 0)
+            return true;
+        if (got < 0)
+            return fail(damaged(QString::fromUtf8(archive_error_string(r.handle))));
+        if ((before += got) > MostBytesBefore)
+            return fail(tooMuchBefore());
+    }
 }
 
 qint64 ArchivedGame::readHead(char* data, qint64 length)

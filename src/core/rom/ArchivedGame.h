@@ -56,6 +56,8 @@ private:
     bool fail(const QString& reason);
     bool startReading();
     bool findGame();
+    // Reads the present entry's data to its end and drops it, adding its length to `before`.
+    bool readThrough(qint64& before);
 
     // The text for what the zip reader met.
     QString zipFault() const;
