@@ -909,6 +909,54 @@ private slots:
         QCOMPARE(card.mid(image.size()), QByteArray(card.size() - image.size(), char(0xFF)));
     }
 
+    // The demo's transfer program says why it cannot write the card and ends with a status of
+    // its own, never with "card erased" or "loaded" over a card it left as it was.
+    void theDemoProgramFailsTruthfully_data()
+    {
+        QTest::addColumn<QString>("card"); // what card.bin is
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("posixError");
+        QTest::addRow("an erase, the card a folder") << "folder" << QStringList{"-e"} << EISDIR;
+        QTest::addRow("a load, the card a folder")
+            << "folder" << QStringList{"-l", "Image.gb"} << EISDIR;
+        QTest::addRow("an erase, the card a link into no folder")
+            << "link" << QStringList{"-e"} << ENOENT;
+    }
+    void theDemoProgramFailsTruthfully()
+    {
+        QFETCH(QString, card);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, posixError);
+        const QString kit = root_->filePath("kit");
+        QVERIFY(QDir().mkpath(kit));
+        const QString program = installCardSimulator(kit + "/GBT");
+        writeFile(kit + "/Image.gb", Intact);
+        if (card == "folder")
+            QVERIFY(QDir(kit).mkdir("card.bin"));
+        else
+            QVERIFY(QFile::link(kit + "/no folder/card.bin", kit + "/card.bin"));
+
+        QProcess gbt;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GBT_STEP_SECONDS", "0");
+        gbt.setProcessEnvironment(environment);
+        gbt.setWorkingDirectory(kit);
+        gbt.start(program, arguments);
+        QVERIFY(gbt.waitForFinished(60000));
+        QCOMPARE(gbt.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(gbt.exitCode(), 6);
+        const QString out = QString::fromUtf8(gbt.readAllStandardOutput());
+        QVERIFY2(!out.contains("erased") && !out.contains("loaded"), qPrintable(out));
+        const QString err = QString::fromUtf8(gbt.readAllStandardError());
+#ifdef Q_OS_UNIX
+        QCOMPARE(err, "GBT: cannot write card.bin: " + systemText(0, posixError) + "\n");
+#else
+        Q_UNUSED(posixError);
+        QVERIFY2(err.startsWith("GBT: cannot write card.bin: ") && err.size() > 30,
+                 qPrintable(err));
+#endif
+    }
+
     // The same image, sent from the window and then from dorvel-cli, with the simulated
     // transfer program acting on card.bin: what the check finds stops both before the erase.
     void checkBeforeTheErase_data()
