@@ -55,6 +55,9 @@ struct FileStamp
     qint64 length = 0;
     qint64 modified = 0; // nanoseconds, as the system keeps them
     qint64 changed = 0;  // of its status too, where the system keeps that; 0 elsewhere
+    // The file's number on its device, where the system tells it (0 elsewhere): a file put in
+    // its place within the clock's step is another file all the same.
+    qint64 identity = 0;
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

@@ -219,7 +219,7 @@ std::optional<FileStamp> fileStamp(const QString& path)
 FileStamp stampOf(const struct stat& info)
 {
     // The change time follows every write, and no one can set it back.
-    return FileStamp{qint64(info.st_size),
-                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                     qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+    return FileStamp{
+        qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+        qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, qint64(info.st_ino)};
 }

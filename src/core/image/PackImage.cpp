@@ -5,9 +5,11 @@
 #include "core/image/ChunkedWriter.h"
 #include "core/rom/GameInput.h"
 #include "core/rom/GameSpan.h"
+#include "core/rom/ImageGames.h"
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -46,12 +48,33 @@ constexpr char ErasedFlash = '\xFF';
 
 } // namespace
 
+namespace {
+
+// Whether the walk finds a game in the file, as remembered while it is unchanged.
+bool isPackImage(const QString& path)
+{
+    if (rememberedWalk(path))
+        return true;
+    InputFile file;
+    const std::shared_ptr<const WalkedImage> walked =
+        file.open(path) ? walkImage(path, file) : nullptr;
+    return walked && !walked->contents.games.isEmpty();
+}
+
+} // namespace
+
 std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString& templatePath,
                                        const QStringList& games, const QList<KeptFile>& kept)
 {
     QList<KeptFile> all{{templatePath, Text::tr("Is the menu template itself")}};
-    for (const QString& game : games)
-        all.append({game, Text::tr("Is one of the games being packed")});
+    for (const QString& game : games) {
+        // A pack image its games are taken from is read whole before the new one takes its
+        // place: it may be written over.
+        const std::optional<ImageGameName> inImage = imageGameName(game);
+        if (inImage && isPackImage(inImage->image))
+            continue;
+        all.append({inImage ? inImage->image : game, Text::tr("Is one of the games being packed")});
+    }
     all.append(kept);
     for (const KeptFile& file : all) {
         InputFile opened;
@@ -59,6 +82,38 @@ std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString&
             return file.reason;
     }
     return std::nullopt;
+}
+
+std::optional<ImageChange> imageChange(const QString& targetPath, const QStringList& games)
+{
+    InputFile target;
+    if (!target.open(targetPath))
+        return std::nullopt;
+    QSet<int> kept;
+    int fromTarget = 0;
+    for (const QString& game : games) {
+        const std::optional<ImageGameName> inImage = imageGameName(game);
+        if (inImage && target.isSameFileAs(inImage->image)) {
+            kept.insert(inImage->number);
+            ++fromTarget;
+        }
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    const std::shared_ptr<const WalkedImage> walked = walkImage(targetPath, target);
+    const qsizetype count = walked ? walked->contents.games.size() : 0;
+    return ImageChange{int(std::max<qsizetype>(count - kept.size(), 0)),
+                       int(games.size() - fromTarget)};
+}
+
+QString imageChangeText(const ImageChange& change)
+{
+    QStringList parts;
+    if (change.takenOut > 0)
+        parts.append(Text::tr("%n taken out", nullptr, change.takenOut));
+    if (change.added > 0)
+        parts.append(Text::tr("%n added", nullptr, change.added));
+    return parts.isEmpty() ? Text::tr("the same games") : parts.join(QStringLiteral(", "));
 }
 
 QList<KeptFile> cardKitFiles(const QString& transferProgram, const QString& readMe)

@@ -48,7 +48,9 @@ struct KeptFile
 QList<KeptFile> cardKitFiles(const QString& transferProgram, const QString& readMe);
 
 // Why `targetPath` must not be written: it is the menu template, one of the games, or one of
-// the kept files, by identity (through links and other names); nullopt when it may be.
+// the kept files, by identity (through links and other names); nullopt when it may be. A pack
+// image that games inside it (IMAGE#N) are taken from may be: the writer reads them from it
+// before the new image takes its place.
 std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString& templatePath,
                                        const QStringList& games, const QList<KeptFile>& kept = {});
 
@@ -58,6 +60,17 @@ std::optional<QString> whyTargetIsKept(const QString& targetPath, const QString&
 QString existingFileKind(const QString& path, const QByteArray& menuArea);
 // Whether the file at `path` is a pack image made from this menu area.
 bool isPackImageOf(const QString& path, const QByteArray& menuArea);
+
+// How an image written over the pack image its games come from differs from it.
+struct ImageChange
+{
+    int takenOut = 0; // of its games, those not packed again
+    int added = 0;    // games from elsewhere
+};
+// Read before the image is written: nullopt when no game comes from the image at `targetPath`.
+std::optional<ImageChange> imageChange(const QString& targetPath, const QStringList& games);
+// "1 taken out, 1 added"; "the same games" when neither.
+QString imageChangeText(const ImageChange& change);
 
 // The CRC32 of a game's bytes as they were copied, and how many there were.
 struct CopiedCrc

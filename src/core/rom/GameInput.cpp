@@ -120,6 +120,10 @@ QList<bool> readArchivesForListing(const QStringList& paths)
 
 std::optional<qint64> gameLength(const QString& path)
 {
+    if (const std::optional<ImageGameName> name = imageGameName(path)) {
+        ImageGameReader game;
+        return game.open(*name) ? std::optional(game.size()) : std::nullopt;
+    }
     if (!isArchiveName(path))
         return fileLength(path);
     if (const auto found = known(PathKey(path)))
@@ -137,6 +141,12 @@ bool GameInput::open(const QString& path)
     path_ = path;
     known_.reset();
     changed_.reset();
+    inImage_.reset();
+    if (const std::optional<ImageGameName> name = imageGameName(path)) {
+        archived_.reset();
+        inImage_ = std::make_unique<ImageGameReader>();
+        return inImage_->open(*name);
+    }
     if (isArchiveName(path)) {
         archived_.reset();
         if ((known_ = known(PathKey(path))))
@@ -175,6 +185,8 @@ bool GameInput::startUnpacking()
 
 qint64 GameInput::size() const
 {
+    if (inImage_)
+        return inImage_->size();
     if (known_)
         return known_->size;
     return archived_ ? archived_->size() : file_.size();
@@ -182,6 +194,8 @@ qint64 GameInput::size() const
 
 bool GameInput::read(char* data, qint64 length)
 {
+    if (inImage_)
+        return inImage_->read(data, length);
     if (!openKnown())
         return false;
     if (!archived_)
@@ -194,6 +208,8 @@ bool GameInput::read(char* data, qint64 length)
 
 qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 {
+    if (inImage_)
+        return inImage_->readAt(data, length, offset);
     if (known_ && offset + length <= known_->head.size()) {
         std::copy_n(known_->head.constData() + offset, length, data);
         return length;
@@ -232,6 +248,8 @@ qint64 GameInput::readAt(char* data, qint64 length, qint64 offset)
 
 bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArrayView)>& take)
 {
+    if (inImage_)
+        return inImage_->readThrough(chunkBytes, take);
     if (!openKnown())
         return false;
     if (!archived_) {

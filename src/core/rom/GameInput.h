@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/rom/ArchivedGame.h"
+#include "core/rom/ImageGames.h"
 #include "platform/SafeFiles.h"
 
 #include <QByteArrayView>
@@ -21,8 +22,9 @@ std::optional<qint64> gameLength(const QString& path);
 // that comes back to the folder.
 QList<bool> readArchivesForListing(const QStringList& paths);
 
-// A game read from its start to its end: a plain file, or the one game of a .zip or .7z (see
-// ArchivedGame), which reads as that game's bytes wherever a game is read.
+// A game read from its start to its end: a plain file, the one game of a .zip or .7z (see
+// ArchivedGame), or a game inside a pack image (IMAGE#N, see ImageGames), each read as that
+// game's bytes wherever a game is read.
 class GameInput
 {
 public:
@@ -44,11 +46,14 @@ public:
     // The game's CRC32 where it is known without reading the game (an archive's directory).
     std::optional<quint32> knownCrc32() const;
     // The plain file, for the kernel's own copy; nullptr for an archive's game.
-    InputFile* plainFile() { return archived_ || known_ ? nullptr : &file_; }
+    InputFile* plainFile() { return archived_ || known_ || inImage_ ? nullptr : &file_; }
 
     const FileFault& fault() const
     {
-        return changed_ ? *changed_ : archived_ ? archived_->fault() : file_.fault();
+        return inImage_    ? inImage_->fault()
+               : changed_  ? *changed_
+               : archived_ ? archived_->fault()
+                           : file_.fault();
     }
 
     struct Known; // what a listing read of an archive
@@ -68,4 +73,5 @@ private:
     std::shared_ptr<const Known> known_; // while the archive need not be opened
     QString path_;
     std::optional<FileFault> changed_; // since a listing read it
+    std::unique_ptr<ImageGameReader> inImage_;
 };

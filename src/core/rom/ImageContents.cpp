@@ -79,7 +79,7 @@ ImageContents readImageContents(InputFile& file)
             contents.stop = WalkStop::CutShort;
             break;
         }
-        contents.games.append({offset, *header.romBytes, header});
+        contents.games.append({offset, *header.romBytes, header, start});
         expected = offset + *header.romBytes;
     }
     if (contents.stop == WalkStop::End) {

@@ -16,6 +16,7 @@ struct ImageGame
     qint64 offset = 0;
     qint64 length = 0; // as its ROM-size byte declares
     RomHeader header;
+    QByteArray head; // the header's bytes as the walk read them
 
     // Whether the card can start it where it stands: at a multiple of its ROM size.
     bool startsOnCard() const;

@@ -2,9 +2,11 @@
 #include "core/selection/HeaderScan.h"
 
 #include "core/rom/ArchivedGame.h"
+#include "core/rom/ImageGames.h"
 #include "core/rom/RomVerdict.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -49,6 +51,30 @@ ListedVerdict listedVerdict(const RomReport& report)
     if (warn)
         description.prepend(Text::tr("Warning: "));
     return {description, warn};
+}
+
+QString imageNote(const QString& path)
+{
+    if (const std::optional<ImageGameName> name = imageGameName(path)) {
+        const QList<ImageGame> games = rememberedGames(name->image);
+        if (name->number < 1 || name->number > games.size())
+            return {};
+        return Text::tr("Game %1 of the pack image %2, at %3.")
+            .arg(name->number)
+            .arg(QFileInfo(name->image).fileName(), hexOffset(games[name->number - 1].offset));
+    }
+    const std::shared_ptr<const WalkedImage> walked = rememberedWalk(path);
+    if (!walked)
+        return {};
+    const ImageContents& contents = walked->contents;
+    const int count = int(contents.games.size());
+    QString note =
+        count == 1 ? Text::tr("A pack image: its one game is listed beneath it.")
+                   : Text::tr("A pack image: its %n games are listed beneath it.", nullptr, count);
+    if (contents.stop != WalkStop::End)
+        note += u' ' + Text::tr("The walk stopped at %1: %2; nothing past it is listed.")
+                           .arg(hexOffset(contents.stoppedAt), stopReason(contents));
+    return note;
 }
 
 DumpLookUp dumpLookUpFor(const DatCatalogue& catalogue, const std::function<qint64()>& folderBytes)

@@ -30,6 +30,11 @@ struct ListedVerdict
 };
 ListedVerdict listedVerdict(const RomReport& report);
 
+// What the list tells of a pack image or a game inside one beyond its header, as last walked:
+// "A pack image: its 3 games are listed beneath it.", "Game 2 of the pack image GB-IMG.GB, at
+// 0x010000."; empty for any other file.
+QString imageNote(const QString& path);
+
 // Who looks a listing's dumps up: nobody without lists, the scan for a folder small enough,
 // else the list as games are selected or their tooltips asked for.
 enum class DumpLookUp { Unknown, Nobody, Scan, OnDemand };

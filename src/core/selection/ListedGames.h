@@ -13,6 +13,20 @@ QStringList listingPatterns();
 // archive that holds exactly one game (its directory and its game's header are read).
 QStringList listedGames(const QString& folder, const QStringList& files);
 
+// The game list's entries: each listed name, and beneath each pack image its games as last
+// walked (see walkForListing), in the order the card's menu lists them, named IMAGE#N and shown
+// as "IMAGE ▸ TITLE". A listed file of such a name wins over the game it would name. Asks
+// nothing of the disk.
+struct GameEntries
+{
+    QStringList names;
+    QStringList texts; // as shown, one for each name
+};
+GameEntries withImageGames(const QString& folder, const QStringList& names);
+
+// The paths of the listed games a walk for pack images reads: all but the archives.
+QStringList imageCandidates(const QString& folder, const QStringList& names);
+
 // What the image list shows: no archive, since the transfer program sends a plain image.
 QStringList listedImages(const QStringList& files);
 
