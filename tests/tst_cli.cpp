@@ -962,10 +962,95 @@ private slots:
         const Result result = run({"list", "Out.gb", "--template", "DORVEL.16M"});
         QCOMPARE(result.status, 0);
         QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.takeFirst(), QStringLiteral("offset    bank  length    saves      title"));
+        QCOMPARE(lines.takeFirst(),
+                 QStringLiteral("  #  offset    bank  length    saves      title"));
         QCOMPARE(lines.takeLast(), QStringLiteral("menu area: equals the template DORVEL.16M"));
         QCOMPARE(lines.takeLast(), stop);
-        QCOMPARE(lines, rows);
+        // Each game's number names it as IMAGE#N.
+        QStringList numbered;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            numbered.append(QStringLiteral("%1  ").arg(i + 1, 3) + rows[i]);
+        QCOMPARE(lines, numbered);
+    }
+
+    // IMAGE#N is the N-th game of 'list IMAGE' wherever a game is named: inspect reads it,
+    // extract writes it alone, pack takes it, and over the image it comes from too.
+    void gamesInsideAnImage()
+    {
+        QCOMPARE(run({"pack", "-o", "Old.gb", "@good1.gb", "@save2.gbc", "@half.gb"}).status, 0);
+        const QString inspected = run({"inspect", "Old.gb#2"}).out;
+        QVERIFY2(inspected.startsWith("Old.gb#2\n"), qPrintable(inspected));
+        QVERIFY2(inspected.contains("SAVE TWO"), qPrintable(inspected));
+        QCOMPARE(run({"list", "--json", "Old.gb"}).out.contains("\"number\": 3"), true);
+
+        const Result extracted = run({"extract", "Old.gb#2", "-d", "out"});
+        QCOMPARE(extracted.status, 0);
+        QCOMPARE(extracted.out, QDir::toNativeSeparators("out/02 SAVE TWO.gbc\n"));
+        QCOMPARE(readFile(work("out/02 SAVE TWO.gbc")), readFile(games_->path("save2.gbc")));
+
+        // Game 2 taken out, one added: the image the ROM files make.
+        const Result expected =
+            run({"pack", "-o", "Expected.gb", "@good1.gb", "@half.gb", "@quarter.gb"});
+        QCOMPARE(expected.status, 0);
+        const Result packed = run({"pack", "-o", "New.gb", "Old.gb#1", "Old.gb#3", "@quarter.gb"});
+        QCOMPARE(packed.status, 0);
+        QVERIFY(readFile(work("New.gb")) == readFile(work("Expected.gb")));
+        const Result over = run({"pack", "-o", "Old.gb", "Old.gb#1", "Old.gb#3", "@quarter.gb"});
+        QVERIFY2(over.status == 0, qPrintable(over.err));
+        QCOMPARE(over.out, "Old.gb: 3 games (1 taken out, 1 added), " +
+                               expected.out.section(QStringLiteral(", "), 1));
+        QVERIFY(readFile(work("Old.gb")) == readFile(work("Expected.gb")));
+    }
+
+    // A name that is no game of an image: out of range is a usage error naming the count, and
+    // a file of that very name is that file.
+    void gameNumbersOfAnImage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        const QString none = "dorvel-cli: Old.gb holds 2 games: there is no game ";
+        QTest::addRow("inspect, past the last")
+            << QStringList{"inspect", "Old.gb#3"} << 2 << none + "3\n";
+        QTest::addRow("pack, game 0")
+            << QStringList{"pack", "-o", "New.gb", "Old.gb#0", "@good1.gb"} << 2 << none + "0\n";
+        QTest::addRow("extract, past the last")
+            << QStringList{"extract", "Old.gb#9", "-d", "out"} << 2 << none + "9\n";
+        QTest::addRow("a file of that name wins") << QStringList{"inspect", "x.gb#1"} << 0 << "";
+    }
+    void gameNumbersOfAnImage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QCOMPARE(run({"pack", "-o", "Old.gb", "@good1.gb", "@save2.gbc"}).status, 0);
+        QCOMPARE(run({"pack", "-o", "x.gb", "@half.gb", "@quarter.gb"}).status, 0);
+        writeFile(work("x.gb#1"), readFile(games_->path("good2.gbc")));
+        const Result result = run(resolved(arguments));
+        QCOMPARE(result.status, status);
+        if (status == 2)
+            QCOMPARE(result.err.split(u'\n').first() + u'\n', err);
+        else
+            QVERIFY2(result.out.contains("GOOD TWO"), qPrintable(result.out));
+        QVERIFY(!QFile::exists(work("New.gb")));
+    }
+
+    // A damaged image lists the games before the damage and says where the walk stopped, and
+    // those games can be named.
+    void damagedImageListsWhatItCan()
+    {
+        QCOMPARE(run({"pack", "-o", "Old.gb", "@good1.gb", "@save2.gbc"}).status, 0);
+        QByteArray image = readFile(work("Old.gb"));
+        image.chop(100);
+        writeFile(work("Old.gb"), image);
+        const Result listed = run({"list", "Old.gb"});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.out.contains("  1  0x008000     2  32768     none       GOOD ONE\n"
+                                     "1 game; stopped at 0x010000: the game at 0x010000 declares "
+                                     "64 KiB but only 65436 bytes are left\n"),
+                 qPrintable(listed.out));
+        QCOMPARE(run({"inspect", "Old.gb#1"}).status, 0);
+        QCOMPARE(run({"inspect", "Old.gb#2"}).status, 2);
     }
 
     // Notes go to standard error and stop nothing; --quiet silences them, and them only.

@@ -89,6 +89,12 @@ if [ -f "$completion" ]; then
     [ "$(offered pack --d)" = "--dat --dry-run " ] || fail "bash completes pack --d as: $(offered pack --d)"
     [ "$(offered pack "")" = "Tetris.GB Zipped.zip " ] || fail "bash completes pack's games as: $(offered pack "")"
     [ "$(offered send "")" = "Tetris.GB " ] || fail "bash completes send's image as: $(offered send "")"
+    # After IMAGE#, the numbers of the games list finds in it (a stand-in lists three).
+    mkdir -p "$work/bin"
+    printf '#!/bin/sh\nprintf "\\"offset\\": 1\\n%%.0s" 1 2 3\n' > "$work/bin/dorvel-cli"
+    chmod +x "$work/bin/dorvel-cli"
+    games=$(PATH=$work/bin:$PATH offered pack Tetris.GB#)
+    [ "$games" = "Tetris.GB#1 Tetris.GB#2 Tetris.GB#3 " ] || fail "bash completes pack Tetris.GB# as: $games"
     ! command -v zsh > /dev/null || zsh -n "$usr/share/zsh/vendor-completions/_dorvel-cli" ||
         fail "zsh cannot read its completion"
     ! command -v fish > /dev/null || fish --no-execute "$usr/share/fish/vendor_completions.d/dorvel-cli.fish" ||

@@ -54,6 +54,15 @@ _dorvel_cli()
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
         return
     fi
+    # IMAGE#N names the N-th game of a pack image: after IMAGE#, the numbers list finds.
+    if [[ $current == *'#'* && ${COMP_WORDS[1]} =~ ^(inspect|pack|extract)$ ]]; then
+        local image=${current%'#'*} count
+        if [[ -f $image ]]; then
+            count=$(dorvel-cli list --json -- "$image" 2> /dev/null | grep -c '"offset"')
+            mapfile -t COMPREPLY < <(compgen -W "$(seq -f "$image#%g" 1 "$count")" -- "$current")
+            return
+        fi
+    fi
     # Games (and the archives that hold one) for inspect and pack, images for the others,
     # whatever their letter case; folders to walk into.
     COMPREPLY=()

@@ -2,6 +2,17 @@
 # fish completion for dorvel-cli: its commands, each command's options, and files by what the
 # option or command takes.
 set -l commands inspect dats list extract pack send
+# IMAGE#N names the N-th game of a pack image: after IMAGE#, the numbers list finds.
+function __dorvel_cli_image_games
+    set -l current (commandline -ct)
+    string match -q -- '*#*' $current; or return
+    set -l image (string replace -r -- '#[^#]*$' '' $current)
+    test -f "$image"; or return
+    set -l count (dorvel-cli list --json -- $image 2>/dev/null | string match -r -- '"offset"' | count)
+    for number in (seq $count)
+        echo "$image#$number"
+    end
+end
 complete -c dorvel-cli -f
 complete -c dorvel-cli -n "not __fish_seen_subcommand_from $commands" -a inspect -d 'Header verdict, checksums and DAT verdict of games'
 complete -c dorvel-cli -n "not __fish_seen_subcommand_from $commands" -a dats -d 'The DAT files games are checked against'
@@ -25,3 +36,4 @@ complete -c dorvel-cli -n "__fish_seen_subcommand_from extract" -s d -l director
 complete -c dorvel-cli -n "__fish_seen_subcommand_from send" -l program -r -F -d 'The transfer program'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from inspect pack" -a '(__fish_complete_suffix .gb .gbc .GB .GBC .sgb .cgb .zip .7z)'
 complete -c dorvel-cli -n "__fish_seen_subcommand_from list extract send" -a '(__fish_complete_suffix .gb .GB .gbc .GBC)'
+complete -c dorvel-cli -n "__fish_seen_subcommand_from inspect pack extract" -a '(__dorvel_cli_image_games)'

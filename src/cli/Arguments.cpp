@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a subcommand's arguments: its parser, its help, and the options several share.
 #include "cli/Commands.h"
+#include "core/rom/ArchivedGame.h"
+#include "core/rom/ImageGames.h"
+#include "platform/SafeFiles.h"
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
@@ -76,6 +79,29 @@ int usageError(const QString& command, const FailureText& message)
     fail(ExitUsage, message);
     printError(Text::tr("see '%1 %2 --help'").arg(CliName, command));
     return ExitUsage;
+}
+
+std::optional<int> checkImageGameNumbers(const QString& command, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const std::optional<ImageGameName> game = imageGameName(name);
+        InputFile image;
+        // An image that cannot be read, or an archive, is told when the game is read.
+        if (!game || isArchiveName(game->image) || !image.open(game->image))
+            continue;
+        const std::shared_ptr<const WalkedImage> walked = walkImage(game->image, image);
+        const qsizetype count = walked ? walked->contents.games.size() : 0;
+        if (game->number >= 1 && game->number <= count)
+            continue;
+        return usageError(command, [&] {
+            return (count == 1
+                        ? Text::tr("%1 holds one game: there is no game %2")
+                        : Text::tr("%1 holds %n games: there is no game %2", nullptr, int(count)))
+                .arg(game->image)
+                .arg(game->number);
+        });
+    }
+    return std::nullopt;
 }
 
 std::optional<int> takeOneImage(const QCommandLineParser& parser, const QStringList& arguments,

@@ -165,14 +165,20 @@ void tellDatFaults(const QList<DatSource>& sources);
 // One game of an image, as list and pack --dry-run show it.
 struct LayoutRow
 {
+    int number = 0; // the game's N in IMAGE#N, from 1
     qint64 offset = 0;
     qint64 length = 0;
     QString saves; // savesShortText
     QString title;
 };
 
-// The table of list and pack --dry-run: a header line, then offset, bank, length, saves, title.
-QString layoutTable(const QList<LayoutRow>& rows);
+// The table of list and pack --dry-run: a header line, then offset, bank, length, saves, title;
+// `numbered`, each row's number first.
+QString layoutTable(const QList<LayoutRow>& rows, bool numbered = false);
+
+// Refuses as a usage error a game named IMAGE#N (see ImageGames) whose image holds fewer than
+// N games, naming how many it holds; nullopt when every name may be read.
+std::optional<int> checkImageGameNumbers(const QString& command, const QStringList& names);
 
 // Why list and extract refuse an image in which the walk found no game: "no game found in
 // IMAGE: stopped at 0x008000: no Game Boy header at 0x008000".

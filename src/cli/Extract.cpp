@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "core/image/ExtractGames.h"
 #include "core/rom/ImageContents.h"
+#include "core/rom/ImageGames.h"
 #include "platform/FileNames.h"
 #include "platform/SafeFiles.h"
 
@@ -32,8 +33,9 @@ int extractCommand(const QStringList& arguments)
                  "\n"
                  "Exit status: 0 when every game found was written, 1 when the image could not be\n"
                  "read, held no game, or a game could not be written, 2 on a usage error."));
-    parser.addPositionalArgument(Text::tr("IMAGE"),
-                                 Text::tr("A pack image; - for standard input."));
+    parser.addPositionalArgument(
+        Text::tr("IMAGE"),
+        Text::tr("A pack image; IMAGE#N for its N-th game alone; - for standard input."));
     const QCommandLineOption folderOption(
         {QStringLiteral("d"), QStringLiteral("directory")},
         Text::tr("The folder to write into, made if missing (default: the current one)."),
@@ -53,6 +55,14 @@ int extractCommand(const QStringList& arguments)
             return Text::tr("the games are written as files into a folder");
         }))
         return *status;
+    if (const std::optional<int> status = checkImageGameNumbers(arguments.first(), {imagePath}))
+        return *status;
+    // IMAGE#N: that game alone, named as when the whole image is written out.
+    int only = 0;
+    if (const std::optional<ImageGameName> game = imageGameName(imagePath)) {
+        imagePath = game->image;
+        only = game->number;
+    }
     StandardInput standardInput;
     const std::optional<QString> copy = standardInput.pathFor(imagePath);
     if (!copy)
@@ -78,6 +88,8 @@ int extractCommand(const QStringList& arguments)
     bool allWritten = true;
     const qsizetype count = contents.games.size();
     for (qsizetype i = 0; i < count; ++i) {
+        if (only > 0 && i + 1 != only)
+            continue;
         const ImageGame& game = contents.games[i];
         const QString target = folderPrefix(folder) + extractedName(i + 1, count, game.header);
         if (const std::optional<FileFault> fault =

@@ -188,7 +188,8 @@ int inspectCommand(const QStringList& arguments)
                  "Exit status: 0 when every file is a Game Boy ROM that will start (a pack\n"
                  "image is one), 1 otherwise, 2 on a usage error."));
     parser.addPositionalArgument(Text::tr("FILE"),
-                                 Text::tr("A ROM or image file; - for standard input."),
+                                 Text::tr("A ROM or image file, IMAGE#N for the N-th game of "
+                                          "'list IMAGE'; - for standard input."),
                                  Text::tr("FILE..."));
     const QCommandLineOption asJson(QStringLiteral("json"),
                                     Text::tr("Print one JSON array instead."));
@@ -207,6 +208,8 @@ int inspectCommand(const QStringList& arguments)
     if (files.count(StandardStream) > 1)
         return usageError(arguments.first(),
                           [] { return Text::tr("standard input can be read once only"); });
+    if (const std::optional<int> status = checkImageGameNumbers(arguments.first(), files))
+        return *status;
 
     QByteArray menuArea;
     const QString templatePath = menuTemplatePath(parser.value(templateOption));

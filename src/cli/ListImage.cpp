@@ -18,10 +18,11 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(ListImage)
 };
 
-QJsonObject gameJson(const ImageGame& game)
+QJsonObject gameJson(const ImageGame& game, int number)
 {
     const RomHeader& header = game.header;
     QJsonObject object{
+        {"number", number},
         {"offset", double(game.offset)},
         {"bank", double(game.offset / BankBytes)},
         {"length", double(game.length)},
@@ -49,7 +50,8 @@ int listCommand(const QStringList& arguments)
             "at any 32 KiB step from 0x8000 on, each game as long as its ROM-size byte says.\n"
             "A game the card cannot start where it stands (not at a multiple of its own size)\n"
             "is marked. The walk stops at the end of the image, or at a header of an unknown\n"
-            "size or one that runs past the end, and says why.\n"
+            "size or one that runs past the end, and says why. The number before each game\n"
+            "names it as IMAGE#N to inspect, pack and extract.\n"
             "\n"
             "Exit status: 0 when the image was read and held a game (and its menu area equals\n"
             "the template, if one was given), 1 otherwise, 2 on a usage error."));
@@ -100,8 +102,8 @@ int listCommand(const QStringList& arguments)
     if (parser.isSet(asJson)) {
         const SourceTexts english;
         QJsonArray games;
-        for (const ImageGame& game : contents.games)
-            games.append(gameJson(game));
+        for (qsizetype i = 0; i < contents.games.size(); ++i)
+            games.append(gameJson(contents.games[i], int(i + 1)));
         QJsonObject object{
             {"image", imagePath},
             {"length", double(contents.length)},
@@ -117,6 +119,7 @@ int listCommand(const QStringList& arguments)
         QList<LayoutRow> rows;
         for (const ImageGame& game : contents.games) {
             const RomHeader& header = game.header;
+            const int number = int(rows.size() + 1);
             QString title = header.title;
             if (!header.headerChecksumOk())
                 title += Text::tr("  (header checksum wrong: will not start)");
@@ -125,11 +128,11 @@ int listCommand(const QStringList& arguments)
                                   "multiple of %1)")
                              .arg(sizeText(game.length));
             rows.append(
-                {game.offset, game.length,
+                {number, game.offset, game.length,
                  savesShortText(cartridgeFeatures(header.cartridgeType, header.ramSizeCode).saves),
                  title});
         }
-        QString text = layoutTable(rows);
+        QString text = layoutTable(rows, true);
         const int count = int(contents.games.size());
         text += (count == 1 ? Text::tr("%n game; stopped at %1: %2\n", nullptr, count)
                             : Text::tr("%n games; stopped at %1: %2\n", nullptr, count))

@@ -55,7 +55,9 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
     // Qt's usage line puts every option under "[options]"; the one a pack cannot do without is
     // named beside the games.
     parser.addPositionalArgument(
-        Text::tr("GAME"), Text::tr("A game to pack."),
+        Text::tr("GAME"),
+        Text::tr("A game to pack; IMAGE#N for the N-th game of 'list IMAGE'. IMAGE may be the "
+                 "image written: it is replaced only once the new one is whole."),
         QStringLiteral("-%1 %2 %3")
             .arg(output.names().first(), output.valueName(), Text::tr("GAME...")));
     const QCommandLineOption cardOption = cardSizeOption();
@@ -102,6 +104,8 @@ std::variant<int, PackRequest> readPackCommand(const QStringList& arguments)
                             "at all, to a file");
         }))
         return *status;
+    if (const std::optional<int> status = checkImageGameNumbers(command, request.games))
+        return *status;
     if (request.games.contains(StandardStream))
         return *refuseStandardStream(command, StandardStream, [] {
             return Text::tr("games are read from files, not from standard input");
@@ -139,7 +143,7 @@ void printLayout(const PackRequest& request, const QList<GameSpan>& spans,
     for (const int index : placement.menuOrder(spans)) {
         const QString& game = request.games[index];
         const RomReport report = readRom(game);
-        LayoutRow row{placement.offsets[index], spans[index].length, QStringLiteral("-"),
+        LayoutRow row{0, placement.offsets[index], spans[index].length, QStringLiteral("-"),
                       Text::tr("(no header)")};
         if (report.header && report.header->logoOk) {
             const RomHeader& header = *report.header;
@@ -313,6 +317,8 @@ int packImage(const PackRequest& request)
         return ExitOk;
     }
 
+    // Told of the image before the new one takes its place.
+    const std::optional<ImageChange> change = imageChange(target, games);
     // The lengths measured above are the ones checked: a game that grows meanwhile must not
     // make an image the card cannot hold.
     if (!writeFault)
@@ -321,10 +327,16 @@ int packImage(const PackRequest& request)
         printError(Text::tr("nothing written: %1").arg(writeFault->message()));
         return ExitRefused;
     }
-    printOut(Text::tr("%1: %2 games, %3\n")
-                 .arg(target)
-                 .arg(games.size())
-                 .arg(mbitText(imageMbit(placedBytes))));
+    if (change)
+        printOut(Text::tr("%1: %2 games (%3), %4\n")
+                     .arg(target)
+                     .arg(games.size())
+                     .arg(imageChangeText(*change), mbitText(imageMbit(placedBytes))));
+    else
+        printOut(Text::tr("%1: %2 games, %3\n")
+                     .arg(target)
+                     .arg(games.size())
+                     .arg(mbitText(imageMbit(placedBytes))));
     return ExitOk;
 }
 

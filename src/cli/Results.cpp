@@ -16,10 +16,13 @@ class Text
 
 } // namespace
 
-QString layoutTable(const QList<LayoutRow>& rows)
+QString layoutTable(const QList<LayoutRow>& rows, bool numbered)
 {
-    QString text = Text::tr("offset    bank  length    saves      title\n");
+    QString text = numbered ? Text::tr("  #  offset    bank  length    saves      title\n")
+                            : Text::tr("offset    bank  length    saves      title\n");
     for (const LayoutRow& row : rows) {
+        if (numbered)
+            text += QStringLiteral("%1  ").arg(row.number, 3);
         text += QStringLiteral("%1 %2  %3 %4 %5\n")
                     .arg(hexOffset(row.offset))
                     .arg(row.offset / BankBytes, 5)
