@@ -72,6 +72,12 @@ inline void waitForImageWalk(const Form1& form)
     QCoreApplication::processEvents(); // its end, handed to the window
 }
 
+// Waits until the game list shows the games inside the listing's pack images.
+inline bool waitForImageGames(const Form1& form)
+{
+    return QTest::qWaitFor([&] { return form.navigation().imageGamesShown(); }, 20000);
+}
+
 // The main window's controls, found by the object names the design gives them.
 struct Form1Controls
 {

@@ -2,6 +2,7 @@
 #include "ArchiveFixtures.h"
 #include "RomFixtures.h"
 #include "TestSupport.h"
+#include "core/image/PackImage.h"
 #include "core/rom/DatCatalogue.h"
 #include "core/rom/RomHash.h"
 #include "platform/FileNames.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QTimer>
 
@@ -866,6 +868,129 @@ private slots:
                      why);
         QCOMPARE(readFile(path("games/GB-IMG.GB")), earlier);
     }
+
+    // An image of three games whose places the card chose: 64 KiB FIRST, 32 KiB SECOND and
+    // 64 KiB THIRD, which the card's menu lists as SECOND, FIRST, THIRD. Their ROM files stay
+    // outside the games' folder, which is listed anew.
+    void writeOldImage()
+    {
+        QDir(program_->path()).mkpath("roms");
+        writeFile(path("roms/first.gb"), makeRom({.length = 65536, .title = "FIRST", .seed = 'f'}));
+        writeFile(path("roms/second.gb"),
+                  makeRom({.length = 32768, .title = "SECOND", .seed = 's'}));
+        writeFile(path("roms/third.gb"), makeRom({.length = 65536, .title = "THIRD", .seed = 't'}));
+        const std::optional<FileFault> fault =
+            writePackImage(path("DORVEL.16M"), path("games/OLD.GB"),
+                           {path("roms/first.gb"), path("roms/second.gb"), path("roms/third.gb")});
+        QVERIFY2(!fault, qPrintable(fault ? fault->message() : QString()));
+        QVERIFY(openFolder(*form_, path("games")));
+        QVERIFY(waitForImageGames(*form_));
+    }
+
+    QStringList shownEntries()
+    {
+        QStringList texts;
+        for (int row = 0; row < ui().File1->count(); ++row)
+            texts.append(ui().File1->item(row)->text());
+        return texts;
+    }
+
+    // The games of an image stand beneath it in the menu's order, are selected and counted as
+    // games, and Create packs them with the others: byte for byte the image made of their ROM
+    // files, beside the old image or over it.
+    void gamesInsideAnImageArePacked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::addRow("beside the old image")
+            << "NEW.GB"
+            << "NEW.GB written: 3 games, 1,25 Mbit. Send, on the menu bar, puts it on the card.";
+        QTest::addRow("over the old image")
+            << "OLD.GB"
+            << "OLD.GB written: 3 games (1 taken out, 1 added), 1,25 Mbit. Send, on the menu "
+               "bar, puts it on the card.";
+    }
+    void gamesInsideAnImageArePacked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        writeOldImage();
+        const QString arrow = QStringLiteral(" \u25B8 ");
+        const QStringList shown = shownEntries();
+        const qsizetype image = shown.indexOf("OLD.GB");
+        QVERIFY(image >= 0);
+        QCOMPARE(shown.mid(image, 4),
+                 (QStringList{"OLD.GB", "OLD.GB" + arrow + "SECOND", "OLD.GB" + arrow + "FIRST",
+                              "OLD.GB" + arrow + "THIRD"}));
+        QCOMPARE(ui().File1->names().mid(image, 4),
+                 (QStringList{"OLD.GB", "OLD.GB#1", "OLD.GB#2", "OLD.GB#3"}));
+        // Each tells what it is where the pointer rests, once the scan has read it.
+        // The tooltips as read, once the scan has told them.
+        const auto tip = [&](qsizetype row) {
+            return QTextDocumentFragment::fromHtml(ui().File1->item(int(row))->toolTip())
+                .toPlainText()
+                .replace(QChar::Nbsp, u' ');
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] { return tip(image).contains("A pack image: its 3 games are listed beneath it."); },
+            20000));
+        QVERIFY2(tip(image + 1).contains("Title: SECOND"), qPrintable(tip(image + 1)));
+        QVERIFY2(tip(image + 1).contains("Game 1 of the pack image OLD.GB, at 0x008000."),
+                 qPrintable(tip(image + 1)));
+
+        select("Alpha.gb");
+        select("OLD.GB" + arrow + "SECOND");
+        select("OLD.GB" + arrow + "THIRD");
+        QCOMPARE(ui().Combo3->text(), QStringLiteral("3"));
+        pressCreate();
+        ui().Combo4->setText(name);
+        pressCreate();
+        QCOMPARE(messages_->texts, name == "OLD.GB"
+                                       ? QStringList{"OLD.GB already exists. Replace it?"}
+                                       : QStringList{});
+        QVERIFY(!writePackImage(
+            path("DORVEL.16M"), path("expected.gb"),
+            {path("games/Alpha.gb"), path("roms/second.gb"), path("roms/third.gb")}));
+        QVERIFY(readFile(path("games/" + name)) == readFile(path("expected.gb")));
+        QCOMPARE(form_->statusBar()->currentMessage(), told);
+        // The list shows what the image holds now.
+        QVERIFY(waitForImageGames(*form_));
+        const QStringList after = shownEntries();
+        const qsizetype written = after.indexOf(name);
+        QCOMPARE(after.mid(written + 1, 3),
+                 (QStringList{name + arrow + "DORVEL TEST", name + arrow + "THIRD",
+                              name + arrow + "SECOND"}));
+    }
+
+    // Ctrl+A takes in the games inside an image, and the figures count them.
+    void everythingSelectedCountsTheGamesInsideAnImage()
+    {
+        writeOldImage();
+        ui().File1->setFocus();
+        QTest::keyClick(ui().File1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(ui().Combo3->text(), QString::number(ui().File1->count()));
+        QCOMPARE(ui().File1->count(), 9); // six files, three games inside OLD.GB
+    }
+
+#ifdef DORVEL_FAULTS
+    // A failed write over the image its games come from leaves it byte for byte.
+    void failedWriteOverTheSourceImageKeepsIt()
+    {
+        writeOldImage();
+        const QByteArray old = readFile(path("games/OLD.GB"));
+        select("OLD.GB \u25B8 SECOND");
+        select("Alpha.gb");
+        pressCreate();
+        ui().Combo4->setText("OLD.GB");
+        dorvel_fault_set("write", ENOSPC, 0);
+        pressCreate();
+        dorvel_fault_clear();
+        QCOMPARE(messages_->texts,
+                 (QStringList{"OLD.GB already exists. Replace it?", "Error Reading File"}));
+        QVERIFY(readFile(path("games/OLD.GB")) == old);
+        QCOMPARE(QDir(path("games")).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    }
+#endif
 
     // A game that grew between the presses but still fits is written as it is now.
     void gameGrownWithinTheCardIsWrittenWhole()

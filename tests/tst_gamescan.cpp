@@ -47,6 +47,9 @@ class TestGameScan : public QObject
     bool open(const QString& folder)
     {
         const bool moved = navigation_->openFolder(path(folder));
+        // The walk for pack images lists their games anew, and the scan starts over.
+        if (!QTest::qWaitFor([&] { return navigation_->imageGamesShown(); }, 20000))
+            return false;
         scan_->scan().waitForFinished();
         QCoreApplication::processEvents(); // the findings arrive as queued batches
         return moved;
@@ -115,7 +118,9 @@ private slots:
             << QStringList{"Title: <b>BIG</b> <i>", "Verdict: good"} << false << "good";
         QTest::addRow("an earlier pack image")
             << "GB-IMG.GB" << template_ + makeRom({.seed = 'g'})
-            << QStringList{"Verdict: pack image"} << true << "Warning: pack image";
+            << QStringList{"Verdict: pack image",
+                           "A pack image: its one game is listed beneath it."}
+            << true << "Warning: pack image";
     }
     void eachEntryTellsWhatItHolds()
     {

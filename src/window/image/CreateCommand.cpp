@@ -164,6 +164,8 @@ void CreateCommand::writeImage()
     writer.keep(cardKitFiles(platform_.pathIn(program, TransferProgramName),
                              platform_.pathIn(program, ReadMeName)));
     std::optional<FileFault> fault = writer.write(templatePath(), targetPath, games, checked_);
+    // Of the image replaced, read before it is.
+    const std::optional<ImageChange> change = imageChange(targetPath, games);
     if (!fault)
         fault = writer.commit();
     if (fault) {
@@ -173,9 +175,11 @@ void CreateCommand::writeImage()
         emit writeFailed();
         return;
     }
+    const QString size = mbitText(imageMbit(writer.placement().end - MenuAreaBytes));
     const QString written =
-        tr("%1 written: %n games, %2", nullptr, int(games.size()))
-            .arg(name, mbitText(imageMbit(writer.placement().end - MenuAreaBytes)));
+        change ? tr("%1 written: %n games (%2), %3", nullptr, int(games.size()))
+                     .arg(name, imageChangeText(*change), size)
+               : tr("%1 written: %n games, %2", nullptr, int(games.size())).arg(name, size);
     // What comes next, or why it cannot: the Send list shows only names the lists show.
     const QString next =
         isGameName(name)

@@ -110,15 +110,16 @@ template <typename Change> void GameList::settle(Change change)
     emit settled();
 }
 
-void GameList::setNames(const QStringList& names)
+void GameList::setNames(const QStringList& names, const QStringList& texts)
 {
     // Before the entries, so that whatever follows the change finds the names of the rows.
     names_ = names;
+    texts_ = texts.size() == names.size() ? texts : names;
     settle([&] {
         clear();
         scanned_.assign(size_t(names.size()), {});
         dumps_.clear();
-        addItems(names);
+        addItems(texts_);
     });
     emit refilled();
 }
@@ -130,12 +131,13 @@ void GameList::selectNames(const QStringList& names)
         QItemSelection selection;
         QHash<QString, QListWidgetItem*> found;
         for (int row = 0; row < count(); ++row) {
-            QListWidgetItem* entry = item(row);
-            if (!wanted.contains(entry->text()))
+            const QString& name = names_.at(row);
+            if (!wanted.contains(name))
                 continue;
+            QListWidgetItem* entry = item(row);
             const QModelIndex index = indexFromItem(entry);
             selection.select(index, index);
-            found.insert(entry->text(), entry);
+            found.insert(name, entry);
         }
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         for (const QString& name : names) {

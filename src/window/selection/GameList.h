@@ -21,9 +21,12 @@ class GameList : public QListWidget
 public:
     explicit GameList(QWidget* parent = nullptr);
 
-    void setNames(const QStringList& names);
-    // The names listed, as given to setNames.
+    // Each entry shows its text, by default its name; a game inside a pack image is named
+    // IMAGE#N and shown as "IMAGE ▸ TITLE".
+    void setNames(const QStringList& names, const QStringList& texts = {});
+    // The names listed, as given to setNames, and what the entries show.
     const QStringList& names() const { return names_; }
+    const QStringList& texts() const { return texts_; }
     bool isSettling() const { return settling_; }
     // The selected rows in list order, read from the selection's ranges.
     QList<int> selectedRows() const;
@@ -31,6 +34,8 @@ public:
     // Selects exactly the entries of these names, as one change; the entry under the focus
     // becomes the first of them that is listed.
     void selectNames(const QStringList& names);
+    // The row of the entry of this name; -1 when none is listed.
+    int rowOf(const QString& name) const { return int(names_.indexOf(name)); }
 
     // What the header scan found of an entry: its length and where the card can start it, and
     // what a good game asks of the card. Forgotten when the list is refilled.
@@ -76,6 +81,7 @@ private:
 
     bool settling_ = false;
     QStringList names_;
+    QStringList texts_;
     std::vector<Scanned> scanned_;
     QHash<int, DatMatch> dumps_; // few are looked up in a large folder
     std::function<bool(int)> fits_;

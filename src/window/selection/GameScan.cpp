@@ -46,9 +46,12 @@ GameScan::Finding findingOf(int row, const QString& name, const RomReport& repor
     const bool good = report.verdict == RomVerdict::Good;
     // A tooltip that looks like markup is drawn as markup, and a title is the file's to
     // choose: "<b>BIG</b>" must read as written.
+    QString details = romDetails(report);
+    if (const QString note = imageNote(report.path); !note.isEmpty())
+        details += QStringLiteral("\n\n") + note;
     return {row,
             name,
-            Qt::convertFromPlainText(romDetails(report)),
+            Qt::convertFromPlainText(details),
             verdict.description,
             verdict.warn,
             report.fault ? -1 : report.length,
@@ -189,9 +192,8 @@ void GameScan::lookUpDemanded()
         return;
     QList<int> rows;
     for (const QString& name : std::exchange(demanded_, {})) {
-        const QList<QListWidgetItem*> items = controls_.gameList->findItems(name, Qt::MatchExactly);
-        if (!items.isEmpty())
-            rows.append(controls_.gameList->row(items.first()));
+        if (const int row = controls_.gameList->rowOf(name); row >= 0)
+            rows.append(row);
     }
     lookUp(rows);
 }
@@ -246,7 +248,7 @@ void GameScan::apply(const QFutureWatcher<QList<Finding>>& watcher, int begin, i
     for (int index = begin; index < end; ++index) {
         for (const Finding& finding : watcher.resultAt(index)) {
             QListWidgetItem* item = games.item(finding.row);
-            if (!item || item->text() != finding.name)
+            if (!item || games.names().value(finding.row) != finding.name)
                 continue;
             item->setToolTip(finding.details);
             // What the icon and the tooltip tell the eye, a screen reader reads here.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/selection/Navigation.h"
 
+#include "core/rom/ImageGames.h"
 #include "core/selection/ListedGames.h"
 #include "platform/Platform.h"
 #include "window/selection/FolderList.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QtConcurrent>
 
@@ -27,6 +29,7 @@ Navigation::Navigation(const Controls& controls, Platform& platform)
 {
     QObject::connect(&walker_, &QFutureWatcher<QList<ListedImage>>::finished,
                      [this] { imagesWalked(); });
+    QObject::connect(&gameWalker_, &QFutureWatcher<void>::finished, [this] { imageGamesWalked(); });
 }
 
 Navigation::~Navigation()
@@ -35,6 +38,7 @@ Navigation::~Navigation()
     // to remove it), and the program's end waits for no walk of thousands of files.
     walker_.cancel();
     walker_.waitForFinished();
+    gameWalker_.waitForFinished();
 }
 
 void Navigation::start(const QString& folder)
@@ -74,7 +78,11 @@ bool Navigation::openFolder(const QString& path)
         return false;
 
     controls_.folderList->display(folder, contents->folders);
-    controls_.gameList->setNames(listedGames(folder, contents->files));
+    listedGames_ = listedGames(folder, contents->files);
+    // The pack images' games as last walked at once; the walk tells what changed since.
+    const GameEntries entries = withImageGames(folder, listedGames_);
+    controls_.gameList->setNames(entries.names, entries.texts);
+    walkForImageGames();
     fillImages(listedImages(contents->files));
 
     const QString root = platform_.volumeOf(folder);
@@ -89,9 +97,14 @@ void Navigation::imageWritten(const QString& path)
     const QString folder = controls_.folderList->path();
     if (QFileInfo(folder) != QFileInfo(image.absolutePath()))
         return;
+    // The games inside the image written were those of the image it replaced.
+    const QString inWritten = image.fileName() + u'#';
     QStringList selected;
-    for (const int row : controls_.gameList->selectedRows())
-        selected.append(controls_.gameList->names().value(row));
+    for (const int row : controls_.gameList->selectedRows()) {
+        const QString name = controls_.gameList->names().value(row);
+        if (!name.startsWith(inWritten))
+            selected.append(name);
+    }
     if (!openFolder(folder))
         return;
     controls_.gameList->selectNames(selected);
@@ -141,6 +154,37 @@ void Navigation::walkImages()
                                              imageNames_](QPromise<QList<ListedImage>>& promise) {
         promise.addResult(imagesToSend(folder, names, [&promise] { return promise.isCanceled(); }));
     }));
+}
+
+void Navigation::walkForImageGames()
+{
+    imageGamesShown_ = false;
+    // Away from the window: each pack image is a read at every 32 KiB step, and a folder of
+    // thousands of games is thousands of reads; each is remembered while its file is unchanged.
+    gameWalker_.setFuture(
+        QtConcurrent::run([paths = imageCandidates(controls_.folderList->path(), listedGames_)] {
+            walkForListing(paths);
+        }));
+}
+
+void Navigation::imageGamesWalked()
+{
+    GameList& list = *controls_.gameList;
+    const GameEntries entries = withImageGames(controls_.folderList->path(), listedGames_);
+    imageGamesShown_ = true;
+    if (entries.names == list.names() && entries.texts == list.texts())
+        return;
+    // What the user chose, and where the list stood, stay.
+    QStringList selected;
+    for (const int row : list.selectedRows())
+        selected.append(list.names().value(row));
+    const QString current = list.names().value(list.currentRow());
+    const int scrolled = list.verticalScrollBar()->value();
+    list.setNames(entries.names, entries.texts);
+    list.selectNames(selected);
+    if (const int row = list.rowOf(current); row >= 0)
+        list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    list.verticalScrollBar()->setValue(scrolled);
 }
 
 void Navigation::imagesWalked()

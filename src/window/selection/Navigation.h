@@ -54,6 +54,9 @@ public:
     void imageWritten(const QString& path);
     // The walk of the image list's files; finished when none is under way.
     QFuture<QList<ListedImage>> imageWalk() const { return walker_.future(); }
+    // Whether the games inside the listing's pack images are shown beneath them, as the walk
+    // of its files found them.
+    bool imageGamesShown() const { return imageGamesShown_; }
 
 private:
     void selectDrive(const QString& root);
@@ -62,12 +65,17 @@ private:
     void walkImages();
     void imagesWalked();
     void keepingTheChoice(const std::function<void()>& refill);
+    void walkForImageGames();
+    void imageGamesWalked();
 
     Controls controls_;
     Platform& platform_;
     QStringList imageNames_;          // what the image list holds
     QList<ListedImage> imagesListed_; // and how it tells them, while shown
     QFutureWatcher<QList<ListedImage>> walker_;
+    QStringList listedGames_; // the game list's files, without the games inside images
+    QFutureWatcher<void> gameWalker_;
+    bool imageGamesShown_ = false;
     bool imagesShown_ = false;
     QHash<QString, QString> lastFolderOn_; // volume root -> folder last shown on it this run
 };

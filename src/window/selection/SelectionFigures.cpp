@@ -92,10 +92,9 @@ void SelectionFigures::showRoomLeft(qint64 placedBytes)
     QString room = roomLeftText(placedBytes, chosenCard());
     if (figures_.placement.reordered(figures_.spans)) {
         // Each game starts at a multiple of its own size, and the menu lists them as they stand.
-        const QStringList names = namesOf(rows_);
         QStringList order;
         for (const int index : figures_.placement.menuOrder(figures_.spans))
-            order.append(names.value(index));
+            order.append(controls_.gameList->item(rows_.value(index))->text());
         room += u'\n' +
                 tr("The card's menu lists these games in another order than the list, "
                    "since each starts at a multiple of its own size:") +
@@ -131,10 +130,10 @@ bool SelectionFigures::fitsBeside(int row) const
 void SelectionFigures::workOut()
 {
     SourceFolder = folderPrefix(controls_.folderList->path());
-    const QListWidgetItem* current = controls_.gameList->currentItem();
-    rows_ = controls_.gameList->selectedRows();
     const GameList& games = *controls_.gameList;
-    figures_ = workOutFigures(SourceFolder, current ? current->text() : QString(), namesOf(rows_),
+    const QString current = games.names().value(games.currentRow());
+    rows_ = controls_.gameList->selectedRows();
+    figures_ = workOutFigures(SourceFolder, current, namesOf(rows_),
                               [&](qsizetype index) { return games.span(rows_[index]); });
 
     showFromStart(*controls_.gameSizeBox,
