@@ -145,6 +145,17 @@
         <source>The card&apos;s size in Mbit: 4 or 16 (default: the card chosen last in the window, else 16).</source>
         <translation>Die Größe der Karte in Mbit: 4 oder 16 (Vorgabe: die zuletzt im Fenster gewählte Karte, sonst 16).</translation>
     </message>
+    <message>
+        <source>%1 holds one game: there is no game %2</source>
+        <translation>%1 enthält ein Spiel: es gibt kein Spiel %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds %n games: there is no game %2</source>
+        <translation>
+            <numerusform>%1 enthält %n Spiel: es gibt kein Spiel %2</numerusform>
+            <numerusform>%1 enthält %n Spiele: es gibt kein Spiel %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CardFiles</name>
@@ -363,6 +374,13 @@ Ergebnisse gehen auf die Standardausgabe, Meldungen auf die Standardfehlerausgab
         <source>It is %1.</source>
         <translation>Es ist %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 written: %n games (%2), %3</source>
+        <translation>
+            <numerusform>%1 geschrieben: %n Spiel (%2), %3</numerusform>
+            <numerusform>%1 geschrieben: %n Spiele (%2), %3</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DatCatalogue</name>
@@ -502,10 +520,6 @@ konnte, 2 bei einem Aufruffehler.</translation>
         <translation>IMAGE</translation>
     </message>
     <message>
-        <source>A pack image; - for standard input.</source>
-        <translation>Ein Pack-Image; - für die Standardeingabe.</translation>
-    </message>
-    <message>
         <source>The folder to write into, made if missing (default: the current one).</source>
         <translation>Der Zielordner, wird angelegt, falls er fehlt (Vorgabe: der aktuelle).</translation>
     </message>
@@ -544,6 +558,10 @@ konnte, 2 bei einem Aufruffehler.</translation>
     <message>
         <source>note: stopped at %1: %2; nothing past it was written</source>
         <translation>Hinweis: angehalten bei %1: %2; nichts dahinter wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>A pack image; IMAGE#N for its N-th game alone; - for standard input.</source>
+        <translation>Ein Pack-Image; IMAGE#N für sein N-tes Spiel allein; - für die Standardeingabe.</translation>
     </message>
 </context>
 <context>
@@ -729,6 +747,25 @@ Wird das Fenster jetzt geschlossen, läuft der laufende Schritt allein zu Ende: 
         <source>Warning: </source>
         <translation>Warnung: </translation>
     </message>
+    <message>
+        <source>Game %1 of the pack image %2, at %3.</source>
+        <translation>Spiel %1 des Pack-Images %2, bei %3.</translation>
+    </message>
+    <message>
+        <source>A pack image: its one game is listed beneath it.</source>
+        <translation>Ein Pack-Image: sein einziges Spiel steht darunter.</translation>
+    </message>
+    <message numerus="yes">
+        <source>A pack image: its %n games are listed beneath it.</source>
+        <translation>
+            <numerusform>Ein Pack-Image: sein %n Spiel steht darunter.</numerusform>
+            <numerusform>Ein Pack-Image: seine %n Spiele stehen darunter.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The walk stopped at %1: %2; nothing past it is listed.</source>
+        <translation>Der Weg endete bei %1: %2; nichts dahinter wird aufgeführt.</translation>
+    </message>
 </context>
 <context>
     <name>ImageContents</name>
@@ -759,6 +796,32 @@ Wird das Fenster jetzt geschlossen, läuft der laufende Schritt allein zu Ende: 
     <message>
         <source>cannot read: %1</source>
         <translation>nicht lesbar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImageGames</name>
+    <message>
+        <source>Is an archive; a pack image inside one is not opened</source>
+        <translation>Ist ein Archiv; ein Pack-Image darin wird nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Holds one game: there is no game %1</source>
+        <translation>Enthält ein Spiel: es gibt kein Spiel %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Holds %n games: there is no game %1</source>
+        <translation>
+            <numerusform>Enthält %n Spiel: es gibt kein Spiel %1</numerusform>
+            <numerusform>Enthält %n Spiele: es gibt kein Spiel %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Was changed since its games were listed</source>
+        <translation>Wurde geändert, seit seine Spiele aufgeführt wurden</translation>
+    </message>
+    <message>
+        <source>Ends before the game does</source>
+        <translation>Endet vor dem Ende des Spiels</translation>
     </message>
 </context>
 <context>
@@ -885,10 +948,6 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
         <translation>DATEI</translation>
     </message>
     <message>
-        <source>A ROM or image file; - for standard input.</source>
-        <translation>Eine ROM- oder Image-Datei; - für die Standardeingabe.</translation>
-    </message>
-    <message>
         <source>FILE...</source>
         <translation>DATEI...</translation>
     </message>
@@ -919,6 +978,10 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
     <message>
         <source>on the card</source>
         <translation>auf der Karte</translation>
+    </message>
+    <message>
+        <source>A ROM or image file, IMAGE#N for the N-th game of &apos;list IMAGE&apos;; - for standard input.</source>
+        <translation>Eine ROM- oder Image-Datei, IMAGE#N für das N-te Spiel von &apos;list IMAGE&apos;; - für die Standardeingabe.</translation>
     </message>
 </context>
 <context>
@@ -992,7 +1055,8 @@ ist eines), sonst 1, 2 bei einem Aufruffehler.</translation>
 at any 32 KiB step from 0x8000 on, each game as long as its ROM-size byte says.
 A game the card cannot start where it stands (not at a multiple of its own size)
 is marked. The walk stops at the end of the image, or at a header of an unknown
-size or one that runs past the end, and says why.
+size or one that runs past the end, and says why. The number before each game
+names it as IMAGE#N to inspect, pack and extract.
 
 Exit status: 0 when the image was read and held a game (and its menu area equals
 the template, if one was given), 1 otherwise, 2 on a usage error.</source>
@@ -1001,7 +1065,8 @@ Game-Boy-Header an jedem 32-KiB-Schritt ab 0x8000, jedes Spiel so lang, wie sein
 ROM-Größen-Byte sagt. Ein Spiel, das die Karte dort nicht starten kann, wo es steht
 (nicht bei einem Vielfachen seiner eigenen Größe), wird markiert. Der Weg endet am
 Ende des Images oder an einem Header unbekannter Größe oder einem, der über das Ende
-hinausreicht, und sagt, warum.
+hinausreicht, und sagt, warum. Die Nummer vor jedem Spiel nennt es als IMAGE#N für
+inspect, pack und extract.
 
 Exit-Status: 0, wenn das Image gelesen wurde und ein Spiel enthielt (und sein
 Menübereich der Vorlage gleicht, falls eine angegeben wurde), sonst 1, 2 bei einem
@@ -1057,10 +1122,6 @@ Aufruffehler.</translation>
     <message>
         <source>GAME</source>
         <translation>SPIEL</translation>
-    </message>
-    <message>
-        <source>A game to pack.</source>
-        <translation>Ein zu packendes Spiel.</translation>
     </message>
     <message>
         <source>GAME...</source>
@@ -1236,6 +1297,16 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>nothing written: %1 is %2; replace it with --force</source>
         <translation>nichts geschrieben: %1 ist %2; mit --force ersetzen</translation>
+    </message>
+    <message>
+        <source>A game to pack; IMAGE#N for the N-th game of &apos;list IMAGE&apos;. IMAGE may be the image written: it is replaced only once the new one is whole.</source>
+        <translation>Ein zu packendes Spiel; IMAGE#N für das N-te Spiel von &apos;list IMAGE&apos;. IMAGE darf das geschriebene Image sein: es wird erst ersetzt, wenn das neue vollständig ist.</translation>
+    </message>
+    <message>
+        <source>%1: %2 games (%3), %4
+</source>
+        <translation>%1: %2 Spiele (%3), %4
+</translation>
     </message>
 </context>
 <context>
@@ -1457,6 +1528,24 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
         <source>Is empty, and the last game cannot be empty</source>
         <translation>Ist leer, und das letzte Spiel darf nicht leer sein</translation>
     </message>
+    <message numerus="yes">
+        <source>%n taken out</source>
+        <translation>
+            <numerusform>%n herausgenommen</numerusform>
+            <numerusform>%n herausgenommen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n added</source>
+        <translation>
+            <numerusform>%n hinzugefügt</numerusform>
+            <numerusform>%n hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the same games</source>
+        <translation>dieselben Spiele</translation>
+    </message>
 </context>
 <context>
     <name>ProgramFolder</name>
@@ -1484,6 +1573,12 @@ das Packen abgelehnt wurde oder fehlschlug (das Ziel bleibt dann genau, wie es w
     <message>
         <source>no game found in %1: stopped at %2: %3</source>
         <translation>kein Spiel in %1 gefunden: angehalten bei %2: %3</translation>
+    </message>
+    <message>
+        <source>  #  offset    bank  length    saves      title
+</source>
+        <translation>  #  Offset    Bank  Länge     Speicher   Titel
+</translation>
     </message>
 </context>
 <context>
