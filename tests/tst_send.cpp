@@ -623,6 +623,8 @@ private slots:
         choose("GB-IMG.GB");
         pressSendAndDuring([&] {
             ui().cre->trigger();
+            // The images' games come beneath them once the images are walked.
+            QVERIFY(waitForImageGames(*form_));
             QListWidget& games = *ui().File1;
             games.item(0)->setSelected(true);
             games.item(1)->setSelected(true);

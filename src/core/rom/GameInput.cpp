@@ -285,6 +285,9 @@ bool GameInput::readThrough(qint64 chunkBytes, const std::function<bool(QByteArr
 
 bool GameInput::endsAtSize()
 {
+    // A game inside an image is its range of the image: its reads fail where the range does.
+    if (inImage_)
+        return true;
     if (!openKnown())
         return false;
     if (archived_) {
