@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -50,6 +51,7 @@ enum Change {
     CacheFlipped,
     CacheCut,
     CacheOverclaims,
+    CacheNameless,
     Version
 };
 
@@ -249,6 +251,8 @@ private slots:
         QTest::addRow("cache damaged") << int(CacheFlipped) << "Old" << false;
         QTest::addRow("cache cut short") << int(CacheCut) << "Old" << false;
         QTest::addRow("cache claiming 4 billion entries") << int(CacheOverclaims) << "Old" << false;
+        QTest::addRow("cache pointing a dump past its names")
+            << int(CacheNameless) << "Old" << false;
         QTest::addRow("cache of another version") << int(Version) << "Old" << false;
     }
     void cacheNeverServesAChangedDat()
@@ -312,6 +316,18 @@ private slots:
             const qsizetype at = bytes.indexOf(format) + format.size();
             QVERIFY(at >= format.size());
             qToBigEndian<quint32>(0xFFFFFFFF, bytes.data() + at);
+            QByteArray sum(4, Qt::Uninitialized);
+            qToBigEndian<quint32>(crc32Of(bytes), sum.data());
+            writeFile(record, bytes + sum);
+            break;
+        }
+        case CacheNameless: {
+            // The one dump's 40 bytes stand before the names (an empty one, then "Old") and the
+            // checksum; where its name starts is 12 bytes in.
+            QByteArray bytes = readFile(record).chopped(4);
+            const qsizetype at = bytes.size() - 5 - 40 + 12;
+            const quint32 past = 0x00FFFFFF;
+            std::memcpy(bytes.data() + at, &past, sizeof past);
             QByteArray sum(4, Qt::Uninitialized);
             qToBigEndian<quint32>(crc32Of(bytes), sum.data());
             writeFile(record, bytes + sum);
@@ -546,6 +562,70 @@ private slots:
         qputenv("XDG_DATA_DIRS", "/usr/share");
         const QStringList paths = datSourcePaths(dir_.filePath("none"));
         QCOMPARE(paths, QStringList({hash + "gameboy.xml", hash + "gbcolor.xml"}));
+    }
+
+    // A DAT past a block of records and of names, whose games list two dumps each: from the
+    // cache, every entry is the one the parse gave, a name too long for anyone to read is cut
+    // between two characters, and the last dump is found by its sums. A reading stopped
+    // before the cache is read leaves it as it was. Last of all: the megabytes it leaves to the
+    // allocator would be in the way of a test that measures a reading's peak.
+    void aLargeDatIsKeptWhole()
+    {
+        QTemporaryDir work;
+        const QString path = work.filePath("large.dat");
+        const QString cache = work.filePath("cache");
+        constexpr int Games = 20000;
+        const auto gameName = [](int game) {
+            return game == 7 ? QByteArray("\xC3\x84").repeated(40000)
+                             : "Spiel Nummer " + QByteArray::number(game) +
+                                   " (Europa) (En,Fr,De,Es,It) (Rev 1) (\xC3\x84)";
+        };
+        const auto sha1 = [&](int game, int dump) {
+            return QCryptographicHash::hash(gameName(game) + char('0' + dump),
+                                            QCryptographicHash::Sha1);
+        };
+        QByteArray xml = "<datafile>\n";
+        for (int game = 0; game < Games; ++game) {
+            xml += "<game name=\"" + gameName(game) + "\">";
+            for (int dump = 0; dump < 2; ++dump)
+                xml += "<rom name=\"r\" size=\"" + QByteArray::number(32768 << dump) + "\" crc=\"" +
+                       QByteArray::number(2 * game + dump, 16) + "\" sha1=\"" +
+                       sha1(game, dump).toHex() + "\"/>";
+            xml += "</game>\n";
+        }
+        writeFile(path, xml + "</datafile>\n");
+
+        const DatSource parsed = readDatCached(path, cache);
+        QVERIFY(!parsed.fault);
+        QVERIFY(!parsed.fromCache);
+        const DatSource cached = readDatCached(path, cache);
+        QVERIFY(cached.fromCache);
+        QCOMPARE(cached.entries.size(), 2 * Games);
+        for (qsizetype i = 0; i < cached.entries.size(); ++i) {
+            const DatEntry kept = cached.entries[i];
+            const DatEntry read = parsed.entries[i];
+            QCOMPARE(kept.name, read.name);
+            QCOMPARE(kept.size, read.size);
+            QCOMPARE(kept.crc32, read.crc32);
+            QCOMPARE(kept.sha1, read.sha1);
+            QCOMPARE(kept.goodDump, read.goodDump);
+        }
+        QCOMPARE(cached.entries[14].name, QString(u'\u00C4').repeated(32767));
+        QCOMPARE(cached.entries[15].name, cached.entries[14].name);
+        const int last = Games - 1;
+        QCOMPARE(cached.entries[2 * last + 1].name, QString::fromUtf8(gameName(last)));
+        DatCatalogue catalogue;
+        catalogue.add(cached);
+        QCOMPARE(catalogue.size(), 2 * Games);
+        QCOMPARE(datVerdictText(catalogue.match({65536, quint32(2 * last + 1), sha1(last, 1)})),
+                 "verified: " + QString::fromUtf8(gameName(last)));
+
+        const std::atomic<bool> stop{true};
+        const DatSource halted = readDatCached(path, cache, &stop);
+        QVERIFY(halted.stopped);
+        QVERIFY(halted.entries.isEmpty());
+        QCOMPARE(datIdentity(path, &stop), QString());
+        QVERIFY(readDatCached(path, cache).fromCache);
     }
 };
 

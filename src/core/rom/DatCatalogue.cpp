@@ -38,36 +38,64 @@ QString datVerdictText(const DatMatch& match)
 
 void DatCatalogue::add(const DatSource& source)
 {
-    for (const DatEntry& entry : source.entries) {
-        byCrc_.insert(entry.crc32, entries_.size());
-        sizes_.insert(entry.size);
-        entries_.append(entry);
+    const DatEntries& entries = source.entries;
+    if (entries.isEmpty())
+        return;
+    sources_.append(entries);
+    starts_.append(count_);
+    byCrc_.reserve(byCrc_.size() + size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const DatRecord& record = entries.record(i);
+        byCrc_.push_back({record.crc32, quint32(count_ + i)});
+        sizes_.insert(record.size);
+    }
+    count_ += entries.size();
+    std::sort(byCrc_.begin(), byCrc_.end(), [](const Listed& a, const Listed& b) {
+        return a.crc32 != b.crc32 ? a.crc32 < b.crc32 : a.entry < b.entry;
+    });
+}
+
+template <typename Visit> void DatCatalogue::forEachWithCrc(quint32 crc32, Visit visit) const
+{
+    const auto [first, last] =
+        std::equal_range(byCrc_.begin(), byCrc_.end(), Listed{crc32, 0},
+                         [](const Listed& a, const Listed& b) { return a.crc32 < b.crc32; });
+    for (auto it = last; it != first;) {
+        --it;
+        const qsizetype source =
+            std::upper_bound(starts_.begin(), starts_.end(), qsizetype(it->entry)) -
+            starts_.begin() - 1;
+        const DatEntries& entries = sources_[source];
+        if (!visit(entries, entries.record(it->entry - starts_[source])))
+            return;
     }
 }
 
 bool DatCatalogue::lists(qint64 size, quint32 crc32) const
 {
-    for (auto it = byCrc_.constFind(crc32); it != byCrc_.cend() && it.key() == crc32; ++it) {
-        if (entries_.at(*it).size == size)
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachWithCrc(crc32, [&](const DatEntries&, const DatRecord& record) {
+        found = record.size == size;
+        return !found;
+    });
+    return found;
 }
 
 DatMatch DatCatalogue::match(const RomHashes& hashes) const
 {
     DatMatch found;
-    for (auto it = byCrc_.constFind(hashes.crc32); it != byCrc_.cend() && it.key() == hashes.crc32;
-         ++it) {
-        const DatEntry& entry = entries_.at(*it);
-        if (entry.size != hashes.size || entry.sha1.isEmpty() || entry.sha1 != hashes.sha1)
-            continue;
+    forEachWithCrc(hashes.crc32, [&](const DatEntries& entries, const DatRecord& record) {
+        if (record.size != hashes.size || !record.hasSha1() || record.sha1View() != hashes.sha1)
+            return true;
         // A good entry outweighs a bad one for the same bytes.
-        if (entry.goodDump)
-            return {DatVerdict::Verified, entry.name};
+        if (record.goodDump()) {
+            found = {DatVerdict::Verified, entries.name(record)};
+            return false;
+        }
         if (found.verdict == DatVerdict::NotListed)
-            found = {DatVerdict::BadDump, entry.name};
-    }
+            found = {DatVerdict::BadDump, entries.name(record)};
+        return true;
+    });
     return found;
 }
 
@@ -100,8 +128,12 @@ DatCatalogue loadCatalogue(const QStringList& paths, QList<DatSource>* sources,
     QList<DatSource> read = QtConcurrent::blockingMapped(
         paths, [&cache, stop](const QString& path) { return readDatCached(path, cache, stop); });
     DatCatalogue catalogue;
-    for (const DatSource& source : read)
+    for (const DatSource& source : read) {
+        // Stopped, no one waits for a catalogue.
+        if (stop && *stop)
+            break;
         catalogue.add(source);
+    }
     if (sources)
         *sources = std::move(read);
     return catalogue;
@@ -132,8 +164,11 @@ std::shared_ptr<const DatCatalogue> sharedCatalogue(const QStringList& paths,
     // What the sources are now: a DAT dropped into the folder, updated or edited in place is
     // read anew.
     QStringList identities;
-    for (const QString& path : paths)
-        identities.append(datIdentity(path));
+    for (const QString& path : paths) {
+        identities.append(datIdentity(path, stop));
+        if (stop && *stop)
+            return nullptr;
+    }
     Shelf& kept = shelf();
     {
         const QMutexLocker lock(&kept.mutex);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 enum class DatVerdict {
     NotListed, // homebrew, hacks and translations are legitimate: no warning
@@ -27,13 +28,14 @@ struct DatMatch
 // "verified: NAME", "listed as a bad dump: NAME", "not in the lists".
 QString datVerdictText(const DatMatch& match);
 
-// The known dumps of every DAT read, looked up by what a file hashes to.
+// The known dumps of every DAT read, looked up by what a file hashes to. The sources' entries
+// are shared, not copied, and the look-up by CRC32 costs 8 bytes an entry beside them.
 class DatCatalogue
 {
 public:
     void add(const DatSource& source);
-    bool holdsNoGame() const { return entries_.isEmpty(); }
-    qsizetype size() const { return entries_.size(); }
+    bool holdsNoGame() const { return count_ == 0; }
+    qsizetype size() const { return count_; }
 
     // A CRC32 that matches while the SHA-1 differs is a collision or a forgery: not listed.
     DatMatch match(const RomHashes& hashes) const;
@@ -44,9 +46,19 @@ public:
     bool lists(qint64 size, quint32 crc32) const;
 
 private:
-    QList<DatEntry> entries_;
-    QMultiHash<quint32, qsizetype> byCrc_;
+    struct Listed
+    {
+        quint32 crc32;
+        quint32 entry; // counted over the sources in the order they came
+    };
+    // The entries with this CRC32, the last added first.
+    template <typename Visit> void forEachWithCrc(quint32 crc32, Visit visit) const;
+
+    QList<DatEntries> sources_;
+    QList<qsizetype> starts_;   // of each source's entries in that count
+    std::vector<Listed> byCrc_; // sorted
     QSet<qint64> sizes_;
+    qsizetype count_ = 0;
 };
 
 // The DAT files a program folder holds (*.dat, *.xml, whatever their case), then the Game Boy

@@ -4,9 +4,11 @@
 #include "platform/SafeFiles.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <vector>
 
 namespace {
 
@@ -39,16 +41,17 @@ class Attributes
 public:
     Attributes(const xmlChar** attributes, int count) : attributes_(attributes), count_(count) {}
 
-    // One attribute's value; empty when it is missing.
-    QString value(const char* name) const
+    // One attribute's value as the file writes it; empty when it is missing.
+    QByteArrayView bytes(const char* name) const
     {
         for (int i = 0; i < count_; ++i) {
             const xmlChar** attribute = attributes_ + 5 * i;
             if (is(attribute[0], name))
-                return textOf(attribute[3], attribute[4]);
+                return QByteArrayView(attribute[3], attribute[4] - attribute[3]);
         }
         return {};
     }
+    QString value(const char* name) const { return QString::fromUtf8(bytes(name)); }
 
 private:
     const xmlChar** attributes_;
@@ -56,31 +59,38 @@ private:
 };
 
 // Software lists write sizes in hexadecimal and in decimal, even within one file.
-std::optional<qint64> sizeOf(QStringView text)
+std::optional<qint64> sizeOf(QByteArrayView text)
 {
     bool ok = false;
-    const qint64 size = text.startsWith(u"0x", Qt::CaseInsensitive)
-                            ? text.mid(2).toLongLong(&ok, 16)
+    const qint64 size = text.startsWith("0x") || text.startsWith("0X")
+                            ? text.sliced(2).toLongLong(&ok, 16)
                             : text.toLongLong(&ok, 10);
     return ok && size >= 0 ? std::optional(size) : std::nullopt;
 }
 
 // A rom element with what a dump is matched by; nullopt for one that names no dump (a
-// continuation of another, or a dump nobody has).
-std::optional<DatEntry> romEntry(const Attributes& attributes)
+// continuation of another, or a dump nobody has). Read from the attributes' bytes: a DAT may
+// list millions.
+std::optional<DatRecord> romEntry(const Attributes& attributes)
 {
-    const QString status = attributes.value("status");
-    if (status == u"nodump")
+    const QByteArrayView status = attributes.bytes("status");
+    if (status == "nodump")
         return std::nullopt;
-    const std::optional<qint64> size = sizeOf(attributes.value("size"));
+    const std::optional<qint64> size = sizeOf(attributes.bytes("size"));
     bool crcOk = false;
-    const quint32 crc = attributes.value("crc").toUInt(&crcOk, 16);
+    const quint32 crc = attributes.bytes("crc").toUInt(&crcOk, 16);
     if (!size || !crcOk)
         return std::nullopt;
-    DatEntry entry{{}, *size, crc, {}, status != u"baddump"};
-    const QByteArray sha1 = QByteArray::fromHex(attributes.value("sha1").toLatin1());
-    if (sha1.size() == 20)
-        entry.sha1 = sha1;
+    DatRecord entry;
+    entry.size = *size;
+    entry.crc32 = crc;
+    if (status != "baddump")
+        entry.flags |= DatRecord::GoodDump;
+    const QByteArray sha1 = QByteArray::fromHex(attributes.bytes("sha1").toByteArray());
+    if (sha1.size() == qsizetype(entry.sha1.size())) {
+        std::copy_n(sha1.constData(), sha1.size(), entry.sha1.data());
+        entry.flags |= DatRecord::HasSha1;
+    }
     return entry;
 }
 
@@ -216,8 +226,8 @@ private:
             // Save memory is described beside the ROM; it is no dump of a game.
             inNvram_ = attributes.value("name") != u"rom";
         } else if (gameDepth_ && is(name, "rom") && !inNvram_) {
-            if (std::optional<DatEntry> entry = romEntry(attributes))
-                pending_.append(*entry);
+            if (const std::optional<DatRecord> entry = romEntry(attributes))
+                pending_.push_back(*entry);
         }
     }
 
@@ -232,10 +242,9 @@ private:
         if (gameDepth_ && depth_ == gameDepth_) {
             const QString shown =
                 description_.trimmed().isEmpty() ? gameName_ : description_.trimmed();
-            for (DatEntry& entry : pending_) {
-                entry.name = shown;
-                source_.entries.append(entry);
-            }
+            const QByteArray name = shown.toUtf8();
+            for (const DatRecord& entry : pending_)
+                source_.entries.append(entry, name);
             pending_.clear();
             gameDepth_ = 0;
         }
@@ -280,7 +289,7 @@ private:
     bool inDescription_ = false;
     bool inNvram_ = false;
     bool failed_ = false;
-    QList<DatEntry> pending_; // the roms of the game being read
+    std::vector<DatRecord> pending_; // the roms of the game being read
 };
 
 std::function<void(const std::atomic<bool>*)>& readPause()
@@ -329,15 +338,20 @@ DatSource readDat(const QString& path, RomHashes* bytesRead, const std::atomic<b
         source.fault = readFault(file.fault(), path);
         return source;
     }
-    if (stopped) {
-        source.entries.clear();
-        source.stopped = true;
-        source.fault = FileFault(path, Text::tr("the reading was stopped"),
-                                 Text::tr("cannot read the DAT file %1").arg(path));
-        return source;
-    }
+    if (stopped)
+        return stoppedDat(path);
     if (!source.fault && parser.finish() && bytesRead)
         *bytesRead = hasher.result();
+    return source;
+}
+
+DatSource stoppedDat(const QString& path)
+{
+    DatSource source;
+    source.path = path;
+    source.stopped = true;
+    source.fault = FileFault(path, Text::tr("the reading was stopped"),
+                             Text::tr("cannot read the DAT file %1").arg(path));
     return source;
 }
 
