@@ -639,6 +639,8 @@ private slots:
         writeFile(path("Slow.dat"), "<datafile><game name=\"g\"><rom name=\"g.gb\" size=\"1\" "
                                     "crc=\"1\"/></game></datafile>\n");
         QVERIFY(openFolder(*form_, path("games")));
+        // The list is whole first: games found inside images refill it and scan it anew.
+        QVERIFY(waitForImageGames(*form_));
         QTRY_VERIFY(held > 0);
 
         select("Alpha.gb");
