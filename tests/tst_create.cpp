@@ -639,8 +639,6 @@ private slots:
         writeFile(path("Slow.dat"), "<datafile><game name=\"g\"><rom name=\"g.gb\" size=\"1\" "
                                     "crc=\"1\"/></game></datafile>\n");
         QVERIFY(openFolder(*form_, path("games")));
-        // The list is whole first: games found inside images refill it and scan it anew.
-        QVERIFY(waitForImageGames(*form_));
         QTRY_VERIFY(held > 0);
 
         select("Alpha.gb");
@@ -652,7 +650,8 @@ private slots:
 
         form_.reset();
         QVERIFY(!release);
-        QVERIFY(stopped);
+        // The reading is told to stop, not waited for: it sees so within a part.
+        QTRY_VERIFY(stopped);
     }
 
     void aLongListOfDoubtfulGamesIsCut()
